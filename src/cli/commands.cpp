@@ -1,0 +1,35 @@
+#include "cli/commands.h"
+
+#include <ostream>
+
+#include "platform/fatal_error.h"
+
+namespace zrk::cli {
+
+const std::vector<Verb>& verbs() {
+    static const std::vector<Verb> all = {
+        {"perft", "zrk perft DEPTH [--fen FEN]", perftCommand},
+        {"moves", "zrk moves [--fen FEN] [MOVE ...]", movesCommand},
+    };
+    return all;
+}
+
+int runCommandLine(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        for (const Verb& verb : verbs())
+            if (args[0] == verb.name) {
+                try {
+                    return verb.run(Arguments(args.begin() + 1, args.end()), out, err);
+                } catch (const FatalError& e) {
+                    err << fatalErrorBoxText(e.text()) << '\n';
+                    return 2;
+                }
+            }
+        err << "zrk: unknown command '" << args[0] << "'\n";
+    }
+    err << "usage:\n";
+    for (const Verb& verb : verbs()) err << "  " << verb.usage << '\n';
+    return 1;
+}
+
+} // namespace zrk::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zrk::cli {
+
+// One verb of the zrk command: its arguments after the verb, standard output and error.
+// Returns the exit status.
+using Arguments = std::vector<std::string>;
+using Command = int (*)(const Arguments& args, std::ostream& out, std::ostream& err);
+
+struct Verb {
+    const char* name;
+    const char* usage;
+    Command run;
+};
+
+// Every verb, in the order the usage text lists them.
+const std::vector<Verb>& verbs();
+
+// Runs the command line: the verb and its arguments.
+int runCommandLine(const Arguments& args, std::ostream& out, std::ostream& err);
+
+int perftCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int movesCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+
+} // namespace zrk::cli

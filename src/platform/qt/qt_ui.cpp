@@ -1,0 +1,60 @@
+#include "platform/qt/qt_ui.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
+
+#include "platform/fatal_error.h"
+#include "platform/qt/qt_text.h"
+
+namespace zrk {
+
+void QtUi::message(const std::string& text) {
+    QMessageBox::information(parent_, QApplication::applicationDisplayName(), toQString(text));
+}
+
+Answer QtUi::question(const std::string& text, Buttons buttons, QuestionKind kind) {
+    QMessageBox::StandardButtons choice;
+    switch (buttons) {
+    case Buttons::YesNo: choice = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: choice = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case Buttons::OkCancel: choice = QMessageBox::Ok | QMessageBox::Cancel; break;
+    }
+    const QString caption = QApplication::applicationDisplayName();
+    const auto answer = kind == QuestionKind::Warning
+                            ? QMessageBox::warning(parent_, caption, toQString(text), choice)
+                            : QMessageBox::question(parent_, caption, toQString(text), choice);
+    switch (answer) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return Answer::Cancel;
+    }
+}
+
+void QtUi::fatalError(const std::string& text) {
+    QMessageBox::critical(parent_, QApplication::applicationDisplayName(),
+                          toQString(fatalErrorBoxText(text)), QMessageBox::Yes);
+    std::exit(1);
+}
+
+void QtUi::beep(BeepKind) { QApplication::beep(); }
+
+void QtUi::processEvents() { QApplication::processEvents(); }
+
+void QtUi::progressBegin(const std::string& caption, int total) {
+    delete progress_;
+    progress_ = new QProgressDialog(toQString(caption), QString(), 0, total, parent_);
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(300);
+}
+
+void QtUi::progressStep(int done) {
+    if (progress_) progress_->setValue(done);
+}
+
+void QtUi::progressEnd() {
+    delete progress_;
+}
+
+} // namespace zrk

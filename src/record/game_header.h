@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace zrk {
+
+constexpr size_t kMaxPlayerName = 24;
+constexpr size_t kMaxTournament = 64;
+constexpr size_t kMaxHeaderDate = 15;
+constexpr size_t kMaxReference = 64;
+constexpr size_t kMaxGameComment = 255;
+
+enum class GameResult { WhiteWin = 0, BlackWin = 1, Draw = 2, Unknown = 3 };
+enum class SidePlayed { White = 0, Black = 1, Neither = 2 };
+
+// The details of the one game: players, event, dates, result and the side the user played.
+struct GameHeader {
+    std::string white;
+    std::string black;
+    std::string tournament;
+    std::string startDate;
+    std::string adjudicationDate;
+    std::string myReference;
+    std::string comment;
+    GameResult result = GameResult::Unknown;
+    SidePlayed iPlayed = SidePlayed::White;
+    bool excludedFromLibrary = true;
+};
+
+} // namespace zrk

@@ -1,0 +1,331 @@
+#include "record/session.h"
+
+#include "platform/fatal_error.h"
+#include "record/tree_notation.h"
+
+namespace zrk {
+
+std::string validMovesTitle(int count) {
+    return std::to_string(count) + " valid move" + (count == 1 ? "" : "s");
+}
+
+StartSetup Session::startSetup() const {
+    StartSetup start;
+    start.setUpStart = tree.setUpStart;
+    start.startBoard = &tree.startBoard;
+    start.whiteStarts = tree.whiteStarts;
+    start.startFlags = tree.startNode ? tree.startNode->startFlags : 0;
+    start.enPassantFile = tree.startEnPassantFile;
+    return start;
+}
+
+void Session::resetPosition() {
+    tree.currentNode = tree.startNode;
+    zrk::resetPosition(position, startSetup());
+}
+
+void Session::collectChildren(std::vector<ChildMove>& children) const {
+    children.clear();
+    const GameNode* first = tree.currentNode ? tree.currentNode->firstChild : nullptr;
+    if (!first) return;
+    const GameNode* child = first;
+    do {
+        children.push_back({child->longMove, child->isGame});
+        child = child->nextSibling;
+    } while (child && child != first);
+}
+
+std::vector<ChildMove> Session::currentChildren() const {
+    std::vector<ChildMove> children;
+    collectChildren(children);
+    return children;
+}
+
+PositionOutcome Session::computeLegalMoves() {
+    collectChildren(children_);
+    buildLegalMoveList(position, children_, legalMoves);
+    if (!tree.quietMode || replayMode) {
+        buildShortMoveList(legalMoves, shortMoves);
+        shortListBuilt = true;
+    } else {
+        shortMoves.clear();
+    }
+
+    PositionOutcome outcome;
+    outcome.moveCount = static_cast<int>(legalMoves.size());
+    if (tree.quietMode || replayMode) return outcome;
+    outcome.announced = true;
+    if (legalMoves.empty()) {
+        const bool inCheck = position.whiteToMove() ? whiteKingAttacked(position.board)
+                                                    : blackKingAttacked(position.board);
+        (inCheck ? outcome.checkmate : outcome.stalemate) = true;
+        if (tree.currentNode && tree.currentNode->comment.empty()) {
+            tree.currentNode->comment = inCheck ? " # " : "Stalemate";
+            outcome.commentChanged = true;
+        }
+    }
+    outcome.fiftyMoveDraw = fiftyMoveCount() >= 100;
+    return outcome;
+}
+
+int Session::fiftyMoveCount() const {
+    int count = 0;
+    for (const GameNode* n = tree.currentNode; n && n != tree.startNode && n->parent;
+         n = n->parent) {
+        const std::string& m = n->longMove;
+        const bool pawnMove = !m.empty() && m[0] == ' ' && !(m.size() > 1 && m[1] == 'O');
+        const bool capture = m.size() > 3 && m[3] == 'x';
+        if (pawnMove || capture) break;
+        ++count;
+    }
+    return count;
+}
+
+std::string Session::shortFormOf(std::string_view longText) const {
+    // The short list is kept while the lists are narrowed to one piece, and its forms were
+    // worked out on the full list; without one, the form is worked out here the same way.
+    if (shortMoves.size() == legalMoves.size())
+        return zrk::shortFormOf(longText, legalMoves, shortMoves);
+    for (const std::string& entry : legalMoves)
+        if (std::string_view(entry).substr(2) == longText)
+            return shortForm(entry, 2, legalMoves).substr(2);
+    throw FatalError("No short form of " + std::string(longText));
+}
+
+void Session::offerSave() {
+    if (!tree.modified) return;
+    if (ui.question("Game in progress - Save current game?", Buttons::YesNo) == Answer::Yes) {
+        if (saveCurrent) saveCurrent();
+    } else {
+        tree.modified = false;
+    }
+}
+
+void Session::redraw() {
+    if (display && !tree.quietMode) display->redraw();
+}
+
+void Session::newStartNode(bool fullRedisplay) {
+    if (!tree.quietMode) offerSave();
+    const std::uint8_t flags = tree.setUpStart && tree.startNode ? tree.startNode->startFlags : 0;
+    tree.freeTree();
+    GameNode* start = tree.allocateNode();
+    start->isGame = true;
+    start->startFlags = tree.setUpStart ? flags : 0;
+    start->longMove = "Start node";
+    start->shortMove = "Start";
+    start->id = 1;
+    tree.startNode = start;
+    tree.lastId = 1;
+    orientation = ViewOrientation::White;
+    resetPosition();
+    if (fullRedisplay && display && !tree.quietMode) display->redisplayAll();
+    tree.modified = false;
+}
+
+namespace {
+
+GameNode* newMoveNode(GameTree& tree, std::string_view longText, std::string shortText) {
+    GameNode* parent = tree.currentNode;
+    GameNode* node = tree.allocateNode();
+    node->id = ++tree.lastId;
+    node->longMove = std::string(longText.substr(0, kMaxMoveText));
+    node->shortMove = std::move(shortText);
+    const bool onlyChild = parent->firstChild == nullptr;
+    GameTree::linkChild(parent, node);
+    node->isGame = onlyChild ? parent->isGame : false;
+    tree.modified = true;
+    return node;
+}
+
+} // namespace
+
+GameNode* Session::addChild(std::string_view longText) {
+    std::string entry = std::string{kHardSpace, ' '} + std::string(longText);
+    return playEntry(entry);
+}
+
+GameNode* Session::findChild(std::string_view text, bool longSearch) const {
+    const GameNode* first = tree.currentNode ? tree.currentNode->firstChild : nullptr;
+    if (first) {
+        GameNode* child = const_cast<GameNode*>(first);
+        do {
+            if ((longSearch ? child->longMove : child->shortMove) == text) return child;
+            child = child->nextSibling;
+        } while (child && child != first);
+    }
+    throw FatalError(std::string(longSearch ? "L" : "S") + "/Missing from tree - " +
+                     std::string(text));
+}
+
+GameNode* Session::playEntry(std::string_view entry, bool forceVariation) {
+    if (entry.size() < 3) throw FatalError("PlaySelected " + std::string(entry));
+    const Move move = parseMoveEntry(entry, position);
+    const std::string_view longText = entry.substr(2);
+    const char mark = entry[0];
+    GameNode* node = nullptr;
+    if (mark == kHardSpace || mark == '_') {
+        if (tree.lastId >= kMaxNodeId) {
+            ui.message("No more moves can be added: a game holds at most " +
+                       std::to_string(kMaxNodeId) + " moves");
+            return nullptr;
+        }
+        std::string shortText = shortFormOf(longText);
+        // Play first: a move the board refuses must not leave a node behind.
+        makeMove(position, move, tree.currentNode->id);
+        node = newMoveNode(tree, longText, std::move(shortText));
+        if (forceVariation) node->isGame = false;
+    } else {
+        node = findChild(longText, true);
+        makeMove(position, move, tree.currentNode->id);
+    }
+    node->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
+    tree.currentNode = node;
+    return node;
+}
+
+void Session::playStored(GameNode* node) {
+    std::string entry = std::string{node->isGame ? '*' : '?', ' '} + node->longMove;
+    playEntry(entry);
+}
+
+void Session::goToNode(GameNode* node, bool fullRedisplay) {
+    std::vector<GameNode*> path;
+    for (GameNode* n = node; n && n->parent; n = n->parent) path.push_back(n);
+    resetPosition();
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        GameNode* child = findChild((*it)->longMove, true);
+        const Move move = parseMoveEntry("* " + child->longMove, position);
+        makeMove(position, move, tree.currentNode->id);
+        child->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
+        tree.currentNode = child;
+    }
+    redraw();
+    if (fullRedisplay && display && !tree.quietMode) display->redisplayAll();
+}
+
+void Session::playGameLine() {
+    resetPosition();
+    for (;;) {
+        GameNode* current = tree.currentNode;
+        GameNode* first = current->firstChild;
+        if (!first) break;
+        GameNode* gameChild = nullptr;
+        int steps = 0;
+        GameNode* child = first;
+        do {
+            child = child->nextSibling;
+            if (!child || ++steps > 800)
+                throw FatalError("Bad tree structure at ID = " + std::to_string(current->id));
+            if (child->isGame) {
+                gameChild = child;
+                break;
+            }
+        } while (child != first);
+        if (!gameChild) break;
+        const Move move = parseMoveEntry("* " + gameChild->longMove, position);
+        makeMove(position, move, current->id);
+        gameChild->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
+        tree.currentNode = gameChild;
+    }
+    redraw();
+}
+
+void Session::markGameToHere() {
+    GameTree::walkSubtree(tree.startNode, [](GameNode* node, int) { node->isGame = false; });
+    for (GameNode* n = tree.currentNode; n; n = n->parent) n->isGame = true;
+    tree.modified = true;
+    redraw();
+}
+
+void Session::gameToVariation() {
+    GameNode* current = tree.currentNode;
+    if (!current->isGame) {
+        ui.message("You are already at a variation position");
+        return;
+    }
+    GameTree::walkSubtree(current, [](GameNode* node, int) { node->isGame = false; });
+    current->isGame = true;
+    tree.modified = true;
+    redraw();
+}
+
+bool Session::deleteVariation(std::string_view listLine) {
+    std::string line(listLine);
+    if (style.shortAlgebraic) {
+        // The line is a lookup pattern: the matching entry's short line is the stored form.
+        for (size_t i = 0; i < legalMoves.size() && i < shortMoves.size(); ++i)
+            if (matchesPattern(line, legalMoves[i])) {
+                line = shortMoves[i];
+                break;
+            }
+    }
+    const std::string text = line.size() > 2 ? line.substr(2, 20) : std::string();
+    GameNode* child = findChild(text, !style.shortAlgebraic);
+    const int count = GameTree::subtreeSize(child);
+    if (count != 1) {
+        const std::string question = "Starting from " + displayedMove(*child, style) + ", " +
+                                     std::to_string(count) + " variation moves will be removed";
+        if (ui.question(question, Buttons::OkCancel, QuestionKind::Warning) != Answer::Ok)
+            return false;
+    }
+    tree.modified = true;
+    GameNode* successor = child->nextSibling;
+    GameNode* parent = child->parent;
+    GameTree::walkSubtree(child, [this](GameNode* node, int) { tree.releaseNode(node); });
+    if (successor == child) {
+        parent->firstChild = nullptr;
+    } else {
+        GameNode* predecessor = successor;
+        while (predecessor->nextSibling != child) predecessor = predecessor->nextSibling;
+        predecessor->nextSibling = successor;
+        if (parent->firstChild == child) parent->firstChild = successor;
+    }
+    redraw();
+    return true;
+}
+
+void Session::startFromPosition(const Board& board, bool whiteToMove, std::uint8_t castlingLost,
+                                std::int16_t enPassantFile) {
+    tree.setUpStart = true;
+    tree.startBoard = board;
+    tree.whiteStarts = whiteToMove;
+    tree.startEnPassantFile = enPassantFile;
+    newStartNode(false);
+    tree.startNode->startFlags = castlingLost;
+    resetPosition();
+}
+
+int Session::narrowToSquare(int file, int rank) {
+    const char fileLetter = static_cast<char>('a' + file - 1);
+    const char rankDigit = static_cast<char>('0' + rank);
+    const bool kingHome = (position.whiteToMove() && file == 5 && rank == 1) ||
+                          (!position.whiteToMove() && file == 5 && rank == 8);
+    LegalMoveList keptLong;
+    ShortMoveList keptShort;
+    for (size_t i = 0; i < legalMoves.size(); ++i) {
+        const std::string& entry = legalMoves[i];
+        const bool castling = entry.size() > 3 && entry[3] == 'O';
+        const bool fromHere = entry.size() > 4 && entry[3] == fileLetter && entry[4] == rankDigit;
+        if (castling ? kingHome : fromHere) {
+            keptLong.push_back(entry);
+            if (i < shortMoves.size()) keptShort.push_back(shortMoves[i]);
+        }
+    }
+    legalMoves = std::move(keptLong);
+    shortMoves = std::move(keptShort);
+    shortListBuilt = false;
+    return static_cast<int>(legalMoves.size());
+}
+
+bool Session::findById(NodeId id) {
+    GameNode* node = tree.nodeById(id);
+    if (!node) {
+        ui.message("Not found");
+        return false;
+    }
+    goToNode(node, true);
+    return true;
+}
+
+} // namespace zrk

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui.h"
+#include "record/game_header.h"
+#include "record/game_tree.h"
+#include "record/view_orientation.h"
+#include "rules/movegen.h"
+#include "rules/notation.h"
+#include "rules/position.h"
+
+namespace zrk {
+
+// The window's side of the core: what to show again after the core changed the game. The core
+// calls these and the main window implements them; batch callers leave the defaults.
+class GameDisplay {
+public:
+    virtual ~GameDisplay() = default;
+    // The position and the status texts.
+    virtual void redraw() {}
+    // Everything: the board, the lists, the menus.
+    virtual void redisplayAll() { redraw(); }
+};
+
+// What computeLegalMoves found that the window announces.
+struct PositionOutcome {
+    bool announced = false; // false while quietMode or replayMode: nothing is to be shown
+    bool checkmate = false;
+    bool stalemate = false;
+    bool fiftyMoveDraw = false;
+    bool commentChanged = false; // the mate or stalemate comment was written into the node
+    int moveCount = 0;
+};
+
+// "20 valid moves", "1 valid move", "0 valid moves".
+std::string validMovesTitle(int count);
+
+// The one game being worked on, with everything that goes with it: the position on the board and
+// its two move lists, the tree, the header, the notation and the view. There is exactly one per
+// process, owned by the main window (or by a batch command) and passed by reference.
+class Session {
+public:
+    explicit Session(Ui& ui) : ui(ui) { newStartNode(false); }
+
+    Ui& ui;
+    GameDisplay* display = nullptr;
+
+    Position position;
+    LegalMoveList legalMoves;
+    ShortMoveList shortMoves;
+    bool shortListBuilt = false;
+    // Set while the program itself plays moves (imports): short forms are computed, nothing is
+    // shown and no game end is announced.
+    bool replayMode = false;
+
+    GameTree tree;
+    GameHeader header;
+    NotationStyle style;
+    ViewOrientation orientation = ViewOrientation::White;
+
+    // Saves the game under its name or asks for one; the file commands provide it. It returns
+    // false when nothing was saved.
+    std::function<bool()> saveCurrent;
+
+    // --- the rules on the session's position ---
+
+    StartSetup startSetup() const;
+    // Sets the start position and makes the start node current.
+    void resetPosition();
+    // Rebuilds both lists (the short forms unless quietMode is set without replayMode) and
+    // reports the end of the game unless quietMode or replayMode is set. A mate or stalemate
+    // writes " # " or "Stalemate" into an empty comment of the current node.
+    PositionOutcome computeLegalMoves();
+    // Moves on the path from the current node back to the last pawn move or capture.
+    int fiftyMoveCount() const;
+    // The short text of the move with this long text in the current position.
+    std::string shortFormOf(std::string_view longText) const;
+
+    // --- the tree ---
+
+    // Starts a new tree: asks about unsaved work unless quietMode, frees the old tree, makes the
+    // start node current and shows White at the bottom.
+    void newStartNode(bool fullRedisplay);
+    // Adds a validated move below the current node, plays it and makes it current. Returns null,
+    // and changes nothing, when the game already holds the most ids a file can store.
+    GameNode* addChild(std::string_view longText);
+    // The child of the current node with this long (or short) text; FatalError when none.
+    GameNode* findChild(std::string_view text, bool longSearch) const;
+    // Plays a list entry: a new move (mark code 160 or "_") becomes a node, an existing one
+    // ("*", "?") is followed. A new move becomes a Variation when forceVariation is set.
+    // Returns the node that is now current, or null when the move was refused.
+    GameNode* playEntry(std::string_view entry, bool forceVariation = false);
+    // Replays the path from the start position to the node.
+    void goToNode(GameNode* node, bool fullRedisplay);
+    // Replays the Game line from the start to its last move.
+    void playGameLine();
+    void markGameToHere();
+    void gameToVariation();
+    // Removes the child of the current node named by a legal-move list line, with its subtree;
+    // asks first when more than one move would go. Returns true when something was removed.
+    bool deleteVariation(std::string_view listLine);
+    // Goes to the node with this id; "Not found" when there is none.
+    bool findById(NodeId id);
+
+    // Starts a new game from a set-up position (a FEN text, the set-up panel).
+    void startFromPosition(const Board& board, bool whiteToMove, std::uint8_t castlingLost,
+                           std::int16_t enPassantFile);
+
+    // Narrows both lists to the moves of the piece on the square (castling stays listed for a
+    // king on its home square) and clears shortListBuilt. Returns the number left.
+    int narrowToSquare(int file, int rank);
+
+    // Asks "Game in progress - Save current game?" when the game is modified.
+    void offerSave();
+
+    // The children of the current node, as the tree marks need them.
+    std::vector<ChildMove> currentChildren() const;
+
+private:
+    void redraw();
+    void playStored(GameNode* node);
+    void collectChildren(std::vector<ChildMove>& children) const;
+    std::vector<ChildMove> children_;
+};
+
+} // namespace zrk

@@ -1,0 +1,356 @@
+#include "rules/movegen.h"
+
+#include "platform/fatal_error.h"
+
+namespace zrk {
+
+Move GeneratedMove::toMove() const {
+    return Move{static_cast<MoveKind>(kind), fileOfCell(from), rankOfCell(from), fileOfCell(to),
+                rankOfCell(to)};
+}
+
+namespace {
+
+constexpr int kKnightSteps[8] = {-25, -23, -14, -10, 10, 14, 23, 25};
+constexpr int kAllSteps[8] = {-13, -12, -11, -1, 1, 11, 12, 13};
+constexpr int kRookSteps[4] = {-12, -1, 1, 12};
+constexpr int kBishopSteps[4] = {-13, -11, 11, 13};
+
+int countOf(const Board& board, int code, int& firstCell) {
+    int count = 0;
+    firstCell = -1;
+    for (int file = 1; file <= 8; ++file)
+        for (int rank = 1; rank <= 8; ++rank)
+            if (board[cellIndex(file, rank)] == code) {
+                if (count++ == 0) firstCell = cellIndex(file, rank);
+            }
+    return count;
+}
+
+// Generates the moves of one position into out. The board copy is changed only inside try_,
+// which restores every cell it touched before it returns.
+class Generator {
+public:
+    Generator(const Position& position, GeneratedMove* out, bool withChecks)
+        : board_(position.board), out_(out), withChecks_(withChecks),
+          white_(position.whiteToMove()), epFile_(position.enPassantFile),
+          castlingLost_(position.castlingLost) {
+        int whiteCell = -1, blackCell = -1;
+        const int whiteKings = countOf(board_, WhiteKing, whiteCell);
+        const int blackKings = countOf(board_, BlackKing, blackCell);
+        // With anything but one king a side, search the kings after every candidate exactly as
+        // the plain rule does; the fast path relies on knowing both squares.
+        exactScan_ = whiteKings != 1 || blackKings != 1;
+        ownKing_ = white_ ? whiteCell : blackCell;
+        otherKing_ = white_ ? blackCell : whiteCell;
+        ownKingCode_ = white_ ? WhiteKing : BlackKing;
+        otherKingCode_ = white_ ? BlackKing : WhiteKing;
+    }
+
+    int run() {
+        for (int file = 1; file <= 8; ++file)
+            for (int rank = 1; rank <= 8; ++rank) fromSquare(cellIndex(file, rank), rank);
+        return count_;
+    }
+
+private:
+    bool own(int code) const { return white_ ? isWhitePiece(code) : isBlackPiece(code); }
+    bool enemy(int code) const { return white_ ? isBlackPiece(code) : isWhitePiece(code); }
+
+    bool ownKingAttacked(int kingCell) const {
+        if (exactScan_) return white_ ? whiteKingAttacked(board_) : blackKingAttacked(board_);
+        return squareAttacked(board_, kingCell, !white_);
+    }
+    bool otherKingAttacked() const {
+        if (exactScan_) return white_ ? blackKingAttacked(board_) : whiteKingAttacked(board_);
+        return squareAttacked(board_, otherKing_, white_);
+    }
+
+    void fromSquare(int cell, int rank) {
+        const int piece = board_[cell];
+        if (!own(piece)) return;
+        switch (white_ ? piece : piece - 6) {
+        case WhitePawn:
+            if (white_) whitePawn(cell, rank);
+            else blackPawn(cell, rank);
+            break;
+        case WhiteKnight:
+            for (int step : kKnightSteps) single(cell, cell + step);
+            break;
+        case WhiteRook:
+            for (int step : kRookSteps) slide(cell, step);
+            break;
+        case WhiteBishop:
+            for (int step : kBishopSteps) slide(cell, step);
+            break;
+        case WhiteQueen:
+            for (int step : kAllSteps) slide(cell, step);
+            break;
+        case WhiteKing:
+            for (int step : kAllSteps) single(cell, cell + step);
+            castling(cell, rank);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void single(int from, int to) {
+        const int target = board_[to];
+        if (target == Empty) try_(Quiet, from, to);
+        else if (enemy(target)) try_(Capture, from, to);
+    }
+
+    void slide(int from, int step) {
+        for (int to = from + step;; to += step) {
+            const int target = board_[to];
+            if (target == Empty) {
+                try_(Quiet, from, to);
+                continue;
+            }
+            if (enemy(target)) try_(Capture, from, to);
+            return;
+        }
+    }
+
+    void promotions(int from, int to, int firstKind) {
+        for (int kind = firstKind; kind < firstKind + 4; ++kind) try_(kind, from, to);
+    }
+
+    void whitePawn(int cell, int rank) {
+        const int file = fileOfCell(cell);
+        if (rank == 7) {
+            if (board_[cell + 1] == Empty) promotions(cell, cell + 1, PromoteQueen);
+            if (enemy(board_[cell - 11])) promotions(cell, cell - 11, CapturePromoteQueen);
+            if (enemy(board_[cell + 13])) promotions(cell, cell + 13, CapturePromoteQueen);
+        } else {
+            if (board_[cell + 1] == Empty) try_(Quiet, cell, cell + 1);
+            if (enemy(board_[cell - 11])) try_(Capture, cell, cell - 11);
+            if (enemy(board_[cell + 13])) try_(Capture, cell, cell + 13);
+        }
+        if (rank == 2 && board_[cell + 1] == Empty && board_[cell + 2] == Empty)
+            try_(Quiet, cell, cell + 2);
+        if (epFile_ != 0 && (epFile_ - file == 1 || file - epFile_ == 1) && rank == 5)
+            try_(EnPassant, cell, cellIndex(epFile_, 6));
+    }
+
+    void blackPawn(int cell, int rank) {
+        const int file = fileOfCell(cell);
+        if (rank == 2) {
+            if (board_[cell - 1] == Empty) promotions(cell, cell - 1, PromoteQueen);
+            if (enemy(board_[cell - 13])) promotions(cell, cell - 13, CapturePromoteQueen);
+            if (enemy(board_[cell + 11])) promotions(cell, cell + 11, CapturePromoteQueen);
+        } else {
+            if (board_[cell - 1] == Empty) try_(Quiet, cell, cell - 1);
+            if (enemy(board_[cell - 13])) try_(Capture, cell, cell - 13);
+            if (enemy(board_[cell + 11])) try_(Capture, cell, cell + 11);
+        }
+        if (rank == 7 && board_[cell - 1] == Empty && board_[cell - 2] == Empty)
+            try_(Quiet, cell, cell - 2);
+        if (epFile_ != 0 && (epFile_ - file == 1 || file - epFile_ == 1) && rank == 4)
+            try_(EnPassant, cell, cellIndex(epFile_, 3));
+    }
+
+    // The king is lifted from e, put on the square, tested and put back.
+    bool kingSafeOn(int from, int square) {
+        const std::uint8_t king = board_[from];
+        board_[from] = Empty;
+        board_[square] = king;
+        const bool attacked = ownKingAttacked(square);
+        board_[square] = Empty;
+        board_[from] = king;
+        return !attacked;
+    }
+
+    void castling(int cell, int rank) {
+        const int homeRank = white_ ? 1 : 8;
+        if (cell != cellIndex(5, homeRank) || rank != homeRank) return;
+        const std::uint16_t kingBit = white_ ? WhiteKingMoved : BlackKingMoved;
+        const std::uint16_t shortBit = white_ ? H1Touched : H8Touched;
+        const std::uint16_t longBit = white_ ? A1Touched : A8Touched;
+        const int f = cellIndex(6, rank), g = cellIndex(7, rank);
+        const int d = cellIndex(4, rank), c = cellIndex(3, rank), b = cellIndex(2, rank);
+        if (!(castlingLost_ & (kingBit | shortBit)) && !ownKingAttacked(cell) &&
+            board_[f] == Empty && board_[g] == Empty && kingSafeOn(cell, f) && kingSafeOn(cell, g))
+            try_(CastleKingSide, cell, g);
+        if (!(castlingLost_ & (kingBit | longBit)) && !ownKingAttacked(cell) &&
+            board_[d] == Empty && board_[c] == Empty && board_[b] == Empty &&
+            kingSafeOn(cell, d) && kingSafeOn(cell, c))
+            try_(CastleQueenSide, cell, c);
+    }
+
+    static std::uint8_t promotedPiece(int kind, bool white) {
+        static constexpr std::uint8_t kWhite[4] = {WhiteQueen, WhiteRook, WhiteBishop, WhiteKnight};
+        return static_cast<std::uint8_t>(kWhite[(kind - 5) % 4] + (white ? 0 : 6));
+    }
+
+    void try_(int kind, int from, int to) {
+        const std::uint8_t piece = board_[from];
+        const std::uint8_t captured = board_[to];
+        int extraCell = -1, extraCell2 = -1;
+        std::uint8_t extraSaved = 0, extraSaved2 = 0;
+
+        board_[to] = isPromotion(kind) ? promotedPiece(kind, white_) : piece;
+        board_[from] = Empty;
+        if (kind == EnPassant) {
+            extraCell = cellIndex(fileOfCell(to), rankOfCell(from) == 5 ? 5 : 4);
+            extraSaved = board_[extraCell];
+            board_[extraCell] = Empty;
+        } else if (kind == CastleKingSide || kind == CastleQueenSide) {
+            const int rank = rankOfCell(from);
+            const int rookFrom = cellIndex(kind == CastleKingSide ? 8 : 1, rank);
+            const int rookTo = cellIndex(kind == CastleKingSide ? 6 : 4, rank);
+            const std::uint8_t rook = board_[rookFrom];
+            if (rook != WhiteRook && rook != BlackRook) {
+                board_[from] = piece;
+                board_[to] = captured;
+                throw FatalError(kind == CastleKingSide ? "No KR to castle with"
+                                                        : "No QR to castle with");
+            }
+            extraCell = rookFrom, extraSaved = rook, board_[rookFrom] = Empty;
+            extraCell2 = rookTo, extraSaved2 = board_[rookTo], board_[rookTo] = rook;
+        }
+
+        const bool capturedOtherKing = captured == otherKingCode_ || extraSaved == otherKingCode_;
+        const int kingCell = piece == ownKingCode_ ? to : ownKing_;
+        bool illegal = false;
+        bool check = false;
+        try {
+            illegal = ownKingAttacked(kingCell);
+            if (capturedOtherKing && !exactScan_)
+                throw FatalError(white_ ? "No Black King" : "No White King");
+            if (withChecks_ || exactScan_) check = otherKingAttacked();
+        } catch (...) {
+            undo(from, to, piece, captured, extraCell, extraSaved, extraCell2, extraSaved2);
+            throw;
+        }
+        undo(from, to, piece, captured, extraCell, extraSaved, extraCell2, extraSaved2);
+        if (illegal) return;
+        out_[count_++] = GeneratedMove{static_cast<std::uint8_t>(kind),
+                                       static_cast<std::uint8_t>(from),
+                                       static_cast<std::uint8_t>(to), check && withChecks_};
+    }
+
+    void undo(int from, int to, std::uint8_t piece, std::uint8_t captured, int extraCell,
+              std::uint8_t extraSaved, int extraCell2, std::uint8_t extraSaved2) {
+        if (extraCell2 >= 0) board_[extraCell2] = extraSaved2;
+        if (extraCell >= 0) board_[extraCell] = extraSaved;
+        board_[to] = captured;
+        board_[from] = piece;
+    }
+
+    Board board_;
+    GeneratedMove* out_;
+    bool withChecks_;
+    bool white_;
+    int epFile_;
+    std::uint16_t castlingLost_;
+    bool exactScan_ = false;
+    int ownKing_ = -1, otherKing_ = -1;
+    int ownKingCode_ = 0, otherKingCode_ = 0;
+    int count_ = 0;
+};
+
+constexpr char kPieceLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
+constexpr const char* kPromotionSuffix[4] = {" =Q", " =R", " =B", " =N"};
+
+// Writes the long text into buf and returns its length (at most 14 characters).
+int writeLongText(const GeneratedMove& move, int piece, char* buf) {
+    int n = 0;
+    auto put = [&](const char* text) {
+        while (*text) buf[n++] = *text++;
+    };
+    if (move.kind == CastleKingSide) {
+        put(" O-O");
+    } else if (move.kind == CastleQueenSide) {
+        put(" O-O-O");
+    } else {
+        buf[n++] = kPieceLetters[piece > 6 ? piece - 6 : piece];
+        buf[n++] = static_cast<char>('a' + fileOfCell(move.from) - 1);
+        buf[n++] = static_cast<char>('0' + rankOfCell(move.from));
+        buf[n++] = isCaptureKind(move.kind) ? 'x' : '-';
+        buf[n++] = static_cast<char>('a' + fileOfCell(move.to) - 1);
+        buf[n++] = static_cast<char>('0' + rankOfCell(move.to));
+        if (move.kind == EnPassant) put(" e.p.");
+        if (isPromotion(move.kind)) put(kPromotionSuffix[(move.kind - 5) % 4]);
+    }
+    if (move.givesCheck) put(" +");
+    return n;
+}
+
+std::uint64_t perftFrom(Position& position, int depth) {
+    GeneratedMove moves[kMaxMoves];
+    const int count = generateLegalMoves(position, moves, false);
+    if (depth == 1) return static_cast<std::uint64_t>(count);
+    std::uint64_t leaves = 0;
+    for (int i = 0; i < count; ++i) {
+        Position next = position;
+        makeMove(next, moves[i].toMove(), 0);
+        leaves += perftFrom(next, depth - 1);
+    }
+    return leaves;
+}
+
+} // namespace
+
+int generateLegalMoves(const Position& position, GeneratedMove* out, bool withChecks) {
+    return Generator(position, out, withChecks).run();
+}
+
+std::string longMoveText(const GeneratedMove& move, const Board& board) {
+    char buf[16];
+    const int n = writeLongText(move, board[move.from], buf);
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+void buildLegalMoveList(const Position& position, std::span<const ChildMove> children,
+                        LegalMoveList& list) {
+    GeneratedMove moves[kMaxMoves];
+    const int count = generateLegalMoves(position, moves, true);
+    list.resize(static_cast<size_t>(count));
+    char buf[20];
+    for (int i = 0; i < count; ++i) {
+        const int n = 2 + writeLongText(moves[i], position.board[moves[i].from], buf + 2);
+        buf[1] = ' ';
+        char mark = kHardSpace;
+        const std::string_view text(buf + 2, static_cast<size_t>(n - 2));
+        for (const ChildMove& child : children)
+            if (child.longMove == text) mark = child.isGame ? '*' : '?';
+        buf[0] = mark;
+        list[static_cast<size_t>(i)].assign(buf, static_cast<size_t>(n));
+    }
+}
+
+std::uint64_t perft(const Position& position, int depth) {
+    if (depth <= 0) return 1;
+    Position work = position;
+    return perftFrom(work, depth);
+}
+
+Move parseMoveEntry(std::string_view t, const Position& position) {
+    // Positions below are counted from 1, as in the entry's layout.
+    auto at = [&](size_t pos) -> char { return pos <= t.size() ? t[pos - 1] : '\0'; };
+    const int homeRank = position.whiteToMove() ? 1 : 8;
+    if (t.size() >= 8 && t.substr(3, 5) == "O-O-O") return Move{CastleQueenSide, 5, homeRank, 3, homeRank};
+    if (t.size() >= 6 && t.substr(3, 3) == "O-O") return Move{CastleKingSide, 5, homeRank, 7, homeRank};
+
+    int kind = at(6) == '-' ? Quiet : Capture;
+    if (t.size() >= 11) {
+        if (at(10) == 'e') {
+            kind = EnPassant;
+        } else if (at(10) == '=') {
+            const bool capture = kind == Capture;
+            switch (at(11)) {
+            case 'Q': kind = capture ? CapturePromoteQueen : PromoteQueen; break;
+            case 'R': kind = capture ? CapturePromoteRook : PromoteRook; break;
+            case 'B': kind = capture ? CapturePromoteBishop : PromoteBishop; break;
+            case 'N': kind = capture ? CapturePromoteKnight : PromoteKnight; break;
+            default: throw FatalError("Invalid promotion");
+            }
+        }
+    }
+    return Move{static_cast<MoveKind>(kind), at(4) - 'a' + 1, at(5) - '0', at(7) - 'a' + 1,
+                at(8) - '0'};
+}
+
+} // namespace zrk

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/move.h"
+#include "rules/position.h"
+
+namespace zrk {
+
+// One legal move as the generator finds it: cells are Board indices.
+struct GeneratedMove {
+    std::uint8_t kind = 0;
+    std::uint8_t from = 0;
+    std::uint8_t to = 0;
+    bool givesCheck = false;
+
+    Move toMove() const;
+};
+
+// No position has more legal moves than this (the known maximum is 218).
+constexpr int kMaxMoves = 256;
+
+// Every legal move of the side to move, in the program's generation order: squares a1, a2 ... a8,
+// b1 ... h8, and for each piece its targets in a fixed order (pawn steps before captures, then
+// the double step and en passant; knight jumps from the far left file; slides by direction;
+// king steps, then castling). Returns the count written to out (room for kMaxMoves).
+//
+// Legality is decided by playing each candidate on a copy of the board and testing the mover's
+// king, whose square is known; withChecks also tests the other king for " +". The result equals
+// playing each candidate on the real board with both kings searched, including its failures:
+// FatalError for a castling without its rook and for a missing king.
+int generateLegalMoves(const Position& position, GeneratedMove* out, bool withChecks);
+
+// The long text of a generated move of the given board, as the game tree stores it: piece letter
+// or blank, from-square, "-" or "x", to-square, suffix and " +"; castling is " O-O" or " O-O-O".
+std::string longMoveText(const GeneratedMove& move, const Board& board);
+
+// The legal moves as text lines: tree mark, blank, long text. The tree mark is "*" when the
+// current node already has this move as a Game child, "?" as a Variation child, else code 160.
+using LegalMoveList = std::vector<std::string>;
+// The short forms of the same entries, at the same indices, with the same two-character prefix.
+using ShortMoveList = std::vector<std::string>;
+
+constexpr char kHardSpace = '\xA0';
+
+// A child of the current node, as the tree marks need it.
+struct ChildMove {
+    std::string_view longMove;
+    bool isGame = false;
+};
+
+// Fills the list with the entries of every legal move of the position.
+void buildLegalMoveList(const Position& position, std::span<const ChildMove> children,
+                        LegalMoveList& list);
+
+// Counts the leaf positions of every line of legal moves to the given depth in half-moves.
+std::uint64_t perft(const Position& position, int depth);
+
+// Parses a MoveEntry (tree mark, blank, long text) into its Move; the castling rank is taken from
+// the side to move. Throws FatalError "Invalid promotion" for an unknown promotion letter.
+Move parseMoveEntry(std::string_view entry, const Position& position);
+
+} // namespace zrk

@@ -1,0 +1,188 @@
+#include "rules/notation.h"
+
+#include "platform/fatal_error.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr char kStruck = '~';
+
+// The six characters of a list entry that a pattern is compared with (positions 3 to 8).
+std::string_view patternPart(std::string_view entry) {
+    return entry.size() > 2 ? entry.substr(2, 6) : std::string_view{};
+}
+
+} // namespace
+
+bool matchesPattern(std::string_view pattern, std::string_view text) {
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == kStruck) continue;
+        if (i >= text.size() || text[i] != pattern[i]) return false;
+    }
+    return true;
+}
+
+int countMatches(std::string_view pattern, const LegalMoveList& list) {
+    int count = 0;
+    for (const std::string& entry : list)
+        if (matchesPattern(pattern, patternPart(entry))) ++count;
+    return count;
+}
+
+std::string shortForm(std::string_view text, int prefix, const LegalMoveList& list) {
+    const size_t a = static_cast<size_t>(prefix);
+    std::string s(text);
+    // s[a] is the piece position, s[a+1..a+2] the from-square, s[a+3] the separator,
+    // s[a+4..a+5] the to-square (counted from 0).
+    if (s.size() < a + 6 || s[a + 1] == 'O') return s;
+
+    if (s.find('=') != std::string::npos) {
+        if (s.find('x') == std::string::npos) s[a + 1] = s[a + 3] = kStruck;
+        s[a + 2] = kStruck;
+    } else {
+        std::string t = s.substr(a, 6);
+        std::string anyFrom = t;
+        anyFrom[1] = anyFrom[2] = kStruck;
+        const bool pawnCapture = t[0] == ' ' && t[3] == 'x';
+        if (pawnCapture || countMatches(anyFrom, list) > 1) {
+            std::string fileOnly = t;
+            fileOnly[2] = kStruck;
+            std::string rankOnly = t;
+            rankOnly[1] = kStruck;
+            if (countMatches(fileOnly, list) <= 1) t = fileOnly;
+            else if (countMatches(rankOnly, list) <= 1) t = rankOnly;
+        } else {
+            t = anyFrom;
+        }
+        if (t[3] == '-') t[3] = kStruck;
+        s.replace(a, 6, t);
+    }
+    std::string result;
+    result.reserve(s.size());
+    for (char c : s)
+        if (c != kStruck) result += c;
+    return result;
+}
+
+void buildShortMoveList(const LegalMoveList& list, ShortMoveList& shortList) {
+    shortList.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) shortList[i] = shortForm(list[i], 2, list);
+}
+
+std::string translateMove(std::string_view text, Language language) {
+    std::string out(text);
+    if (language == Language::English) return out;
+    //                       K    Q    R    B    N    P
+    static constexpr char kLetters[3][6] = {{'R', 'D', 'T', 'A', 'C', 'P'},
+                                            {'R', 'D', 'T', 'F', 'C', 'P'},
+                                            {'K', 'D', 'T', 'L', 'S', 'B'}};
+    const char* row = kLetters[static_cast<int>(language) - 1];
+    for (char& c : out) {
+        switch (c) {
+        case 'K': c = row[0]; break;
+        case 'Q': c = row[1]; break;
+        case 'R': c = row[2]; break;
+        case 'B': c = row[3]; break;
+        case 'N': c = row[4]; break;
+        case 'P': c = row[5]; break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+char pieceLetterFrom(char letter) {
+    switch (letter) {
+    case 'C':
+    case 'S': return 'N';
+    case 'A':
+    case 'F':
+    case 'L': return 'B';
+    case 'T': return 'R';
+    case 'D': return 'Q';
+    case 'K':
+    case 'R': return 'K';
+    case ' ':
+    case '.': return letter;
+    default: throw FatalError(std::string("Invalid notation \"") + letter + "\"");
+    }
+}
+
+std::string displayForm(std::string_view longText, bool translate, const NotationStyle& style,
+                        const LegalMoveList& list) {
+    std::string text = style.shortAlgebraic ? shortForm(longText, 0, list) : std::string(longText);
+    return translate ? translateMove(text, style.language) : text;
+}
+
+std::string shortFormOf(std::string_view longText, const LegalMoveList& list,
+                        const ShortMoveList& shortList) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (std::string_view(list[i]).substr(2) == longText && i < shortList.size())
+            return shortList[i].substr(2);
+    throw FatalError("No short form of " + std::string(longText));
+}
+
+std::string listTextToPattern(std::string_view line, int prefix, const NotationStyle& style) {
+    const size_t a = static_cast<size_t>(prefix);
+    std::string b(line);
+    if (style.shortAlgebraic && b.find('O') == std::string::npos && b.size() > a) {
+        // The token runs from the move's first character up to the first blank at or after
+        // position 4 of the line (counted from 1).
+        size_t end = b.find(' ', 3);
+        if (end == std::string::npos) end = b.size();
+        if (end < a) end = a;
+        const std::string token = b.substr(a, end - a);
+        const std::string u = token.substr(0, 6);
+        std::string p = "~~~-~~";
+        p[0] = u.empty() ? ' ' : u[0];
+        if (token.size() >= 2) {
+            p[4] = token[token.size() - 2];
+            p[5] = token[token.size() - 1];
+        }
+        size_t c = 1;
+        if (u.find('x') != std::string::npos) p[3] = 'x', c = 0;
+        if (u.size() == 6 - c) {
+            p[1] = u[1];
+            p[2] = u[2];
+        } else if (u.size() == 5 - c) {
+            if (u[1] >= 'a' && u[1] <= 'h') p[1] = u[1];
+            else p[2] = u[1];
+        }
+        b.replace(a, token.size(), p);
+    }
+    if (style.language != Language::English) {
+        if (b.size() > a) b[a] = pieceLetterFrom(b[a]);
+        if (b.size() > a + 8) b[a + 8] = pieceLetterFrom(b[a + 8]);
+    }
+    return b;
+}
+
+std::string internationalCode(std::string_view longText, bool blackMoved,
+                              const NotationStyle& style) {
+    if (!style.international) return {};
+    const std::string_view l = longText;
+    std::string code;
+    if (l.substr(0, 6) == " O-O-O") {
+        code = blackMoved ? "5838" : "5131";
+    } else if (l.substr(0, 4) == " O-O") {
+        code = blackMoved ? "5878" : "5171";
+    } else if (l.size() >= 6) {
+        code += static_cast<char>(l[1] - 'a' + '1');
+        code += l[2];
+        code += static_cast<char>(l[4] - 'a' + '1');
+        code += l[5];
+        if (l.size() > 8 && l[7] == '=') {
+            switch (l[8]) {
+            case 'Q': code += '1'; break;
+            case 'R': code += '2'; break;
+            case 'B': code += '3'; break;
+            case 'N': code += '4'; break;
+            default: break;
+            }
+        }
+    }
+    return " (" + code + ")";
+}
+
+} // namespace zrk

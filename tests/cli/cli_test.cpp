@@ -1,0 +1,83 @@
+#include "cli/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zrk::cli {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(const Arguments& args) {
+    std::ostringstream out, err;
+    const int status = runCommandLine(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string lastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST(Perft, PrintsTheLeafCount) {
+    EXPECT_EQ(run({"perft", "3"}).out, "8902\n");
+    const CliRun kiwipete = run({"perft", "2", "--fen",
+                              "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"});
+    EXPECT_EQ(kiwipete.out, "2039\n");
+    // The FEN may also come as separate words.
+    EXPECT_EQ(run({"perft", "1", "--fen", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", "w", "-", "-"}).out,
+              "14\n");
+}
+
+TEST(Perft, RefusesBadInput) {
+    for (const Arguments& args : {Arguments{"perft"}, Arguments{"perft", "x"},
+                                  Arguments{"perft", "2", "--fen", "rubbish w - -"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(Moves, ListsTheInitialPosition) {
+    const CliRun r = run({"moves"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 33), " a2-a3\t a3\n a2-a4\t a4\nNb1-a3\tNa3\n");
+    EXPECT_NE(r.out.find("Ng1-f3\tNf3\n"), std::string::npos);
+    EXPECT_EQ(lastLine(r.out), "20 valid moves");
+}
+
+TEST(Moves, PlaysLongAndShortMovesToMate) {
+    const CliRun r = run({"moves", "f2-f3", "e5", "g4", "Qd8-h4"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 valid moves\nCheckmate\n");
+    const CliRun ep = run({"moves", "e4", "c5", "e5", "d5", "exd6 e.p."});
+    EXPECT_EQ(ep.status, 0);
+    EXPECT_NE(ep.out.find("valid moves"), std::string::npos);
+    const CliRun promo = run({"moves", "--fen", "8/4P3/8/8/8/8/8/k3K3 w - - 0 1", "e8 =Q"});
+    EXPECT_EQ(promo.status, 0) << promo.err;
+}
+
+TEST(Moves, StalemateAndIllegalMoves) {
+    EXPECT_EQ(run({"moves", "--fen", "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", "Qf7"}).out,
+              "0 valid moves\nStalemate\n");
+    const CliRun bad = run({"moves", "e4", "e4"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("'e4'"), std::string::npos);
+    EXPECT_TRUE(bad.out.empty());
+}
+
+TEST(Commands, UnknownVerbShowsUsage) {
+    const CliRun r = run({"frobnicate"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("zrk perft DEPTH"), std::string::npos);
+}
+
+} // namespace
+} // namespace zrk::cli
