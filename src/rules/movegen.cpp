@@ -1,5 +1,7 @@
 #include "rules/movegen.h"
 
+#include <array>
+
 #include "platform/fatal_error.h"
 
 namespace zrk {
@@ -45,6 +47,17 @@ public:
         otherKing_ = white_ ? blackCell : whiteCell;
         ownKingCode_ = white_ ? WhiteKing : BlackKing;
         otherKingCode_ = white_ ? BlackKing : WhiteKing;
+        if (!exactScan_) {
+            // A move can leave its own king attacked only by uncovering a line from the king, so
+            // only the first own piece on each ray from the king needs the test (and every king
+            // move, en passant and any move while in check). Likewise a move can give check only
+            // with the piece it puts on a line or knight jump of the other king, or by uncovering
+            // a line from that king.
+            ownInCheck_ = squareAttacked(board_, ownKing_, !white_);
+            otherInCheck_ = squareAttacked(board_, otherKing_, white_);
+            markFirstOwnPieces(ownKing_, shieldsOwnKing_);
+            if (withChecks_) markFirstOwnPieces(otherKing_, shieldsOtherKing_);
+        }
     }
 
     int run() {
@@ -64,6 +77,24 @@ private:
     bool otherKingAttacked() const {
         if (exactScan_) return white_ ? blackKingAttacked(board_) : whiteKingAttacked(board_);
         return squareAttacked(board_, otherKing_, white_);
+    }
+
+    void markFirstOwnPieces(int king, std::array<std::uint8_t, 144>& table) {
+        table.fill(0);
+        for (int step : kAllSteps) {
+            int at = king + step;
+            while (board_[at] == Empty) at += step;
+            if (own(board_[at])) table[static_cast<size_t>(at)] = 1;
+        }
+    }
+
+    // True when a piece on the cell could attack the other king: same file, rank or diagonal, or
+    // a knight jump away.
+    bool onLineOfOtherKing(int cell) const {
+        const int df = fileOfCell(cell) - fileOfCell(otherKing_);
+        const int dr = rankOfCell(cell) - rankOfCell(otherKing_);
+        const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
+        return df == 0 || dr == 0 || adf == adr || (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
     }
 
     void fromSquare(int cell, int rank) {
@@ -212,14 +243,21 @@ private:
         }
 
         const bool capturedOtherKing = captured == otherKingCode_ || extraSaved == otherKingCode_;
-        const int kingCell = piece == ownKingCode_ ? to : ownKing_;
+        const bool kingMove = piece == ownKingCode_;
+        const int kingCell = kingMove ? to : ownKing_;
+        const bool special = kind == EnPassant || kind == CastleKingSide || kind == CastleQueenSide;
+        const bool ownTest = exactScan_ || ownInCheck_ || kingMove || special ||
+                             shieldsOwnKing_[static_cast<size_t>(from)];
+        const bool checkTest =
+            exactScan_ || (withChecks_ && (otherInCheck_ || special || onLineOfOtherKing(to) ||
+                                           shieldsOtherKing_[static_cast<size_t>(from)]));
         bool illegal = false;
         bool check = false;
         try {
-            illegal = ownKingAttacked(kingCell);
+            if (ownTest) illegal = ownKingAttacked(kingCell);
             if (capturedOtherKing && !exactScan_)
                 throw FatalError(white_ ? "No Black King" : "No White King");
-            if (withChecks_ || exactScan_) check = otherKingAttacked();
+            if (checkTest) check = otherKingAttacked();
         } catch (...) {
             undo(from, to, piece, captured, extraCell, extraSaved, extraCell2, extraSaved2);
             throw;
@@ -248,6 +286,9 @@ private:
     bool exactScan_ = false;
     int ownKing_ = -1, otherKing_ = -1;
     int ownKingCode_ = 0, otherKingCode_ = 0;
+    bool ownInCheck_ = false, otherInCheck_ = false;
+    std::array<std::uint8_t, 144> shieldsOwnKing_{};
+    std::array<std::uint8_t, 144> shieldsOtherKing_{};
     int count_ = 0;
 };
 
