@@ -1,6 +1,8 @@
 #include "rules/notation.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/fatal_error.h"
 
@@ -92,6 +94,18 @@ void buildShortMoveList(const LegalMoveList& list, ShortMoveList& shortList) {
                 e[2], e[3], e[4], e[5], e[6], e[7],
                 e[3] != 'O' && (e.size() < 10 || e[9] != '=')};
     }
+    // Entries chained by target square, so each entry meets only the others of its square.
+    int firstOfSquare[256];
+    int nextOfSquare[kMaxMoves];
+    std::fill(std::begin(firstOfSquare), std::end(firstOfSquare), -1);
+    auto squareOf = [](const Key& k) {
+        return (static_cast<unsigned char>(k.toFile) * 16 + static_cast<unsigned char>(k.toRank)) & 255;
+    };
+    for (size_t i = count; i-- > 0;) {
+        const int sq = squareOf(keys[i]);
+        nextOfSquare[i] = firstOfSquare[sq];
+        firstOfSquare[sq] = static_cast<int>(i);
+    }
     char buf[32];
     for (size_t i = 0; i < n; ++i) {
         const std::string& e = list[i];
@@ -101,7 +115,7 @@ void buildShortMoveList(const LegalMoveList& list, ShortMoveList& shortList) {
         }
         const Key& k = keys[i];
         int sameTarget = 0, sameFile = 0, sameRank = 0;
-        for (size_t j = 0; j < count; ++j) {
+        for (int j = firstOfSquare[squareOf(k)]; j >= 0; j = nextOfSquare[j]) {
             const Key& o = keys[j];
             if (o.target != k.target) continue;
             ++sameTarget;
