@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <numeric>
 #include <system_error>
 
 #include "platform/atomic_file.h"
@@ -38,14 +37,16 @@ size_t slotOf(const char* sequence, int pass) {
 // often that sequence was counted, and its entry in the pass's dictionary row (-1 for none).
 // An occurrence of another sequence that hashes to an owned slot is simply not counted.
 struct Slot {
-    std::array<char, 3> sequence{};
+    uint32_t sequence = 0; // the three character codes, first in the low byte
     uint32_t count = 0;
     int entry = -1;
-
-    bool holds(const char* s) const {
-        return sequence[0] == s[0] && sequence[1] == s[1] && sequence[2] == s[2];
-    }
 };
+
+uint32_t packed(const char* s) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(s[0])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[2])) << 16;
+}
 
 using HashTable = std::array<Slot, kSlots>;
 
@@ -55,9 +56,9 @@ void countSequences(const std::vector<std::string>& nodeLines, int pass, HashTab
             const char* s = line.data() + p;
             Slot& slot = table[slotOf(s, pass)];
             if (slot.count == 0) {
-                slot.sequence = {s[0], s[1], s[2]};
+                slot.sequence = packed(s);
                 slot.count = 1;
-            } else if (slot.holds(s)) {
+            } else if (slot.sequence == packed(s)) {
                 ++slot.count;
             }
         }
@@ -66,16 +67,23 @@ void countSequences(const std::vector<std::string>& nodeLines, int pass, HashTab
 // The pass's dictionary row: the most frequent sequences first, up to 94 of them, each counted
 // more than three times; each chosen slot learns its entry number.
 std::vector<std::string> chooseEntries(HashTable& table) {
-    std::array<uint16_t, kSlots> order;
-    std::iota(order.begin(), order.end(), uint16_t{0});
+    // Only slots counted more than three times can be taken, so only those are sorted; the sort
+    // is stable, so equal counts keep the order of their slots.
+    std::vector<uint16_t> order;
+    for (size_t index = 0; index < kSlots; ++index)
+        if (table[index].count > kMinCount) order.push_back(static_cast<uint16_t>(index));
     std::stable_sort(order.begin(), order.end(),
                      [&](uint16_t a, uint16_t b) { return table[a].count > table[b].count; });
+    if (order.size() > kMaxRowEntries) order.resize(kMaxRowEntries);
     std::vector<std::string> row;
+    row.reserve(order.size());
     for (uint16_t index : order) {
         Slot& slot = table[index];
-        if (row.size() >= kMaxRowEntries || slot.count <= kMinCount) break;
         slot.entry = static_cast<int>(row.size());
-        row.emplace_back(slot.sequence.data(), 3);
+        const char entry[3] = {static_cast<char>(slot.sequence & 0xff),
+                               static_cast<char>(slot.sequence >> 8 & 0xff),
+                               static_cast<char>(slot.sequence >> 16 & 0xff)};
+        row.emplace_back(entry, 3);
     }
     return row;
 }
@@ -91,7 +99,7 @@ long replaceSequences(std::vector<std::string>& nodeLines, int pass, const HashT
         while (p + 3 <= line.size()) {
             const char* s = line.data() + p;
             const Slot& slot = table[slotOf(s, pass)];
-            if (slot.entry >= 0 && slot.holds(s)) {
+            if (slot.entry >= 0 && slot.sequence == packed(s)) {
                 out += static_cast<char>(CompressionDictionary::kFirstCode + pass);
                 out += static_cast<char>(32 + slot.entry);
                 p += 3;
