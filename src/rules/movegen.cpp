@@ -1,5 +1,7 @@
 #include "rules/movegen.h"
 
+#include <array>
+
 #include "platform/fatal_error.h"
 
 namespace zrk {
@@ -27,7 +29,8 @@ int countOf(const Board& board, int code, int& firstCell) {
     return count;
 }
 
-// Generates the moves of one position into out. The board copy is changed only inside try_,
+// Generates the moves of one position into out. The board copy is changed only inside
+// tryCandidate,
 // which restores every cell it touched before it returns.
 class Generator {
 public:
@@ -45,11 +48,22 @@ public:
         otherKing_ = white_ ? blackCell : whiteCell;
         ownKingCode_ = white_ ? WhiteKing : BlackKing;
         otherKingCode_ = white_ ? BlackKing : WhiteKing;
+        if (!exactScan_) {
+            // A move can leave its own king attacked only by uncovering a line from the king, so
+            // only the first own piece on each ray from the king needs the test (and every king
+            // move, en passant and any move while in check). Likewise a move can give check only
+            // with the piece it puts on a line or knight jump of the other king, or by uncovering
+            // a line from that king.
+            ownInCheck_ = squareAttacked(board_, ownKing_, !white_);
+            otherInCheck_ = squareAttacked(board_, otherKing_, white_);
+            markShields(ownKing_, !white_, shieldsOwnKing_);
+            if (withChecks_) markShields(otherKing_, white_, shieldsOtherKing_);
+        }
     }
 
     int run() {
         for (int file = 1; file <= 8; ++file)
-            for (int rank = 1; rank <= 8; ++rank) fromSquare(cellIndex(file, rank), rank);
+            for (int rank = 1; rank <= 8; ++rank) generateFromSquare(cellIndex(file, rank), rank);
         return count_;
     }
 
@@ -66,7 +80,56 @@ private:
         return squareAttacked(board_, otherKing_, white_);
     }
 
-    void fromSquare(int cell, int rank) {
+    // Marks the mover's pieces that alone stand between the king and a slider of the given
+    // colour that would attack it along that line.
+    void markShields(int king, bool sliderWhite, std::array<std::uint8_t, 144>& table) {
+        table.fill(0);
+        const int rook = sliderWhite ? WhiteRook : BlackRook;
+        const int bishop = sliderWhite ? WhiteBishop : BlackBishop;
+        const int queen = sliderWhite ? WhiteQueen : BlackQueen;
+        for (int step : kAllSteps) {
+            int at = king + step;
+            while (board_[at] == Empty) at += step;
+            if (!own(board_[at])) continue;
+            int beyond = at + step;
+            while (board_[beyond] == Empty) beyond += step;
+            const int slider = board_[beyond];
+            const bool straight = step == 1 || step == -1 || step == 12 || step == -12;
+            if (slider == queen || slider == (straight ? rook : bishop))
+                table[static_cast<size_t>(at)] = 1;
+        }
+    }
+
+    // True when the piece now on `to` attacks the other king by itself; `from` has just been
+    // left empty.
+    bool attacksOtherKingDirectly(int piece, int to) const {
+        const int type = piece > 6 ? piece - 6 : piece;
+        const int k = otherKing_;
+        const int diff = k - to;
+        switch (type) {
+        case WhitePawn:
+            return white_ ? (diff == -11 || diff == 13) : (diff == -13 || diff == 11);
+        case WhiteKnight:
+            for (int step : kKnightSteps)
+                if (diff == step) return true;
+            return false;
+        case WhiteKing:
+            return false;
+        default:
+            break;
+        }
+        const int df = fileOfCell(k) - fileOfCell(to);
+        const int dr = rankOfCell(k) - rankOfCell(to);
+        const bool straight = df == 0 || dr == 0;
+        const bool diagonal = df == dr || df == -dr;
+        if (!(straight ? type != WhiteBishop : diagonal && type != WhiteRook)) return false;
+        const int step = (df > 0 ? 12 : df < 0 ? -12 : 0) + (dr > 0 ? 1 : dr < 0 ? -1 : 0);
+        for (int at = to + step; at != k; at += step)
+            if (board_[at] != Empty) return false;
+        return true;
+    }
+
+    void generateFromSquare(int cell, int rank) {
         const int piece = board_[cell];
         if (!own(piece)) return;
         switch (white_ ? piece : piece - 6) {
@@ -97,24 +160,24 @@ private:
 
     void single(int from, int to) {
         const int target = board_[to];
-        if (target == Empty) try_(Quiet, from, to);
-        else if (enemy(target)) try_(Capture, from, to);
+        if (target == Empty) tryCandidate(Quiet, from, to);
+        else if (enemy(target)) tryCandidate(Capture, from, to);
     }
 
     void slide(int from, int step) {
         for (int to = from + step;; to += step) {
             const int target = board_[to];
             if (target == Empty) {
-                try_(Quiet, from, to);
+                tryCandidate(Quiet, from, to);
                 continue;
             }
-            if (enemy(target)) try_(Capture, from, to);
+            if (enemy(target)) tryCandidate(Capture, from, to);
             return;
         }
     }
 
     void promotions(int from, int to, int firstKind) {
-        for (int kind = firstKind; kind < firstKind + 4; ++kind) try_(kind, from, to);
+        for (int kind = firstKind; kind < firstKind + 4; ++kind) tryCandidate(kind, from, to);
     }
 
     void whitePawn(int cell, int rank) {
@@ -124,14 +187,14 @@ private:
             if (enemy(board_[cell - 11])) promotions(cell, cell - 11, CapturePromoteQueen);
             if (enemy(board_[cell + 13])) promotions(cell, cell + 13, CapturePromoteQueen);
         } else {
-            if (board_[cell + 1] == Empty) try_(Quiet, cell, cell + 1);
-            if (enemy(board_[cell - 11])) try_(Capture, cell, cell - 11);
-            if (enemy(board_[cell + 13])) try_(Capture, cell, cell + 13);
+            if (board_[cell + 1] == Empty) tryCandidate(Quiet, cell, cell + 1);
+            if (enemy(board_[cell - 11])) tryCandidate(Capture, cell, cell - 11);
+            if (enemy(board_[cell + 13])) tryCandidate(Capture, cell, cell + 13);
         }
         if (rank == 2 && board_[cell + 1] == Empty && board_[cell + 2] == Empty)
-            try_(Quiet, cell, cell + 2);
+            tryCandidate(Quiet, cell, cell + 2);
         if (epFile_ != 0 && (epFile_ - file == 1 || file - epFile_ == 1) && rank == 5)
-            try_(EnPassant, cell, cellIndex(epFile_, 6));
+            tryCandidate(EnPassant, cell, cellIndex(epFile_, 6));
     }
 
     void blackPawn(int cell, int rank) {
@@ -141,14 +204,14 @@ private:
             if (enemy(board_[cell - 13])) promotions(cell, cell - 13, CapturePromoteQueen);
             if (enemy(board_[cell + 11])) promotions(cell, cell + 11, CapturePromoteQueen);
         } else {
-            if (board_[cell - 1] == Empty) try_(Quiet, cell, cell - 1);
-            if (enemy(board_[cell - 13])) try_(Capture, cell, cell - 13);
-            if (enemy(board_[cell + 11])) try_(Capture, cell, cell + 11);
+            if (board_[cell - 1] == Empty) tryCandidate(Quiet, cell, cell - 1);
+            if (enemy(board_[cell - 13])) tryCandidate(Capture, cell, cell - 13);
+            if (enemy(board_[cell + 11])) tryCandidate(Capture, cell, cell + 11);
         }
         if (rank == 7 && board_[cell - 1] == Empty && board_[cell - 2] == Empty)
-            try_(Quiet, cell, cell - 2);
+            tryCandidate(Quiet, cell, cell - 2);
         if (epFile_ != 0 && (epFile_ - file == 1 || file - epFile_ == 1) && rank == 4)
-            try_(EnPassant, cell, cellIndex(epFile_, 3));
+            tryCandidate(EnPassant, cell, cellIndex(epFile_, 3));
     }
 
     // The king is lifted from e, put on the square, tested and put back.
@@ -172,11 +235,11 @@ private:
         const int d = cellIndex(4, rank), c = cellIndex(3, rank), b = cellIndex(2, rank);
         if (!(castlingLost_ & (kingBit | shortBit)) && !ownKingAttacked(cell) &&
             board_[f] == Empty && board_[g] == Empty && kingSafeOn(cell, f) && kingSafeOn(cell, g))
-            try_(CastleKingSide, cell, g);
+            tryCandidate(CastleKingSide, cell, g);
         if (!(castlingLost_ & (kingBit | longBit)) && !ownKingAttacked(cell) &&
             board_[d] == Empty && board_[c] == Empty && board_[b] == Empty &&
             kingSafeOn(cell, d) && kingSafeOn(cell, c))
-            try_(CastleQueenSide, cell, c);
+            tryCandidate(CastleQueenSide, cell, c);
     }
 
     static std::uint8_t promotedPiece(int kind, bool white) {
@@ -184,7 +247,7 @@ private:
         return static_cast<std::uint8_t>(kWhite[(kind - 5) % 4] + (white ? 0 : 6));
     }
 
-    void try_(int kind, int from, int to) {
+    void tryCandidate(int kind, int from, int to) {
         const std::uint8_t piece = board_[from];
         const std::uint8_t captured = board_[to];
         int extraCell = -1, extraCell2 = -1;
@@ -212,14 +275,21 @@ private:
         }
 
         const bool capturedOtherKing = captured == otherKingCode_ || extraSaved == otherKingCode_;
-        const int kingCell = piece == ownKingCode_ ? to : ownKing_;
+        const bool kingMove = piece == ownKingCode_;
+        const int kingCell = kingMove ? to : ownKing_;
+        const bool special = kind == EnPassant || kind == CastleKingSide || kind == CastleQueenSide;
+        const bool ownTest = exactScan_ || ownInCheck_ || kingMove || special ||
+                             shieldsOwnKing_[static_cast<size_t>(from)];
+        const bool checkTest = exactScan_ || (withChecks_ && (otherInCheck_ || special ||
+                                                              shieldsOtherKing_[static_cast<size_t>(from)]));
         bool illegal = false;
         bool check = false;
         try {
-            illegal = ownKingAttacked(kingCell);
+            if (ownTest) illegal = ownKingAttacked(kingCell);
             if (capturedOtherKing && !exactScan_)
                 throw FatalError(white_ ? "No Black King" : "No White King");
-            if (withChecks_ || exactScan_) check = otherKingAttacked();
+            if (checkTest) check = otherKingAttacked();
+            else if (withChecks_) check = attacksOtherKingDirectly(board_[to], to);
         } catch (...) {
             undo(from, to, piece, captured, extraCell, extraSaved, extraCell2, extraSaved2);
             throw;
@@ -248,6 +318,9 @@ private:
     bool exactScan_ = false;
     int ownKing_ = -1, otherKing_ = -1;
     int ownKingCode_ = 0, otherKingCode_ = 0;
+    bool ownInCheck_ = false, otherInCheck_ = false;
+    std::array<std::uint8_t, 144> shieldsOwnKing_{};
+    std::array<std::uint8_t, 144> shieldsOtherKing_{};
     int count_ = 0;
 };
 
@@ -312,10 +385,11 @@ void buildLegalMoveList(const Position& position, std::span<const ChildMove> chi
     for (int i = 0; i < count; ++i) {
         const int n = 2 + writeLongText(moves[i], position.board[moves[i].from], buf + 2);
         buf[1] = ' ';
-        char mark = kHardSpace;
+        char mark = static_cast<char>(TreeMark::New);
         const std::string_view text(buf + 2, static_cast<size_t>(n - 2));
         for (const ChildMove& child : children)
-            if (child.longMove == text) mark = child.isGame ? '*' : '?';
+            if (child.longMove == text)
+                mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
         buf[0] = mark;
         list[static_cast<size_t>(i)].assign(buf, static_cast<size_t>(n));
     }

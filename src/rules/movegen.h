@@ -39,13 +39,22 @@ int generateLegalMoves(const Position& position, GeneratedMove* out, bool withCh
 // or blank, from-square, "-" or "x", to-square, suffix and " +"; castling is " O-O" or " O-O-O".
 std::string longMoveText(const GeneratedMove& move, const Board& board);
 
-// The legal moves as text lines: tree mark, blank, long text. The tree mark is "*" when the
-// current node already has this move as a Game child, "?" as a Variation child, else code 160.
-using LegalMoveList = std::vector<std::string>;
+// A line of the legal-move list: the tree mark, a blank, and the move's long text. Every way of
+// entering or replaying a move ends by picking one of these.
+using MoveEntry = std::string;
+
+// The first character of a MoveEntry: whether the current node already has this move.
+enum class TreeMark : char {
+    Game = '*',      // as its Game child
+    Variation = '?', // as a Variation child
+    New = '\xA0',    // not yet: the hard space
+};
+constexpr char kHardSpace = static_cast<char>(TreeMark::New);
+
+// The legal moves of the position, in generation order.
+using LegalMoveList = std::vector<MoveEntry>;
 // The short forms of the same entries, at the same indices, with the same two-character prefix.
 using ShortMoveList = std::vector<std::string>;
-
-constexpr char kHardSpace = '\xA0';
 
 // A child of the current node, as the tree marks need it.
 struct ChildMove {

@@ -1,5 +1,7 @@
 #include "rules/movegen.h"
 
+#include "rules/notation.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -202,6 +204,13 @@ TEST(LegalMoves, EqualToPlayAndRestoreOverRandomGames) {
             for (int ply = 0; ply < 150; ++ply) {
                 const std::vector<std::string> fast = longTexts(position);
                 ASSERT_EQ(fast, testing::referenceLongTexts(position)) << fen << " ply " << ply;
+                // The short list is built in one sweep; it must equal the form of each entry.
+                LegalMoveList list;
+                ShortMoveList shortList;
+                buildLegalMoveList(position, {}, list);
+                buildShortMoveList(list, shortList);
+                for (size_t i = 0; i < list.size(); ++i)
+                    ASSERT_EQ(shortList[i], shortForm(list[i], 2, list)) << fen << " " << list[i];
                 ++positions;
                 if (fast.empty()) break;
                 const std::string entry = "* " + fast[random() % fast.size()];
