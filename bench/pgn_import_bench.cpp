@@ -89,11 +89,15 @@ void replayGames(benchmark::State& state, bool shortList) {
     benchmark::DoNotOptimize(plies);
     state.SetItemsProcessed(state.iterations() * kGames);
 }
-void BM_ReplayWithLegalLists(benchmark::State& state) { replayGames(state, true); }
+void BM_ReplayWithLegalLists(benchmark::State& state) {
+    replayGames(state, true);
+}
 BENCHMARK(BM_ReplayWithLegalLists)->Unit(benchmark::kMillisecond);
 // The same without the list of short forms: only the played move's short form is worked out.
 // It shows what building every short form before every move costs.
-void BM_ReplayWithoutShortList(benchmark::State& state) { replayGames(state, false); }
+void BM_ReplayWithoutShortList(benchmark::State& state) {
+    replayGames(state, false);
+}
 BENCHMARK(BM_ReplayWithoutShortList)->Unit(benchmark::kMillisecond);
 
 // The same games as one PGN file: the scan, then each game fetched and imported by number.

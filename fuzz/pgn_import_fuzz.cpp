@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     zrk::ImportOptions options;
     options.showLabel = [](const std::string&) {};
-    const zrk::ImportResult result =
-        zrk::importGameText(session, std::string_view(reinterpret_cast<const char*>(data), size),
-                            options);
+    const zrk::ImportResult result = zrk::importGameText(
+        session, std::string_view(reinterpret_cast<const char*>(data), size), options);
     session.playGameLine();
     if (session.position.plyCount != result.movesImported) __builtin_trap();
     return 0;

@@ -22,11 +22,16 @@ unsigned char foldCase(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
     switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
+    default:
+        return c;
     }
 }
 
@@ -138,8 +143,9 @@ ImportResult importGame(Session& session, const PgnFile& file, int n, bool exclu
     session.header = GameHeader{};
     session.header.iPlayed = SidePlayed::Neither;
     if (n >= 1 && n <= file.gameCount())
-        session.tree.fileName = safeFileName(std::string_view(file.rows()[static_cast<size_t>(n)].details)
-                                                 .substr(0, kMaxGameFileNameFromDetails));
+        session.tree.fileName =
+            safeFileName(std::string_view(file.rows()[static_cast<size_t>(n)].details)
+                             .substr(0, kMaxGameFileNameFromDetails));
     ImportOptions fileOptions = options;
     fileOptions.detectUtf8 = false;
     ImportResult result = importGameText(session, text, fileOptions);

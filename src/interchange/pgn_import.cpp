@@ -13,11 +13,21 @@ constexpr char kNoComment = 27; // a closing character that never occurs in the 
 constexpr size_t kMaxCollectedComment = 255;
 constexpr size_t kLabelWidth = 30;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
-bool isLetter(char c) { return isCapital(c) || (c >= 'a' && c <= 'z'); }
-bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
-bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isLetter(char c) {
+    return isCapital(c) || (c >= 'a' && c <= 'z');
+}
+bool isFileLetter(char c) {
+    return c >= 'a' && c <= 'h';
+}
+bool isRankDigit(char c) {
+    return c >= '1' && c <= '8';
+}
 
 // Characters that go on a move token once its first character is read.
 bool continuesToken(char c) {
@@ -185,10 +195,14 @@ private:
         } else if (name == "TimeControl") {
             header.adjudicationDate = unknown ? std::string() : cut(value, kMaxHeaderDate);
         } else if (name == "Result") {
-            if (value == "1-0") header.result = GameResult::WhiteWin;
-            else if (value == "0-1") header.result = GameResult::BlackWin;
-            else if (value == "1/2-1/2") header.result = GameResult::Draw;
-            else if (value != "*") show(name + "=" + value + "?");
+            if (value == "1-0")
+                header.result = GameResult::WhiteWin;
+            else if (value == "0-1")
+                header.result = GameResult::BlackWin;
+            else if (value == "1/2-1/2")
+                header.result = GameResult::Draw;
+            else if (value != "*")
+                show(name + "=" + value + "?");
         } else {
             if (!header.comment.empty()) appendCut(header.comment, ";  ", kMaxGameComment);
             appendCut(header.comment, name + " : " + value, kMaxGameComment);
@@ -203,19 +217,27 @@ private:
             if (!next()) return false;
             const char c = cur_;
             if (closing != kNoComment) {
-                if (c == closing) closing = kNoComment;
+                if (c == closing)
+                    closing = kNoComment;
                 else if (c != '{' && c != '(' && c != '[' && comment.size() < kMaxCollectedComment)
                     comment += c;
                 continue;
             }
             switch (c) {
-            case '{': closing = '}'; continue;
-            case '(': closing = ')'; continue;
-            case '[': closing = ']'; continue;
+            case '{':
+                closing = '}';
+                continue;
+            case '(':
+                closing = ')';
+                continue;
+            case '[':
+                closing = ']';
+                continue;
             case '$':
                 while (isDigit(peek())) next();
                 continue;
-            default: break;
+            default:
+                break;
             }
             if (isDigit(c) || isLetter(c)) return true;
         }
@@ -320,13 +342,16 @@ private:
 
     // Normalises the token, finds the one legal move it names and plays it.
     bool playToken(std::string token, const std::string& suffix) {
-        if (token == " 0-0-0") token = " O-O-O";
-        else if (token == " 0-0") token = " O-O";
+        if (token == " 0-0-0")
+            token = " O-O-O";
+        else if (token == " 0-0")
+            token = " O-O";
         insertSeparator(token);
         const std::string name = token + suffix;
         const bool castling = token.size() > 1 && token[0] == ' ' && token[1] == 'O';
 
-        std::string pattern = (token.size() < 6 && !castling ? lookupPattern(token) : token) + suffix;
+        std::string pattern =
+            (token.size() < 6 && !castling ? lookupPattern(token) : token) + suffix;
         if (session_.style.language != Language::English) {
             for (char& c : pattern) {
                 if (!isCapital(c) || c == 'O') continue;
@@ -344,9 +369,8 @@ private:
                 found = static_cast<int>(i);
                 break;
             }
-            const bool candidate = castling
-                                       ? entry == pattern || entry == pattern + " +"
-                                       : matchesPattern(pattern, entry);
+            const bool candidate = castling ? entry == pattern || entry == pattern + " +"
+                                            : matchesPattern(pattern, entry);
             if (!candidate) continue;
             if (found >= 0) return stop(name + " is ambiguous");
             found = static_cast<int>(i);
@@ -375,8 +399,7 @@ private:
 
 } // namespace
 
-ImportResult importGameText(Session& session, std::string_view text,
-                            const ImportOptions& options) {
+ImportResult importGameText(Session& session, std::string_view text, const ImportOptions& options) {
     std::string buffer(text.substr(0, text.find('\0')));
     if (options.detectUtf8 && looksLikeUtf8(buffer)) buffer = utf8ToCp1252(buffer);
     return GameTextImporter(session, buffer, options).run();

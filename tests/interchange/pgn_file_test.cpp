@@ -21,22 +21,21 @@ std::vector<std::vector<std::string>> cells(const PgnFile& file) {
     return out;
 }
 
-const char* const kClub =
-    "[Annotator \"Club\"]\n"                         // 1: before the first game
-    "  \t[ Event \"Spring Open\"]\r\n"               // 2
-    "[Site \"Hall\"]\n"                              // 3
-    "[White \"Ann\"]\n"                              // 4
-    "\n"                                             // 5
-    "1. e4 e5 2. Nf3 1-0\n"                          // 6
-    "[Event \"Blitz\"]\n"                            // 7
-    "[Event \"Rapid\"]\n"                            // 8
-    "[Black \"Bob\"]\n"                              // 9
-    "[Event \"Broken]\n"                             // 10: no closing quote, no game
-    "[Round \"4\"]\n"                                // 11
-    "[NoValue]\n"                                    // 12
-    "Event in free text \"x\" is no tag\n"           // 13
-    "[EventDate \"2024.05.01\"]\n"                   // 14: holds the word, so a game starts
-    "1. d4 d5\n";                                    // 15
+const char* const kClub = "[Annotator \"Club\"]\n"               // 1: before the first game
+                          "  \t[ Event \"Spring Open\"]\r\n"     // 2
+                          "[Site \"Hall\"]\n"                    // 3
+                          "[White \"Ann\"]\n"                    // 4
+                          "\n"                                   // 5
+                          "1. e4 e5 2. Nf3 1-0\n"                // 6
+                          "[Event \"Blitz\"]\n"                  // 7
+                          "[Event \"Rapid\"]\n"                  // 8
+                          "[Black \"Bob\"]\n"                    // 9
+                          "[Event \"Broken]\n"                   // 10: no closing quote, no game
+                          "[Round \"4\"]\n"                      // 11
+                          "[NoValue]\n"                          // 12
+                          "Event in free text \"x\" is no tag\n" // 13
+                          "[EventDate \"2024.05.01\"]\n" // 14: holds the word, so a game starts
+                          "1. d4 d5\n";                  // 15
 
 TEST(PgnFileScan, RowsAndTheirQuirks) {
     const PgnFile file = PgnFile::fromText(kClub, "CLUB.PGN");
@@ -61,8 +60,9 @@ TEST(PgnFileScan, RowsAndTheirQuirks) {
 
 TEST(PgnFileScan, OneGameLongLinesAndEncodings) {
     const std::string longEvent(400, 'E');
-    const PgnFile one = PgnFile::fromText("[Event \"" + longEvent + "\"]\n[White \"R\xC3\xA9ti\"]\n"
-                                          "1. Nf3",
+    const PgnFile one = PgnFile::fromText("[Event \"" + longEvent +
+                                              "\"]\n[White \"R\xC3\xA9ti\"]\n"
+                                              "1. Nf3",
                                           "one.pgn");
     EXPECT_EQ(one.caption(), "1 game in one.pgn");
     ASSERT_EQ(one.rows().size(), 2u);
@@ -88,8 +88,9 @@ TEST(PgnFileSearch, FindsCellsFromTheStartRow) {
         int startRow;
         int row, column; // -1: not found
     };
-    for (const Case& c : {Case{"Line", 0, 0, 1}, Case{"bob", 0, 3, 2}, Case{"OPEN", 1, 1, 2},
-                          Case{"7", 0, 2, 1}, Case{"Hall", 2, -1, -1}, Case{"nothing", 0, -1, -1}}) {
+    for (const Case& c :
+         {Case{"Line", 0, 0, 1}, Case{"bob", 0, 3, 2}, Case{"OPEN", 1, 1, 2}, Case{"7", 0, 2, 1},
+          Case{"Hall", 2, -1, -1}, Case{"nothing", 0, -1, -1}}) {
         const std::optional<GridCell> cell = searchGameList(ui, file.rows(), c.text, c.startRow);
         if (c.row < 0) {
             EXPECT_FALSE(cell) << c.text;
@@ -110,10 +111,9 @@ TEST(SafeFileName, StaysInTheCurrentDirectory) {
         const char* name;
     };
     for (const Case& c : {Case{"Spring Open : Hall", "Spring Open _ Hall"},
-                          Case{"../../etc/passwd", "___.._etc_passwd"},
-                          Case{"..\\win", "___win"}, Case{".hidden", "_hidden"},
-                          Case{"a\tb\x7f", "a_b_"}, Case{"C:boot", "C_boot"},
-                          Case{"v1.2.3", "v1.2.3"}}) {
+                          Case{"../../etc/passwd", "___.._etc_passwd"}, Case{"..\\win", "___win"},
+                          Case{".hidden", "_hidden"}, Case{"a\tb\x7f", "a_b_"},
+                          Case{"C:boot", "C_boot"}, Case{"v1.2.3", "v1.2.3"}}) {
         EXPECT_EQ(safeFileName(c.text), c.name) << c.text;
     }
 }
@@ -221,9 +221,9 @@ TEST_F(RangeFixture, BadRangesAndExistingFolders) {
     std::filesystem::create_directory(dir / "Club");
     ui.events.clear();
     EXPECT_FALSE(importRange(session, file, request("1", "3"), writer).started);
-    EXPECT_EQ(ui.messages(), std::vector<std::string>{"Could not create a new subdir/folder " +
-                                                      (dir / "Club").string() +
-                                                      " : Already exists?"});
+    EXPECT_EQ(ui.messages(),
+              std::vector<std::string>{"Could not create a new subdir/folder " +
+                                       (dir / "Club").string() + " : Already exists?"});
     EXPECT_TRUE(written.empty());
 }
 
@@ -232,10 +232,10 @@ TEST(ImportGame, StartsANewGameNamedByItsDetails) {
     Session session(ui);
     ASSERT_TRUE(testing::startFromFen(session, "4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
     session.header.black = "left over";
-    const PgnFile file =
-        PgnFile::fromText("[Event \"../Up\"]\n[Site \"" + std::string(70, 's') + "\"]\n"
-                          "1. e4 e5\n",
-                          "a.pgn");
+    const PgnFile file = PgnFile::fromText("[Event \"../Up\"]\n[Site \"" + std::string(70, 's') +
+                                               "\"]\n"
+                                               "1. e4 e5\n",
+                                           "a.pgn");
     const ImportResult result = importGame(session, file, 1, true);
     EXPECT_EQ(result.movesImported, 2);
     EXPECT_FALSE(session.tree.setUpStart);

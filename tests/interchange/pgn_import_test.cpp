@@ -52,14 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ImportCase{"NoTags", "1. e4 e5 2. Nf3 Nc6", "e4 e5 Nf3 Nc6", ""},
         ImportCase{"NoBlankAfterNumber", "1.e4 e5 2.Nf3", "e4 e5 Nf3", ""},
-        ImportCase{"BlackNumbers", "1. e4 1... e5 2. Nf3 2.. Nc6 3. Bb5 3 a6", "e4 e5 Nf3 Nc6 Bb5 a6",
-                   ""},
+        ImportCase{"BlackNumbers", "1. e4 1... e5 2. Nf3 2.. Nc6 3. Bb5 3 a6",
+                   "e4 e5 Nf3 Nc6 Bb5 a6", ""},
         ImportCase{"FreeTextBeforeMoves", "Club game, round two\n\n1. d4 d5", "d4 d5", ""},
         ImportCase{"WhiteNeedsItsNumber", "1. e4 e5 Nf3", "e4 e5", "Move number was expected here"},
         ImportCase{"NumberOutOfSync", "1. e4 e5 3. Nf3", "e4 e5", "Move numbers out of sync"},
         ImportCase{"NoMoveNumberAtAll", "e4 e5 Nf3", "", ""},
-        ImportCase{"LongWithAndWithoutSeparators", "1. e2-e4 e7e5 2. Ng1-f3 Nb8c6 3. Bf1xb5?? a7-a6",
-                   "e4 e5 Nf3 Nc6", "This move (Bf1xb5) not recognised"},
+        ImportCase{"LongWithAndWithoutSeparators",
+                   "1. e2-e4 e7e5 2. Ng1-f3 Nb8c6 3. Bf1xb5?? a7-a6", "e4 e5 Nf3 Nc6",
+                   "This move (Bf1xb5) not recognised"},
         ImportCase{"CaptureSigns", "1. e4 d5 2. ed5 Q*d5 3. Nc3 Qa5 4. d4 Qa5xc3+ 5. bc3",
                    "e4 d5 exd5 Qxd5 Nc3 Qa5 d4 Qxc3 + bxc3", ""},
         ImportCase{"CastlingShort", "1. e4 e5 2. Nf3 Nf6 3. Bc4 Bc5 4. 0-0 O-O",
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"CastlingLongWithZeros",
                    "1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. O-O-O 0-0-0",
                    "d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7 O-O-O O-O-O", ""},
-        ImportCase{"ShortCastlingIllegalLongLegal", "1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. O-O",
+        ImportCase{"ShortCastlingIllegalLongLegal",
+                   "1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. O-O",
                    "d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7", "This move ( O-O) not recognised"},
         ImportCase{"ShortCastlingGivingCheck", "1. O-O Kg7", "O-O + Kg7", "", Language::English,
                    "5k2/8/8/8/8/8/8/R3K2R w KQ - 0 1"},
@@ -90,17 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "1k6/8/8/8/8/8/4K3/R6R w - - 0 1"},
         ImportCase{"DisambiguatedRook", "1. Rad1 Kc7 2. R1h2", "Rad1 Kc7 Rh2", "",
                    Language::English, "1k6/8/8/8/8/8/4K3/R6R w - - 0 1"},
-        ImportCase{"German", "1. e4 e5 2. Sf3 Sc6 3. Lb5 a6 4. La4 Sf6 5. O-O", "e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O",
-                   "", Language::German},
+        ImportCase{"German", "1. e4 e5 2. Sf3 Sc6 3. Lb5 a6 4. La4 Sf6 5. O-O",
+                   "e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O", "", Language::German},
         ImportCase{"GermanPromotion", "1. h4 g5 2. hxg5 Sf6 3. g6 Lg7 4. gxh7 Tg8 5. h8=D",
                    "h4 g5 hxg5 Nf6 g6 Bg7 gxh7 Rg8 h8 =Q", "", Language::German},
-        ImportCase{"EnglishLetterInGerman", "1. e4 e5 2. Nf3", "e4 e5",
-                   "Unknown piece letter : N", Language::German},
+        ImportCase{"EnglishLetterInGerman", "1. e4 e5 2. Nf3", "e4 e5", "Unknown piece letter : N",
+                   Language::German},
         ImportCase{"Spanish", "1. e4 e5 2. Cf3 Cc6 3. Ab5 Rf8?", "e4 e5 Nf3 Nc6 Bb5",
                    "This move (Rf8) not recognised", Language::Spanish},
         ImportCase{"ResultEndsTheImport", "1. e4 e5 1-0 2. Nf3", "e4 e5", ""},
         ImportCase{"MoveCutInHalf", "1. e4 e5 2. Nf", "e4 e5 Nf3", ""},
-        ImportCase{"LongCommentIsNotCut", "1. e4 {" + kLongComment + "} e5 2. Nf3", "e4 e5 Nf3", ""},
+        ImportCase{"LongCommentIsNotCut", "1. e4 {" + kLongComment + "} e5 2. Nf3", "e4 e5 Nf3",
+                   ""},
         ImportCase{"ZeroCharacterEndsTheText", std::string("1. e4 e5\0 2. Nf3", 16), "e4 e5", ""}),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
@@ -193,7 +196,8 @@ TEST_F(ImportFixture, ProgressLabelScrollsWithThirtyCharacters) {
     std::vector<std::string> labels;
     ImportOptions options;
     options.showLabel = [&](const std::string& label) { labels.push_back(label); };
-    importGameText(session, "[Event \"A long event name here\"] 1. e4 e5 2. Nf3 Nc6 3. Bb5", options);
+    importGameText(session, "[Event \"A long event name here\"] 1. e4 e5 2. Nf3 Nc6 3. Bb5",
+                   options);
     ASSERT_FALSE(labels.empty());
     for (const std::string& label : labels) EXPECT_LE(label.size(), 30u);
     EXPECT_EQ(labels.back().substr(labels.back().size() - 3), "Bb5");

@@ -66,12 +66,18 @@ inline std::string writtenMove(std::mt19937& rng, const std::string& longMove,
     std::string m;
     switch (rng() % 4) {
     case 0:
-    case 1: m = withoutLeadingBlank(shortMove); break;
-    case 2: m = withoutLeadingBlank(longMove); break;
+    case 1:
+        m = withoutLeadingBlank(shortMove);
+        break;
+    case 2:
+        m = withoutLeadingBlank(longMove);
+        break;
     default:
         m = withoutLeadingBlank(longMove);
-        if (castling) m = replaceAll(m, "O", "0");
-        else if (m.find('=') == std::string::npos) m = replaceAll(m, "-", "");
+        if (castling)
+            m = replaceAll(m, "O", "0");
+        else if (m.find('=') == std::string::npos)
+            m = replaceAll(m, "-", "");
         break;
     }
     if (rng() % 3 == 0) m = replaceAll(m, " e.p.", "");
@@ -110,8 +116,10 @@ inline RandomPgnGame randomPgnGame(std::mt19937& rng, int plies, bool withCommen
         GameNode* node = session.playEntry(entry);
         game.longMoves.push_back(node->longMove);
         game.shortMoves.push_back(node->shortMove);
-        if (white) moves += std::to_string(number) + (rng() % 2 ? ". " : ".");
-        else if (rng() % 4 == 0) moves += std::to_string(number) + "... ";
+        if (white)
+            moves += std::to_string(number) + (rng() % 2 ? ". " : ".");
+        else if (rng() % 4 == 0)
+            moves += std::to_string(number) + "... ";
         moves += detail::writtenMove(rng, node->longMove, node->shortMove);
         if (rng() % 5 == 0) moves += rng() % 2 ? "!" : " $" + std::to_string(rng() % 20);
         std::string comment;
@@ -126,10 +134,10 @@ inline RandomPgnGame randomPgnGame(std::mt19937& rng, int plies, bool withCommen
     session.computeLegalMoves();
     const char* resultText = "1/2-1/2";
     if (session.legalMoves.empty()) {
-        const bool whiteMated = session.position.whiteToMove() &&
-                                whiteKingAttacked(session.position.board);
-        const bool blackMated = !session.position.whiteToMove() &&
-                                blackKingAttacked(session.position.board);
+        const bool whiteMated =
+            session.position.whiteToMove() && whiteKingAttacked(session.position.board);
+        const bool blackMated =
+            !session.position.whiteToMove() && blackKingAttacked(session.position.board);
         if (whiteMated || blackMated) {
             game.result = whiteMated ? GameResult::BlackWin : GameResult::WhiteWin;
             resultText = whiteMated ? "0-1" : "1-0";
@@ -140,8 +148,8 @@ inline RandomPgnGame randomPgnGame(std::mt19937& rng, int plies, bool withCommen
     }
     game.text = "[Event \"" + game.event + "\"]\r\n[Site \"" + game.site + "\"]\r\n[Date \"" +
                 game.date + "\"]\r\n[Round \"" + game.round + "\"]\r\n[White \"" + game.white +
-                "\"]\r\n[Black \"" + game.black + "\"]\r\n[Result \"" + resultText +
-                "\"]\r\n\r\n" + moves + resultText + "\r\n";
+                "\"]\r\n[Black \"" + game.black + "\"]\r\n[Result \"" + resultText + "\"]\r\n\r\n" +
+                moves + resultText + "\r\n";
     return game;
 }
 
