@@ -11,6 +11,7 @@ const std::vector<Verb>& verbs() {
         {"perft", "zrk perft DEPTH [--fen FEN]", perftCommand},
         {"moves", "zrk moves [--fen FEN] [MOVE ...]", movesCommand},
         {"compress", "zrk compress DIR", compressCommand},
+        {"list", "zrk list FILE.pgn", listCommand},
     };
     return all;
 }
