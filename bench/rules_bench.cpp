@@ -47,8 +47,7 @@ void LegalMovesWithShortForms(benchmark::State& state) {
     ShortMoveList shortList;
     for (auto _ : state) {
         for (const Position& position : all) {
-            buildLegalMoveList(position, {}, list);
-            buildShortMoveList(list, shortList);
+            buildMoveLists(position, {}, list, shortList);
             benchmark::DoNotOptimize(shortList.data());
         }
     }

@@ -85,11 +85,13 @@ public:
     ImportResult run() {
         session_.tree.quietMode = true;
         session_.replayMode = true;
+        session_.deferListTexts = true;
         if (readHeaderSection())
             while (readMove()) {
             }
         session_.tree.quietMode = false;
         session_.replayMode = false;
+        session_.deferListTexts = false;
         result_.finalOutcome = session_.computeLegalMoves();
         if (session_.display) session_.display->redraw();
         return std::move(result_);
@@ -361,10 +363,25 @@ private:
             }
         }
 
-        const LegalMoveList& list = session_.legalMoves;
+        // While replaying, the session keeps the legal moves without their texts; each is
+        // written out here only to be compared, and the one played gets its full entry.
+        // The pattern names the target square, except for castling.
+        const bool targetKnown = !castling && pattern.size() >= 6 && pattern[4] != '~' &&
+                                 pattern[5] != '~';
+        const std::span<const GeneratedMove> moves =
+            targetKnown ? session_.replayMovesTo(pattern[4] - 'a' + 1, pattern[5] - '0')
+                        : session_.replayMovesTo(0, 0);
+        const bool deferred = session_.deferListTexts && session_.replayMode;
+        const LegalMoveList& list = deferred ? session_.legalMoves : session_.ensureLegalMoves();
+        const size_t count = deferred ? moves.size() : list.size();
+        char buf[20];
+        auto textAt = [&](size_t i) -> std::string_view {
+            if (!deferred) return std::string_view(list[i]).substr(2);
+            return {buf, static_cast<size_t>(writeLongMoveText(moves[i], session_.position.board, buf))};
+        };
         int found = -1;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string_view entry = std::string_view(list[i]).substr(2);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string_view entry = textAt(i);
             if (entry == " O-O" && pattern == " O-O") {
                 found = static_cast<int>(i);
                 break;
@@ -377,7 +394,9 @@ private:
         }
         if (found < 0) return stop("This move (" + name + ") not recognised");
 
-        if (!session_.playEntry(list[static_cast<size_t>(found)])) {
+        const MoveEntry entry = deferred ? session_.entryOf(moves[static_cast<size_t>(found)])
+                                         : list[static_cast<size_t>(found)];
+        if (!session_.playEntry(entry)) {
             // The session has said why.
             result_.stopMessage = "No more moves can be added: a game holds at most " +
                                   std::to_string(kMaxNodeId) + " moves";

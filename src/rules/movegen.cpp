@@ -1,6 +1,7 @@
 #include "rules/movegen.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/fatal_error.h"
 
@@ -18,15 +19,16 @@ constexpr int kAllSteps[8] = {-13, -12, -11, -1, 1, 11, 12, 13};
 constexpr int kRookSteps[4] = {-12, -1, 1, 12};
 constexpr int kBishopSteps[4] = {-13, -11, 11, 13};
 
-int countOf(const Board& board, int code, int& firstCell) {
-    int count = 0;
-    firstCell = -1;
-    for (int file = 1; file <= 8; ++file)
-        for (int rank = 1; rank <= 8; ++rank)
-            if (board[cellIndex(file, rank)] == code) {
-                if (count++ == 0) firstCell = cellIndex(file, rank);
-            }
-    return count;
+// Counts both kings in one sweep and notes the first square of each, in the order a1, a2 ... h8.
+void findKings(const Board& board, int& whiteCount, int& whiteCell, int& blackCount,
+               int& blackCell) {
+    whiteCount = blackCount = 0;
+    whiteCell = blackCell = -1;
+    for (int cell = cellIndex(1, 1); cell <= cellIndex(8, 8); ++cell) {
+        const int code = board[cell];
+        if (code == WhiteKing && whiteCount++ == 0) whiteCell = cell;
+        if (code == BlackKing && blackCount++ == 0) blackCell = cell;
+    }
 }
 
 // Generates the moves of one position into out. The board copy is changed only inside
@@ -34,13 +36,12 @@ int countOf(const Board& board, int code, int& firstCell) {
 // which restores every cell it touched before it returns.
 class Generator {
 public:
-    Generator(const Position& position, GeneratedMove* out, bool withChecks)
-        : board_(position.board), out_(out), withChecks_(withChecks),
+    Generator(const Position& position, GeneratedMove* out, bool withChecks, int onlyTo)
+        : board_(position.board), out_(out), withChecks_(withChecks), onlyTo_(onlyTo),
           white_(position.whiteToMove()), epFile_(position.enPassantFile),
           castlingLost_(position.castlingLost) {
-        int whiteCell = -1, blackCell = -1;
-        const int whiteKings = countOf(board_, WhiteKing, whiteCell);
-        const int blackKings = countOf(board_, BlackKing, blackCell);
+        int whiteKings = 0, whiteCell = -1, blackKings = 0, blackCell = -1;
+        findKings(board_, whiteKings, whiteCell, blackKings, blackCell);
         // With anything but one king a side, search the kings after every candidate exactly as
         // the plain rule does; the fast path relies on knowing both squares.
         exactScan_ = whiteKings != 1 || blackKings != 1;
@@ -48,16 +49,22 @@ public:
         otherKing_ = white_ ? blackCell : whiteCell;
         ownKingCode_ = white_ ? WhiteKing : BlackKing;
         otherKingCode_ = white_ ? BlackKing : WhiteKing;
-        if (!exactScan_) {
+        if (onlyTo_ >= 0) {
+            // Few candidates: each is simply tested.
+            testEveryCandidate_ = true;
+        } else if (!exactScan_) {
             // A move can leave its own king attacked only by uncovering a line from the king, so
             // only the first own piece on each ray from the king needs the test (and every king
             // move, en passant and any move while in check). Likewise a move can give check only
             // with the piece it puts on a line or knight jump of the other king, or by uncovering
             // a line from that king.
             ownInCheck_ = squareAttacked(board_, ownKing_, !white_);
-            otherInCheck_ = squareAttacked(board_, otherKing_, white_);
+            otherInCheck_ = withChecks_ && squareAttacked(board_, otherKing_, white_);
             markShields(ownKing_, !white_, shieldsOwnKing_);
-            if (withChecks_) markShields(otherKing_, white_, shieldsOtherKing_);
+            if (withChecks_) {
+                markShields(otherKing_, white_, shieldsOtherKing_);
+                markCheckSquares();
+            }
         }
     }
 
@@ -100,38 +107,57 @@ private:
         }
     }
 
-    // True when the piece now on `to` attacks the other king by itself; `from` has just been
-    // left empty.
-    bool attacksOtherKingDirectly(int piece, int to) const {
-        const int type = piece > 6 ? piece - 6 : piece;
+    // The squares from which a piece of each kind would attack the other king as the board
+    // stands: along each line up to and including the first piece, the knight jumps, and the two
+    // squares from which a pawn of the mover takes towards the king.
+    enum CheckSquare : std::uint8_t { Straight = 1, Diagonal = 2, KnightJump = 4, PawnTake = 8 };
+
+    void markCheckSquares() {
+        checkSquares_.fill(0);
         const int k = otherKing_;
-        const int diff = k - to;
-        switch (type) {
-        case WhitePawn:
-            return white_ ? (diff == -11 || diff == 13) : (diff == -13 || diff == 11);
-        case WhiteKnight:
-            for (int step : kKnightSteps)
-                if (diff == step) return true;
-            return false;
-        case WhiteKing:
-            return false;
-        default:
-            break;
+        for (int step : kAllSteps) {
+            const bool straight = step == 1 || step == -1 || step == 12 || step == -12;
+            const std::uint8_t bit = straight ? Straight : Diagonal;
+            int at = k + step;
+            for (; board_[at] == Empty; at += step) checkSquares_[static_cast<size_t>(at)] |= bit;
+            if (board_[at] != OffBoard) checkSquares_[static_cast<size_t>(at)] |= bit;
         }
-        const int df = fileOfCell(k) - fileOfCell(to);
-        const int dr = rankOfCell(k) - rankOfCell(to);
-        const bool straight = df == 0 || dr == 0;
-        const bool diagonal = df == dr || df == -dr;
-        if (!(straight ? type != WhiteBishop : diagonal && type != WhiteRook)) return false;
-        const int step = (df > 0 ? 12 : df < 0 ? -12 : 0) + (dr > 0 ? 1 : dr < 0 ? -1 : 0);
-        for (int at = to + step; at != k; at += step)
-            if (board_[at] != Empty) return false;
-        return true;
+        for (int step : kKnightSteps) checkSquares_[static_cast<size_t>(k + step)] |= KnightJump;
+        // A White pawn takes towards rank 8: from k - 13 and k + 11 (one rank below the king).
+        checkSquares_[static_cast<size_t>(white_ ? k - 13 : k - 11)] |= PawnTake;
+        checkSquares_[static_cast<size_t>(white_ ? k + 11 : k + 13)] |= PawnTake;
+    }
+
+    // True when the piece now on `to` attacks the other king by itself, for a move that is no
+    // promotion, castling or en passant: such a move cannot open a line for its own piece.
+    bool attacksOtherKingDirectly(int piece, int to) const {
+        static constexpr std::uint8_t kByType[7] = {0, PawnTake, Straight, KnightJump, Diagonal,
+                                                    Straight | Diagonal, 0};
+        return (checkSquares_[static_cast<size_t>(to)] & kByType[piece > 6 ? piece - 6 : piece]) != 0;
+    }
+
+    // False when the piece on the cell cannot reach the one target square asked for, whatever
+    // stands between: its moves need not be generated at all.
+    bool mayReachTarget(int cell, int type) const {
+        if (onlyTo_ < 0) return true;
+        const int df = fileOfCell(onlyTo_) - fileOfCell(cell);
+        const int dr = rankOfCell(onlyTo_) - rankOfCell(cell);
+        const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
+        switch (type) {
+        case WhitePawn: return adf <= 1 && adr >= 1 && adr <= 2 && (white_ ? dr > 0 : dr < 0);
+        case WhiteKnight: return (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
+        case WhiteRook: return df == 0 || dr == 0;
+        case WhiteBishop: return adf == adr;
+        case WhiteQueen: return df == 0 || dr == 0 || adf == adr;
+        case WhiteKing: return (adf <= 1 && adr <= 1) || (dr == 0 && adf == 2);
+        default: return false;
+        }
     }
 
     void generateFromSquare(int cell, int rank) {
         const int piece = board_[cell];
         if (!own(piece)) return;
+        if (!mayReachTarget(cell, white_ ? piece : piece - 6)) return;
         switch (white_ ? piece : piece - 6) {
         case WhitePawn:
             if (white_) whitePawn(cell, rank);
@@ -248,6 +274,7 @@ private:
     }
 
     void tryCandidate(int kind, int from, int to) {
+        if (onlyTo_ >= 0 && to != onlyTo_) return;
         const std::uint8_t piece = board_[from];
         const std::uint8_t captured = board_[to];
         int extraCell = -1, extraCell2 = -1;
@@ -278,10 +305,11 @@ private:
         const bool kingMove = piece == ownKingCode_;
         const int kingCell = kingMove ? to : ownKing_;
         const bool special = kind == EnPassant || kind == CastleKingSide || kind == CastleQueenSide;
-        const bool ownTest = exactScan_ || ownInCheck_ || kingMove || special ||
+        const bool ownTest = exactScan_ || testEveryCandidate_ || ownInCheck_ || kingMove || special ||
                              shieldsOwnKing_[static_cast<size_t>(from)];
-        const bool checkTest = exactScan_ || (withChecks_ && (otherInCheck_ || special ||
-                                                              shieldsOtherKing_[static_cast<size_t>(from)]));
+        const bool checkTest =
+            exactScan_ || (withChecks_ && (otherInCheck_ || special || isPromotion(kind) ||
+                                           shieldsOtherKing_[static_cast<size_t>(from)]));
         bool illegal = false;
         bool check = false;
         try {
@@ -312,6 +340,7 @@ private:
     Board board_;
     GeneratedMove* out_;
     bool withChecks_;
+    int onlyTo_; // a board cell: only moves to it are wanted; -1 for all
     bool white_;
     int epFile_;
     std::uint16_t castlingLost_;
@@ -319,8 +348,10 @@ private:
     int ownKing_ = -1, otherKing_ = -1;
     int ownKingCode_ = 0, otherKingCode_ = 0;
     bool ownInCheck_ = false, otherInCheck_ = false;
+    bool testEveryCandidate_ = false;
     std::array<std::uint8_t, 144> shieldsOwnKing_{};
     std::array<std::uint8_t, 144> shieldsOtherKing_{};
+    std::array<std::uint8_t, 144> checkSquares_{};
     int count_ = 0;
 };
 
@@ -367,7 +398,21 @@ std::uint64_t perftFrom(Position& position, int depth) {
 } // namespace
 
 int generateLegalMoves(const Position& position, GeneratedMove* out, bool withChecks) {
-    return Generator(position, out, withChecks).run();
+    return Generator(position, out, withChecks, -1).run();
+}
+
+int generateLegalMovesTo(const Position& position, int toCell, GeneratedMove* out) {
+    return Generator(position, out, false, toCell).run();
+}
+
+int writeLongMoveText(const GeneratedMove& move, const Board& board, char* buf) {
+    return writeLongText(move, board[move.from], buf);
+}
+
+bool givesCheck(const Position& position, const GeneratedMove& move) {
+    Position after = position;
+    makeMove(after, move.toMove(), 0);
+    return position.whiteToMove() ? blackKingAttacked(after.board) : whiteKingAttacked(after.board);
 }
 
 std::string longMoveText(const GeneratedMove& move, const Board& board) {
@@ -391,7 +436,9 @@ void buildLegalMoveList(const Position& position, std::span<const ChildMove> chi
             if (child.longMove == text)
                 mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
         buf[0] = mark;
-        list[static_cast<size_t>(i)].assign(buf, static_cast<size_t>(n));
+        std::string& entry = list[static_cast<size_t>(i)];
+        if (entry.size() != static_cast<size_t>(n)) entry.resize(static_cast<size_t>(n));
+        std::memcpy(entry.data(), buf, static_cast<size_t>(n));
     }
 }
 
