@@ -10,6 +10,7 @@ const std::vector<Verb>& verbs() {
     static const std::vector<Verb> all = {
         {"perft", "zrk perft DEPTH [--fen FEN]", perftCommand},
         {"moves", "zrk moves [--fen FEN] [MOVE ...]", movesCommand},
+        {"check", "zrk check FILE [--rewrite OUT]", checkCommand},
     };
     return all;
 }

@@ -25,5 +25,6 @@ int runCommandLine(const Arguments& args, std::ostream& out, std::ostream& err);
 
 int perftCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int movesCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace zrk::cli
