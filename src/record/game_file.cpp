@@ -1,6 +1,7 @@
 #include "record/game_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -565,7 +566,10 @@ std::string gameFileText(Session& session) {
 SaveOutcome saveGame(Session& session, const std::string& path) {
     GameTree& tree = session.tree;
     const bool backups = session.settings.makeBakBackups;
-    const std::string target = backups ? withExtension(path, ".zrk") : path;
+    // A name that already ends in zrk, in any letter case, is kept as it is.
+    std::string extension = path.substr(withExtension(path, "").size());
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string target = backups && extension != ".zrk" ? withExtension(path, ".zrk") : path;
     const std::string text = gameFileText(session);
     std::string error;
 
