@@ -600,6 +600,12 @@ SaveOutcome saveGame(Session& session, const std::string& path) {
 }
 
 bool restoreGame(Session& session, bool interactive) {
+    std::string bytes;
+    const bool read = readWholeFile(session.tree.fileName, bytes);
+    return restoreGameFromBytes(session, read ? bytes : std::string(), interactive);
+}
+
+bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive) {
     GameTree& tree = session.tree;
     Ui& ui = session.ui;
     if (interactive) {
@@ -610,8 +616,6 @@ bool restoreGame(Session& session, bool interactive) {
     bool replaced = false;
     bool loaded = false;
     try {
-        std::string bytes;
-        if (!readWholeFile(tree.fileName, bytes)) throw CorruptFile("Cannot read");
         readGame(session, interactive, bytes, allocated, replaced);
         loaded = true;
     } catch (const CorruptFile&) {

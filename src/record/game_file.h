@@ -37,6 +37,9 @@ SaveOutcome saveGame(Session& session, const std::string& path);
 // before the moves were reached, the previous game. interactive shows progress.
 bool restoreGame(Session& session, bool interactive);
 
+// The same, with the file's bytes already in hand (fileName still names the file).
+bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive);
+
 // The caption of the main window: "ZRK Chess : " + fileName, or "Analysing : " + fileName while
 // quietMode is set. Stored in session.caption.
 void refreshCaption(Session& session);
