@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -21,16 +22,24 @@ namespace {
 
 // --- writing ---
 
-// Stored text: no separators or line ends inside, trailing blanks removed, and a field of blanks
-// only keeps one blank.
-std::string fieldText(std::string_view text) {
-    std::string field(text);
-    for (char& c : field)
-        if (c == kFieldSeparator || c == '\r' || c == '\n') c = ' ';
-    const size_t end = field.find_last_not_of(' ');
-    if (end == std::string::npos) return field.empty() ? field : std::string(" ");
-    field.resize(end + 1);
-    return field;
+// Appends stored text: no separators or line ends inside, trailing blanks removed, and a field
+// of blanks only keeps one blank.
+void appendField(std::string& out, std::string_view text) {
+    const size_t end = text.find_last_not_of(' ');
+    if (end == std::string_view::npos) {
+        if (!text.empty()) out += ' ';
+        return;
+    }
+    const size_t start = out.size();
+    out.append(text.data(), end + 1);
+    for (size_t i = start; i < out.size(); ++i)
+        if (out[i] == kFieldSeparator || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+}
+
+void appendNumber(std::string& out, long value) {
+    char buffer[24];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<size_t>(end - buffer));
 }
 
 char resultLetter(GameResult result) {
@@ -73,8 +82,8 @@ char orientationLetter(ViewOrientation orientation) {
 }
 
 // Ids and links are stored as signed 16-bit values.
-std::string idText(const GameNode* node) {
-    return std::to_string(node ? static_cast<std::int16_t>(node->id) : 0);
+void appendId(std::string& out, const GameNode* node) {
+    appendNumber(out, node ? static_cast<std::int16_t>(node->id) : 0);
 }
 
 // The file name with its extension (from the last dot after the last separator) replaced.
@@ -117,18 +126,31 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
     return lines;
 }
 
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
+void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
     size_t start = 0;
     for (;;) {
         const size_t end = line.find(kFieldSeparator, start);
         if (end == std::string_view::npos) {
             fields.push_back(line.substr(start));
-            return fields;
+            return;
         }
         fields.push_back(line.substr(start, end - start));
         start = end + 1;
     }
+}
+
+// The whole content of a file, read in one piece.
+bool readGameFile(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.clear();
+    char buffer[1 << 16];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
 }
 
 // A whole field as a decimal number, with an optional leading "-".
@@ -253,12 +275,14 @@ FileOptions readOptions(const std::vector<std::string_view>& lines) {
     return options;
 }
 
-// A node line in its expanded form.
-std::string nodeLine(std::string_view line, const FileOptions& options) {
-    if (!options.compressed) return std::string(line);
+// A node line in its expanded form; a compressed line's expansion is kept in storage.
+std::string_view nodeLine(std::string_view line, const FileOptions& options,
+                          std::string& storage) {
+    if (!options.compressed) return line;
     std::optional<std::string> expanded = expandLine(line, options.dictionary);
     if (!expanded) throw CorruptFile("Corrupt file");
-    return std::move(*expanded);
+    storage = std::move(*expanded);
+    return storage;
 }
 
 // Every node but the start node sits exactly once in the ring of its parent's children, and
@@ -305,15 +329,19 @@ void checkMoves(GameNode* start, const Position& startPosition) {
     std::vector<Pending> pending{{start, startPosition}};
     GeneratedMove moves[kMaxMoves];
     while (!pending.empty()) {
-        Pending item = std::move(pending.back());
+        const Pending item = pending.back();
         pending.pop_back();
-        const int count = generateLegalMoves(item.position, moves, false);
         GameNode* first = item.node->firstChild;
+        // The start position is tried even without moves: a set-up without its kings is refused.
+        if (!first && item.node != start) continue;
+        const int count = generateLegalMoves(item.position, moves, false);
         if (!first) continue;
         bool used[kMaxMoves] = {};
         GameNode* child = first;
+        char entry[2 + kMaxMoveText] = {'*', ' '};
         do {
-            const Move move = parseMoveEntry("* " + child->longMove, item.position);
+            const size_t length = child->longMove.copy(entry + 2, kMaxMoveText);
+            const Move move = parseMoveEntry(std::string_view(entry, 2 + length), item.position);
             int found = -1;
             for (int i = 0; i < count && found < 0; ++i)
                 if (moves[i].toMove() == move) found = i;
@@ -418,12 +446,21 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     // First pass: the nodes and their texts.
     const size_t count = static_cast<size_t>(options.count);
     std::vector<GameNode*> byId(static_cast<size_t>(kMaxNodeId) + 1, nullptr);
-    std::vector<std::string> expanded(count);
+    // The three link fields of every line, kept for the second pass.
+    struct Links {
+        GameNode* node;
+        std::string_view text[3];
+        std::optional<long> id[3];
+    };
+    std::vector<Links> links(count);
+    std::vector<std::string> expanded(options.compressed ? count : 0);
+    std::vector<std::string_view> fields;
+    std::string unused;
     tree.lastId = 0;
     for (size_t l = 0; l < count; ++l) {
-        expanded[l] = nodeLine(lines[options.firstNodeLine + l], options);
-        const std::string_view line = expanded[l];
-        const std::vector<std::string_view> fields = splitFields(line);
+        const std::string_view line = nodeLine(lines[options.firstNodeLine + l], options,
+                                               options.compressed ? expanded[l] : unused);
+        splitFields(line, fields);
         const std::optional<long> id = numberOf(fields[0]);
         if (!id || *id < 1 || *id > kMaxNodeId || byId[static_cast<size_t>(*id)]) {
             ui.message("Node " + std::string(fields[0]));
@@ -442,6 +479,11 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         if (fields.size() < 5 || fields[4].empty() || (fields[4][0] != 'T' && fields[4][0] != 'F'))
             throw CorruptFile("Corrupt file");
         node->isGame = fields[4][0] == 'T';
+        links[l].node = node;
+        for (size_t i = 0; i < 3; ++i) {
+            links[l].text[i] = fields[1 + i];
+            links[l].id[i] = numberOf(fields[1 + i]);
+        }
         auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
         node->received = cut(field(5), kMaxDateText);
         node->sent = cut(field(6), kMaxDateText);
@@ -470,21 +512,20 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 
     // Second pass: the links.
     for (size_t l = 0; l < count; ++l) {
-        const std::vector<std::string_view> fields = splitFields(expanded[l]);
-        GameNode* node = byId[static_cast<size_t>(*numberOf(fields[0]))];
-        GameNode** links[] = {&node->parent, &node->firstChild, &node->nextSibling};
+        GameNode* node = links[l].node;
+        GameNode** targets[] = {&node->parent, &node->firstChild, &node->nextSibling};
         for (size_t i = 0; i < 3; ++i) {
-            const std::optional<long> id = numberOf(fields[1 + i]);
+            const std::optional<long> id = links[l].id[i];
             if (!id) throw CorruptFile("Corrupt file");
             GameNode* target = nullptr;
             if (*id != 0) {
                 if (*id < 1 || *id > kMaxNodeId || !byId[static_cast<size_t>(*id)]) {
-                    ui.message("Missing ID : " + std::string(fields[1 + i]));
+                    ui.message("Missing ID : " + std::string(links[l].text[i]));
                     throw CorruptFile("Corrupt file");
                 }
                 target = byId[static_cast<size_t>(*id)];
             }
-            *links[i] = target;
+            *targets[i] = target;
         }
         const size_t number = l + 1;
         if (interactive && number % 10 == 5)
@@ -510,22 +551,25 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 std::string gameFileText(Session& session) {
     GameTree& tree = session.tree;
     const GameHeader& h = session.header;
+    std::vector<GameNode*> nodes;
+    GameTree::walkSubtree(tree.startNode, [&](GameNode* node, int) {
+        node->docRow = -1;
+        nodes.push_back(node);
+    });
+
     std::string text;
+    text.reserve(600 + nodes.size() * 64);
     for (const std::string* field : {&h.white, &h.black, &h.tournament, &h.startDate,
                                      &h.adjudicationDate, &h.myReference, &h.comment}) {
-        text += fieldText(*field);
+        appendField(text, *field);
         text += kFieldSeparator;
     }
     text += resultLetter(h.result);
     text += sideLetter(h.iPlayed);
     text += "\r\n";
 
-    int count = 0;
-    GameTree::walkSubtree(tree.startNode, [&](GameNode* node, int) {
-        node->docRow = -1;
-        ++count;
-    });
-    text += std::to_string(count) + " L";
+    appendNumber(text, static_cast<long>(nodes.size()));
+    text += " L";
     text += languageLetter(session.style.language);
     if (session.style.international) text += 'I';
     if (h.excludedFromLibrary) text += 'X';
@@ -540,26 +584,27 @@ std::string gameFileText(Session& session) {
                 text += static_cast<char>('0' + tree.startBoard[static_cast<size_t>(cellIndex(file, rank))]);
         text += "\r\n";
         text += tree.whiteStarts ? 'T' : 'F';
-        text += std::to_string(tree.startNode->startFlags) + "\r\n";
+        appendNumber(text, tree.startNode->startFlags);
+        text += "\r\n";
     }
 
-    GameTree::walkSubtree(tree.startNode, [&](GameNode* node, int) {
-        text += std::to_string(static_cast<std::int16_t>(node->id));
+    for (const GameNode* node : nodes) {
+        appendNumber(text, static_cast<std::int16_t>(node->id));
         for (const GameNode* link : {node->parent, node->firstChild, node->nextSibling}) {
             text += kFieldSeparator;
-            text += idText(link);
+            appendId(text, link);
         }
         text += kFieldSeparator;
         text += node->isGame ? 'T' : 'F';
         for (const std::string* field :
              {&node->received, &node->sent, &node->comment, &node->longMove, &node->shortMove}) {
             text += kFieldSeparator;
-            text += fieldText(*field);
+            appendField(text, *field);
         }
         text += kFieldSeparator;
-        text += std::to_string(node->daysTaken);
+        appendNumber(text, node->daysTaken);
         text += "\r\n";
-    });
+    }
     return text;
 }
 
@@ -601,7 +646,7 @@ SaveOutcome saveGame(Session& session, const std::string& path) {
 
 bool restoreGame(Session& session, bool interactive) {
     std::string bytes;
-    const bool read = readWholeFile(session.tree.fileName, bytes);
+    const bool read = readGameFile(session.tree.fileName, bytes);
     return restoreGameFromBytes(session, read ? bytes : std::string(), interactive);
 }
 
