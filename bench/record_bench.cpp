@@ -97,10 +97,18 @@ void save(benchmark::State& state, const std::string& path) {
     state.counters["nodes"] = session.tree.nodesInUse;
 }
 
-void LoadLongGame(benchmark::State& state) { load(state, files().longGame); }
-void SaveLongGame(benchmark::State& state) { save(state, files().longGame); }
-void LoadTypicalGame(benchmark::State& state) { load(state, files().typicalGame); }
-void SaveTypicalGame(benchmark::State& state) { save(state, files().typicalGame); }
+void LoadLongGame(benchmark::State& state) {
+    load(state, files().longGame);
+}
+void SaveLongGame(benchmark::State& state) {
+    save(state, files().longGame);
+}
+void LoadTypicalGame(benchmark::State& state) {
+    load(state, files().typicalGame);
+}
+void SaveTypicalGame(benchmark::State& state) {
+    save(state, files().typicalGame);
+}
 
 BENCHMARK(LoadLongGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveLongGame)->Unit(benchmark::kMillisecond);

@@ -12,19 +12,26 @@ namespace {
 
 const char* resultName(GameResult result) {
     switch (result) {
-    case GameResult::WhiteWin: return "WhiteWin";
-    case GameResult::BlackWin: return "BlackWin";
-    case GameResult::Draw: return "Draw";
-    case GameResult::Unknown: break;
+    case GameResult::WhiteWin:
+        return "WhiteWin";
+    case GameResult::BlackWin:
+        return "BlackWin";
+    case GameResult::Draw:
+        return "Draw";
+    case GameResult::Unknown:
+        break;
     }
     return "Unknown";
 }
 
 const char* sideName(SidePlayed side) {
     switch (side) {
-    case SidePlayed::White: return "White";
-    case SidePlayed::Black: return "Black";
-    case SidePlayed::Neither: break;
+    case SidePlayed::White:
+        return "White";
+    case SidePlayed::Black:
+        return "Black";
+    case SidePlayed::Neither:
+        break;
     }
     return "Neither";
 }
@@ -40,8 +47,10 @@ std::string gameLineText(const Session& session) {
         std::string_view move = node->shortMove;
         if (!move.empty() && move[0] == ' ') move.remove_prefix(1);
         if (!first) text += ' ';
-        if (whiteMoves) text += std::to_string(number) + ". ";
-        else if (first) text += std::to_string(number) + "... ";
+        if (whiteMoves)
+            text += std::to_string(number) + ". ";
+        else if (first)
+            text += std::to_string(number) + "... ";
         text += move;
         if (!whiteMoves) ++number;
         whiteMoves = !whiteMoves;
@@ -57,7 +66,8 @@ std::string gameLineText(const Session& session) {
 // even when it is in the layout from before the short forms were stored.
 int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::string rewrite;
-    if (args.size() == 3 && args[1] == "--rewrite") rewrite = args[2];
+    if (args.size() == 3 && args[1] == "--rewrite")
+        rewrite = args[2];
     else if (args.size() != 1) {
         err << "usage: zrk check FILE [--rewrite OUT]\n";
         return 1;

@@ -52,9 +52,13 @@ FileCommands::FileCommands(Session& session, FileDialog& dialogs, const Clock& c
     session_.saveCurrent = [this] { return saveCurrent(); };
 }
 
-FileCommands::~FileCommands() { session_.saveCurrent = nullptr; }
+FileCommands::~FileCommands() {
+    session_.saveCurrent = nullptr;
+}
 
-bool FileCommands::restore() { return restoreGame(session_, true); }
+bool FileCommands::restore() {
+    return restoreGame(session_, true);
+}
 
 void FileCommands::newGame() {
     offerSave();
@@ -95,8 +99,8 @@ bool FileCommands::openNamed(const std::string& path) {
 
 bool FileCommands::openWithDialog() {
     offerSave();
-    const std::optional<std::string> chosen = dialogs_.openFile(
-        {"Source of game", kOpenFilter, session_.settings.lastGamesDir, "zrk"});
+    const std::optional<std::string> chosen =
+        dialogs_.openFile({"Source of game", kOpenFilter, session_.settings.lastGamesDir, "zrk"});
     if (!chosen) return false;
     session_.tree.fileName = *chosen;
     session_.settings.lastGamesDir = chosen->substr(0, afterLastSeparator(*chosen));

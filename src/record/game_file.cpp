@@ -44,39 +44,54 @@ void appendNumber(std::string& out, long value) {
 
 char resultLetter(GameResult result) {
     switch (result) {
-    case GameResult::WhiteWin: return 'W';
-    case GameResult::BlackWin: return 'B';
-    case GameResult::Draw: return 'D';
-    case GameResult::Unknown: break;
+    case GameResult::WhiteWin:
+        return 'W';
+    case GameResult::BlackWin:
+        return 'B';
+    case GameResult::Draw:
+        return 'D';
+    case GameResult::Unknown:
+        break;
     }
     return 'U';
 }
 
 char sideLetter(SidePlayed side) {
     switch (side) {
-    case SidePlayed::White: return 'w';
-    case SidePlayed::Black: return 'b';
-    case SidePlayed::Neither: break;
+    case SidePlayed::White:
+        return 'w';
+    case SidePlayed::Black:
+        return 'b';
+    case SidePlayed::Neither:
+        break;
     }
     return '-';
 }
 
 char languageLetter(Language language) {
     switch (language) {
-    case Language::English: return 'E';
-    case Language::Spanish: return 'S';
-    case Language::French: return 'F';
-    case Language::German: return 'G';
+    case Language::English:
+        return 'E';
+    case Language::Spanish:
+        return 'S';
+    case Language::French:
+        return 'F';
+    case Language::German:
+        return 'G';
     }
     return 'E';
 }
 
 char orientationLetter(ViewOrientation orientation) {
     switch (orientation) {
-    case ViewOrientation::White: return 'W';
-    case ViewOrientation::Black: return 'B';
-    case ViewOrientation::SideToMove: return 'M';
-    case ViewOrientation::SideNotToMove: return 'N';
+    case ViewOrientation::White:
+        return 'W';
+    case ViewOrientation::Black:
+        return 'B';
+    case ViewOrientation::SideToMove:
+        return 'M';
+    case ViewOrientation::SideNotToMove:
+        return 'N';
     }
     return 'W';
 }
@@ -90,7 +105,8 @@ void appendId(std::string& out, const GameNode* node) {
 std::string withExtension(const std::string& path, const std::string& extension) {
     const size_t separator = path.find_last_of("/\\");
     const size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (separator == std::string::npos || dot > separator);
+    const bool hasExtension =
+        dot != std::string::npos && (separator == std::string::npos || dot > separator);
     return (hasExtension ? path.substr(0, dot) : path) + extension;
 }
 
@@ -181,9 +197,12 @@ std::string_view afterSeparator(std::string_view line, int n) {
 // Line 1: six fields that must be there, then the comment and, after a seventh separator, the
 // result and side letters. The fields read before a missing separator are kept.
 void readHeaderLine(std::string_view line, GameHeader& header) {
-    std::string* const fields[] = {&header.white,     &header.black,
-                                   &header.tournament, &header.startDate,
-                                   &header.adjudicationDate, &header.myReference};
+    std::string* const fields[] = {&header.white,
+                                   &header.black,
+                                   &header.tournament,
+                                   &header.startDate,
+                                   &header.adjudicationDate,
+                                   &header.myReference};
     const size_t maxima[] = {kMaxPlayerName, kMaxPlayerName, kMaxTournament,
                              kMaxHeaderDate, kMaxHeaderDate, kMaxReference};
     size_t start = 0;
@@ -276,8 +295,7 @@ FileOptions readOptions(const std::vector<std::string_view>& lines) {
 }
 
 // A node line in its expanded form; a compressed line's expansion is kept in storage.
-std::string_view nodeLine(std::string_view line, const FileOptions& options,
-                          std::string& storage) {
+std::string_view nodeLine(std::string_view line, const FileOptions& options, std::string& storage) {
     if (!options.compressed) return line;
     std::optional<std::string> expanded = expandLine(line, options.dictionary);
     if (!expanded) throw CorruptFile("Corrupt file");
@@ -394,8 +412,10 @@ void convertOldFormat(Session& session, bool interactive) {
         previous = node;
     });
     tree.shortFormsValid = true;
-    if (session.saveCurrent) session.saveCurrent();
-    else saveGame(session, tree.fileName);
+    if (session.saveCurrent)
+        session.saveCurrent();
+    else
+        saveGame(session, tree.fileName);
 }
 
 // The reading itself; throws CorruptFile (or FatalError from the rules) on a damaged file.
@@ -424,20 +444,47 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     bool daysField = false;
     for (char c : options.letters) {
         switch (c) {
-        case '#': tree.setUpStart = true; break;
-        case '*': tree.shortFormsValid = true; break;
-        case 'B': session.orientation = ViewOrientation::Black; break;
-        case 'E': session.style.language = Language::English; break;
-        case 'S': session.style.language = Language::Spanish; break;
-        case 'F': session.style.language = Language::French; break;
-        case 'G': session.style.language = Language::German; break;
-        case 'I': session.style.international = true; break;
-        case 'L': daysField = true; break;
-        case 'M': session.orientation = ViewOrientation::SideToMove; break;
-        case 'N': session.orientation = ViewOrientation::SideNotToMove; break;
-        case 'W': session.orientation = ViewOrientation::White; break;
-        case 'X': session.header.excludedFromLibrary = true; break;
-        default: break;
+        case '#':
+            tree.setUpStart = true;
+            break;
+        case '*':
+            tree.shortFormsValid = true;
+            break;
+        case 'B':
+            session.orientation = ViewOrientation::Black;
+            break;
+        case 'E':
+            session.style.language = Language::English;
+            break;
+        case 'S':
+            session.style.language = Language::Spanish;
+            break;
+        case 'F':
+            session.style.language = Language::French;
+            break;
+        case 'G':
+            session.style.language = Language::German;
+            break;
+        case 'I':
+            session.style.international = true;
+            break;
+        case 'L':
+            daysField = true;
+            break;
+        case 'M':
+            session.orientation = ViewOrientation::SideToMove;
+            break;
+        case 'N':
+            session.orientation = ViewOrientation::SideNotToMove;
+            break;
+        case 'W':
+            session.orientation = ViewOrientation::White;
+            break;
+        case 'X':
+            session.header.excludedFromLibrary = true;
+            break;
+        default:
+            break;
         }
     }
     session.resetPosition();
@@ -581,7 +628,8 @@ std::string gameFileText(Session& session) {
     if (tree.setUpStart) {
         for (int file = 1; file <= 8; ++file)
             for (int rank = 1; rank <= 8; ++rank)
-                text += static_cast<char>('0' + tree.startBoard[static_cast<size_t>(cellIndex(file, rank))]);
+                text += static_cast<char>(
+                    '0' + tree.startBoard[static_cast<size_t>(cellIndex(file, rank))]);
         text += "\r\n";
         text += tree.whiteStarts ? 'T' : 'F';
         appendNumber(text, tree.startNode->startFlags);

@@ -33,11 +33,17 @@ std::vector<std::string> linesOf(std::string_view text) {
 
 } // namespace
 
-std::string recentPrefix(int k) { return "&" + std::to_string(k) + " "; }
+std::string recentPrefix(int k) {
+    std::string prefix(1, '&');
+    prefix += std::to_string(k);
+    prefix += ' ';
+    return prefix;
+}
 
 Settings::Settings() {
     for (int k = 1; k <= kRecentFiles; ++k)
-        recentFiles[static_cast<size_t>(k - 1)].caption = recentPrefix(k) + "File " + std::to_string(k);
+        recentFiles[static_cast<size_t>(k - 1)].caption =
+            recentPrefix(k) + "File " + std::to_string(k);
 }
 
 std::string Settings::recentPath(int k) const {
@@ -67,9 +73,9 @@ void updateRecentFiles(Settings& settings, const std::string& path, bool quietMo
 std::string settingsFileText(const Settings& s) {
     std::string flags(1, s.shortAlgebraic ? 'S' : 'L');
     const std::pair<bool, char> letters[] = {
-        {s.win95Ordering, '5'},       {s.existingMovesOnly, '*'},    {s.hintsSuppressed, 'H'},
-        {!s.lastGamesDir.empty(), 'I'}, {s.makeBakBackups, 'B'},     {s.showLastFew, 'F'},
-        {s.loadLibraryOnStartup, 'O'}, {s.reversedKnights, 'R'},     {s.printDiagram, 'T'},
+        {s.win95Ordering, '5'},         {s.existingMovesOnly, '*'}, {s.hintsSuppressed, 'H'},
+        {!s.lastGamesDir.empty(), 'I'}, {s.makeBakBackups, 'B'},    {s.showLastFew, 'F'},
+        {s.loadLibraryOnStartup, 'O'},  {s.reversedKnights, 'R'},   {s.printDiagram, 'T'},
     };
     for (const auto& [on, letter] : letters)
         if (on) flags += letter;
@@ -123,7 +129,8 @@ bool readSettingsFile(Settings& settings, const std::string& directory) {
 
 bool writeSettingsFile(const Settings& settings, const std::string& directory, Ui& ui) {
     std::string error;
-    if (writeFileAtomically(settingsPath(directory), settingsFileText(settings), error)) return true;
+    if (writeFileAtomically(settingsPath(directory), settingsFileText(settings), error))
+        return true;
     ui.message("INI file not updated");
     return false;
 }

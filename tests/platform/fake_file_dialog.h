@@ -20,8 +20,12 @@ public:
         FileDialogOptions options;
     };
 
-    void scriptOpen(std::optional<std::string> answer) { openAnswers_.push_back(std::move(answer)); }
-    void scriptSave(std::optional<std::string> answer) { saveAnswers_.push_back(std::move(answer)); }
+    void scriptOpen(std::optional<std::string> answer) {
+        openAnswers_.push_back(std::move(answer));
+    }
+    void scriptSave(std::optional<std::string> answer) {
+        saveAnswers_.push_back(std::move(answer));
+    }
 
     std::optional<std::string> openFile(const FileDialogOptions& options) override {
         return take(false, options, openAnswers_);

@@ -86,13 +86,10 @@ TEST_F(FileCommandsFixture, SaveAsRenameQuestion) {
         Answer answer; // Ok: no question expected
         const char* written;
     } rows[] = {
-        {"TEST", Answer::Yes, "TEST.zrk"},
-        {"TEST", Answer::No, "TEST"},
+        {"TEST", Answer::Yes, "TEST.zrk"},     {"TEST", Answer::No, "TEST"},
         {"TEST.Zrk", Answer::Yes, "TEST.zrk"}, // the comparison is exact
-        {"TEST.txt", Answer::Yes, "TEST.zrk"},
-        {"TEST.ZRK", Answer::Ok, "TEST.ZRK"},
-        {"TEST.zrk", Answer::Ok, "TEST.zrk"},
-        {"TEST", Answer::Cancel, nullptr},
+        {"TEST.txt", Answer::Yes, "TEST.zrk"}, {"TEST.ZRK", Answer::Ok, "TEST.ZRK"},
+        {"TEST.zrk", Answer::Ok, "TEST.zrk"},  {"TEST", Answer::Cancel, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.chosen) + " " + std::to_string(static_cast<int>(row.answer)));
@@ -105,8 +102,9 @@ TEST_F(FileCommandsFixture, SaveAsRenameQuestion) {
         dialogs.scriptSave(path(row.chosen));
         EXPECT_EQ(commands.saveAs(), row.written != nullptr);
         if (row.answer != Answer::Ok) {
-            EXPECT_EQ(ui.questions(), std::vector<std::string>{"Shall I rename " + path(row.chosen) +
-                                                               " to have a zrk extension?"});
+            EXPECT_EQ(ui.questions(),
+                      std::vector<std::string>{"Shall I rename " + path(row.chosen) +
+                                               " to have a zrk extension?"});
             EXPECT_EQ(ui.lastKind, QuestionKind::Warning);
             EXPECT_EQ(ui.lastButtons, Buttons::YesNoCancel);
         } else {

@@ -21,8 +21,9 @@ struct GameFileFixture : ::testing::Test {
     std::filesystem::path dir;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zrk_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("zrk_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -72,7 +73,8 @@ inline std::string twoMoveGame() {
            "3 LEW*\r\n" +
            GameFileFixture::line({"3", "2", "0", "3", "T", "", "", "", " e7-e5", " e5", "-1"}) +
            GameFileFixture::line({"2", "1", "3", "2", "T", "", "", "", " e2-e4", " e4", "-1"}) +
-           GameFileFixture::line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"});
+           GameFileFixture::line(
+               {"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"});
 }
 
 } // namespace zrk::testing

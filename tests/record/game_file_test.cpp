@@ -30,9 +30,9 @@ TEST_F(GameFileFixture, NewGameIsThreeLines) {
     session.header.iPlayed = SidePlayed::Neither;
     session.header.excludedFromLibrary = false;
     ASSERT_EQ(saveGame(session, path("new.zrk")), SaveOutcome::Saved);
-    EXPECT_EQ(read("new.zrk"), line({"", "", "", "", "", "", "", "U-"}) + "1 LEW*\r\n" +
-                                   line({"1", "0", "0", "0", "T", "", "", "", "Start node",
-                                         "Start", "-1"}));
+    EXPECT_EQ(read("new.zrk"),
+              line({"", "", "", "", "", "", "", "U-"}) + "1 LEW*\r\n" +
+                  line({"1", "0", "0", "0", "T", "", "", "", "Start node", "Start", "-1"}));
     EXPECT_EQ(session.tree.fileName, path("new.zrk"));
     EXPECT_FALSE(session.tree.modified);
     EXPECT_EQ(session.settings.recentFiles[0].caption, "&1 " + path("new.zrk"));
@@ -52,11 +52,11 @@ TEST_F(GameFileFixture, WriterOptionLettersAndFields) {
     e4->received = "01/02/1996";
     e4->daysTaken = 3;
     ASSERT_EQ(saveGame(session, path("g.zrk")), SaveOutcome::Saved);
-    EXPECT_EQ(read("g.zrk"),
-              line({"Smith", " ", "", "", "", "", "", "Db"}) + "2 LGIXN*\r\n" +
-                  line({"2", "1", "0", "2", "T", "01/02/1996", "", "good   move", " e2-e4", " e4",
-                        "3"}) +
-                  line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"}));
+    EXPECT_EQ(
+        read("g.zrk"),
+        line({"Smith", " ", "", "", "", "", "", "Db"}) + "2 LGIXN*\r\n" +
+            line({"2", "1", "0", "2", "T", "01/02/1996", "", "good   move", " e2-e4", " e4", "3"}) +
+            line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"}));
 }
 
 TEST_F(GameFileFixture, SetUpStartRoundTrip) {
@@ -251,7 +251,8 @@ TEST_F(GameFileFixture, CompressedFileLoadsLikeItsExpandedForm) {
     std::string dictionary = "02 e2 e7\r\n01\x0E!-\r\n";
     for (int k = 2; k < 12; ++k) dictionary += "00\r\n";
     std::string compressed = twoMoveGame();
-    compressed.replace(compressed.find("3 LEW*"), 6, "3 LEW*C\r\n" + dictionary.substr(0, dictionary.size() - 2));
+    compressed.replace(compressed.find("3 LEW*"), 6,
+                       "3 LEW*C\r\n" + dictionary.substr(0, dictionary.size() - 2));
     compressed.replace(compressed.find(" e7-e5"), 6, "\x0F e5");
     compressed.replace(compressed.find(" e2-e4"), 6, "\x0E -e4");
     write("packed.zrk", compressed);
@@ -286,10 +287,12 @@ std::string startLine(const std::string& id = "1") {
 }
 const std::string kHeader = GameFileFixture::line({"W", "B", "", "", "", "", "", "U-"});
 
-std::string setUpGame(const std::string& squares, const std::string& side, const std::string& move) {
+std::string setUpGame(const std::string& squares, const std::string& side,
+                      const std::string& move) {
     return kHeader + "2 LEXW*#\r\n" + squares + "\r\n" + side + "\r\n" +
            GameFileFixture::line({"2", "1", "0", "2", "T", "", "", "", move, "?", "-1"}) +
-           GameFileFixture::line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"});
+           GameFileFixture::line(
+               {"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"});
 }
 
 // Kings on e1 and e8, a White rook on h1 and a White pawn on a7.
@@ -305,7 +308,8 @@ std::string kingsAndRook() {
 std::string withMove(const std::string& move) {
     return kHeader + "2 LEW*\r\n" +
            GameFileFixture::line({"2", "1", "0", "2", "T", "", "", "", move, "?", "-1"}) +
-           GameFileFixture::line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"});
+           GameFileFixture::line(
+               {"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"});
 }
 
 std::vector<CorruptCase> corruptCases() {
@@ -320,19 +324,62 @@ std::vector<CorruptCase> corruptCases() {
         return t;
     };
     return {
-        {"FiveSeparators", "W\x1C" "B\x1C\x1C\x1C\x1C" "nothing\r\n1 LEW*\r\n" + startLine(), {}},
+        {"FiveSeparators",
+         "W\x1C"
+         "B\x1C\x1C\x1C\x1C"
+         "nothing\r\n1 LEW*\r\n" +
+             startLine(),
+         {}},
         {"Empty", "", {}},
         {"BadCount", kHeader + "x LEW*\r\n" + startLine(), {}},
         {"CountPastTheLines", kHeader + "2 LEW*\r\n" + startLine(), {}},
         {"CountBeyondSixteenBits", kHeader + "40000 LEW*\r\n" + startLine(), {}},
         {"BadNodeId", kHeader + "1 LEW*\r\n" + startLine("1a"), {"Node 1a"}},
         {"IdBeyondSixteenBits", kHeader + "1 LEW*\r\n" + startLine("70000"), {"Node 70000"}},
-        {"DuplicateId", edited("3\x1C" "2\x1C" "0\x1C" "3", "2\x1C" "2\x1C" "0\x1C" "3"), {"Node 2"}},
-        {"MissingId", edited("2\x1C" "1\x1C" "3\x1C" "2", "2\x1C" "1\x1C" "9\x1C" "2"), {"Missing ID : 9"}},
+        {"DuplicateId",
+         edited("3\x1C"
+                "2\x1C"
+                "0\x1C"
+                "3",
+                "2\x1C"
+                "2\x1C"
+                "0\x1C"
+                "3"),
+         {"Node 2"}},
+        {"MissingId",
+         edited("2\x1C"
+                "1\x1C"
+                "3\x1C"
+                "2",
+                "2\x1C"
+                "1\x1C"
+                "9\x1C"
+                "2"),
+         {"Missing ID : 9"}},
         {"BadDays", edited(" e5\x1C-1", " e5\x1Cx"), {"Elapsed"}},
-        {"GameFlagNeitherTNorF", edited("\x1CT\x1C\x1C\x1C\x1C e7", "\x1CY\x1C\x1C\x1C\x1C e7"), {}},
-        {"LinksInACircle", edited("1\x1C" "0\x1C" "2\x1C" "0", "1\x1C" "3\x1C" "2\x1C" "0"), {}},
-        {"ChildOutsideItsRing", edited("3\x1C" "2\x1C" "0\x1C" "3", "3\x1C" "1\x1C" "0\x1C" "3"), {}},
+        {"GameFlagNeitherTNorF",
+         edited("\x1CT\x1C\x1C\x1C\x1C e7", "\x1CY\x1C\x1C\x1C\x1C e7"),
+         {}},
+        {"LinksInACircle",
+         edited("1\x1C"
+                "0\x1C"
+                "2\x1C"
+                "0",
+                "1\x1C"
+                "3\x1C"
+                "2\x1C"
+                "0"),
+         {}},
+        {"ChildOutsideItsRing",
+         edited("3\x1C"
+                "2\x1C"
+                "0\x1C"
+                "3",
+                "3\x1C"
+                "1\x1C"
+                "0\x1C"
+                "3"),
+         {}},
         {"BadHexInDictionary", edited("3 LEW*", "3 LEW*C\r\nZZ"), {}},
         {"MoveFromEmptySquare", withMove(" e3-e4"), {}},
         {"MoveOffTheBoard", withMove(" z9-e4"), {}},
@@ -372,7 +419,9 @@ TEST_F(GameFileFixture, FailureStateDependsOnWhereTheDamageIs) {
     ASSERT_EQ(session.tree.nodesInUse, 3);
 
     // Damage in line 1: the moves stay, the header fields read so far replace the old ones.
-    write("bad.zrk", "New white\x1CNew black\x1C" "Event\r\n1 LEW*\r\n" + startLine());
+    write("bad.zrk", "New white\x1CNew black\x1C"
+                     "Event\r\n1 LEW*\r\n" +
+                         startLine());
     EXPECT_FALSE(load("bad.zrk"));
     EXPECT_EQ(session.tree.nodesInUse, 3);
     EXPECT_EQ(session.header.white, "New white");

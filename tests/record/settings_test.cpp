@@ -13,7 +13,8 @@ namespace {
 
 std::string defaultCaptions() {
     std::string text;
-    for (int k = 1; k <= 8; ++k) text += "&" + std::to_string(k) + " File " + std::to_string(k) + "\r\n";
+    for (int k = 1; k <= 8; ++k)
+        text += "&" + std::to_string(k) + " File " + std::to_string(k) + "\r\n";
     return text;
 }
 
@@ -88,7 +89,8 @@ std::vector<std::string> paths(const Settings& s) {
 Settings withRecent(std::vector<std::string> files) {
     Settings s;
     for (int k = 1; k <= 8; ++k) {
-        s.recentFiles[static_cast<size_t>(k - 1)].caption = recentPrefix(k) + files[static_cast<size_t>(k - 1)];
+        s.recentFiles[static_cast<size_t>(k - 1)].caption =
+            recentPrefix(k) + files[static_cast<size_t>(k - 1)];
         s.recentFiles[static_cast<size_t>(k - 1)].shown = true;
     }
     return s;
