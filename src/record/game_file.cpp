@@ -25,15 +25,14 @@ namespace {
 // Appends stored text: no separators or line ends inside, trailing blanks removed, and a field
 // of blanks only keeps one blank.
 void appendField(std::string& out, std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    if (end == std::string_view::npos) {
-        if (!text.empty()) out += ' ';
-        return;
-    }
     const size_t start = out.size();
-    out.append(text.data(), end + 1);
+    out.append(text.data(), text.size());
     for (size_t i = start; i < out.size(); ++i)
         if (out[i] == kFieldSeparator || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    size_t end = out.size();
+    while (end > start && out[end - 1] == ' ') --end;
+    // A field of blanks only keeps one blank.
+    out.resize(end == start && !text.empty() ? start + 1 : end);
 }
 
 void appendNumber(std::string& out, long value) {

@@ -471,5 +471,23 @@ TEST_F(GameFileFixture, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
+// Inputs the fuzzer found, kept so they stay fixed: each loads, and what it writes reads back and
+// writes again byte for byte.
+TEST_F(GameFileFixture, FuzzFoundInputsRoundTrip) {
+    const std::string crInLastField = // without days, field 10 runs to the end: " e4", CR, FS
+        line({"W", "B", "", "", "", "", "", "Uw"}) + "2 *\r\n" +
+        line({"2", "1", "0", "2", "T", "", "", "", " e2-e4", " e4\r\x1C"}) +
+        line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start"});
+    for (const std::string& bytes : {crInLastField}) {
+        session.saveCurrent = [] { return true; };
+        ASSERT_TRUE(restoreGameFromBytes(session, bytes, false));
+        const std::string written = gameFileText(session);
+        EXPECT_NE(written.find("\x1C e4\x1C-1\r\n"), std::string::npos);
+        Session again{ui};
+        ASSERT_TRUE(restoreGameFromBytes(again, written, false));
+        EXPECT_EQ(gameFileText(again), written);
+    }
+}
+
 } // namespace
 } // namespace zrk
