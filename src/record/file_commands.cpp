@@ -131,6 +131,8 @@ bool FileCommands::openNextNumber() {
 bool FileCommands::saveCurrent() {
     if (session_.tree.fileName.empty()) return saveAs();
     const SaveOutcome outcome = saveGame(session_, session_.tree.fileName);
+    // A backup save may have changed the name (a game opened from its .bak file).
+    refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
     return outcome == SaveOutcome::Saved;
 }

@@ -186,6 +186,7 @@ TEST_F(FileCommandsFixture, GameOpenedFromItsBackup) {
             EXPECT_FALSE(exists("X.bak"));
             EXPECT_EQ(read("X.zrk").substr(0, 6), "Edited");
             EXPECT_EQ(session.tree.fileName, path("X.zrk"));
+            EXPECT_EQ(session.caption, "ZRK Chess : " + path("X.zrk"));
         } else {
             EXPECT_EQ(read("X.bak").substr(0, 6), "Edited");
             EXPECT_EQ(read("X.zrk"), twoMoveGame());
