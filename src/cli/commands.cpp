@@ -12,6 +12,7 @@ const std::vector<Verb>& verbs() {
         {"moves", "zrk moves [--fen FEN] [MOVE ...]", movesCommand},
         {"compress", "zrk compress DIR", compressCommand},
         {"list", "zrk list FILE.pgn", listCommand},
+        {"check", "zrk check FILE [--rewrite OUT]", checkCommand},
     };
     return all;
 }

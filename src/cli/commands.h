@@ -27,5 +27,6 @@ int perftCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int movesCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int compressCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int listCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace zrk::cli

@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "record/game_header.h"
 #include "record/game_tree.h"
+#include "record/settings.h"
 #include "record/view_orientation.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
@@ -26,6 +27,8 @@ public:
     virtual void redraw() {}
     // Everything: the board, the lists, the menus.
     virtual void redisplayAll() { redraw(); }
+    // A game is available: the game menus and controls are enabled.
+    virtual void enableGameControls() {}
 };
 
 // What computeLegalMoves found that the window announces.
@@ -67,6 +70,12 @@ public:
     GameHeader header;
     NotationStyle style;
     ViewOrientation orientation = ViewOrientation::White;
+
+    // --- game files ---
+
+    Settings settings;
+    // The main window's caption, kept by refreshCaption.
+    std::string caption;
 
     // Saves the game under its name or asks for one; the file commands provide it. It returns
     // false when nothing was saved.
