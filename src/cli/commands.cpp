@@ -12,6 +12,9 @@ const std::vector<Verb>& verbs() {
         {"moves", "zrk moves [--fen FEN] [MOVE ...]", movesCommand},
         {"compress", "zrk compress DIR", compressCommand},
         {"list", "zrk list FILE.pgn", listCommand},
+        {"import",
+         "zrk import FILE.pgn [--games FIRST-LAST] [--into DIR] [--language E|S|F|G] [--library]",
+         importCommand},
         {"check", "zrk check FILE [--rewrite OUT]", checkCommand},
     };
     return all;

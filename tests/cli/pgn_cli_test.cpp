@@ -60,3 +60,66 @@ TEST_F(PgnCli, ListRefusesWhatItCannotRead) {
 
 } // namespace
 } // namespace zrk::cli
+
+namespace zrk::cli {
+namespace {
+
+// Runs in the test's own directory, since the import makes its folder in the current one.
+struct ImportCli : PgnCli {
+    std::filesystem::path before;
+    void SetUp() override {
+        PgnCli::SetUp();
+        before = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(before);
+        PgnCli::TearDown();
+    }
+};
+
+TEST_F(ImportCli, WritesNumberedFilesThatLoadBack) {
+    write("club.pgn",
+          "[Event \"Spring\"]\r\n[White \"Adams\"]\r\n\r\n1. e4 e5 2. Nf3 {good} Nc6 *\r\n"
+          "[Event \"Autumn\"]\r\n\r\n1. d4 Ke7 2. c4 *\r\n"
+          "[Event \"Winter\"]\r\n\r\n1. Sf3 Sf6 *\r\n");
+    std::string out, err;
+    EXPECT_EQ(run({"import", "club.pgn", "--games", "1-2"}, out, err), 0) << err;
+    const std::string first = (std::filesystem::path("club") / "0001.ZRK").string();
+    const std::string second = (std::filesystem::path("club") / "0002.ZRK").string();
+    EXPECT_EQ(out, "1\t" + first + "\t4\n2\t" + second + "\t1\tThis move (Ke7) not recognised\n");
+
+    // The files are games as the program reads them, the early stop kept with its move.
+    EXPECT_EQ(run({"check", first}, out, err), 0) << err;
+    EXPECT_NE(out.find("1. e4 e5 2. Nf3 Nc6"), std::string::npos);
+    EXPECT_NE(out.find("excludedFromLibrary: true"), std::string::npos) << out;
+    EXPECT_EQ(run({"check", second}, out, err), 0) << err;
+    EXPECT_NE(out.find("1. d4\n"), std::string::npos) << out;
+
+    // The folder exists now: a second import into it is refused.
+    EXPECT_EQ(run({"import", "club.pgn"}, out, err), 1);
+    EXPECT_NE(err.find("Already exists?"), std::string::npos) << err;
+
+    // German letters, into a folder of its own, left in the library.
+    EXPECT_EQ(run({"import", "club.pgn", "--games", "3-3", "--into", "german", "--language", "G",
+                   "--library"},
+                  out, err),
+              0)
+        << err;
+    EXPECT_EQ(out, "3\t" + (std::filesystem::path("german") / "0003.ZRK").string() + "\t2\n");
+    EXPECT_EQ(run({"check", "german/0003.ZRK"}, out, err), 0) << err;
+    EXPECT_NE(out.find("excludedFromLibrary: false"), std::string::npos) << out;
+}
+
+TEST_F(ImportCli, RefusesBadArguments) {
+    write("club.pgn", "[Event \"Spring\"]\r\n\r\n1. e4 *\r\n");
+    std::string out, err;
+    EXPECT_EQ(run({"import", "club.pgn", "--games", "3-1"}, out, err), 1);
+    EXPECT_NE(err.find("Invalid range of Game numbers"), std::string::npos) << err;
+    EXPECT_EQ(run({"import", "club.pgn", "--language", "X"}, out, err), 1);
+    EXPECT_EQ(run({"import"}, out, err), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "club"));
+}
+
+} // namespace
+} // namespace zrk::cli
