@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
+#include "record/game_file_fixture.h"
 #include "record/game_file_fixtures.h"
 
 namespace zrk {
@@ -281,6 +283,66 @@ TEST(Compression, ListsGameFilesIgnoringCase) {
     EXPECT_EQ(listGameFiles(dir.path.string()),
               (std::vector<std::string>{"0001.ZRK", "a.Zrk", "b.zrk", "C.zrk"}));
     EXPECT_FALSE(listGameFiles(dir.file("no-such-directory")));
+}
+
+} // namespace
+} // namespace zrk
+
+namespace zrk {
+namespace {
+
+// A compressed game file loads exactly like the file it came from: the same tree, header and
+// options, saved back to the same bytes.
+struct CompressedGameLoads : testing::GameFileFixture {};
+
+TEST_F(CompressedGameLoads, LikeItsSource) {
+    std::mt19937 random(4242);
+    std::vector<std::string> originals;
+    for (int game = 0; game < 6; ++game) {
+        session.tree.modified = false;
+        session.newStartNode(false);
+        session.header.white = "Player " + std::to_string(game);
+        session.header.comment = "A long game comment that repeats itself, repeats itself.";
+        // A Game line with comments and dates, and Variations that branch off it.
+        for (int ply = 0; ply < 90; ++ply) {
+            session.computeLegalMoves();
+            if (session.legalMoves.empty()) break;
+            const std::string entry = session.legalMoves[random() % session.legalMoves.size()];
+            GameNode* node = session.playEntry(entry);
+            node->comment = ply % 3 ? "" : "Good move, the best in this position";
+            node->received = "12/03/2024";
+            node->sent = "14/03/2024";
+            node->daysTaken = static_cast<std::int16_t>(ply % 5);
+            if (ply % 11 == 5 && node->parent) {
+                session.goToNode(node->parent, false);
+                session.computeLegalMoves();
+                const std::string other = session.legalMoves[random() % session.legalMoves.size()];
+                if (other[0] != '*') session.playEntry(other)->comment = "Also possible";
+                session.goToNode(node, false);
+            }
+        }
+        const std::string name = "game" + std::to_string(game) + ".zrk";
+        ASSERT_EQ(saveGame(session, path(name)), SaveOutcome::Saved);
+        originals.push_back(read(name));
+    }
+
+    DirectoryCompression compression(ui);
+    const auto names = listGameFiles(dir.string());
+    ASSERT_TRUE(names);
+    const CompressionReport report = compression.run(dir.string(), *names);
+    EXPECT_EQ(report.failures, 0);
+
+    for (size_t game = 0; game < originals.size(); ++game) {
+        const std::string name = "game" + std::to_string(game) + ".zrk";
+        const std::string compressed = read(name);
+        ASSERT_NE(compressed, originals[game]) << "not compressed: " << name;
+        ASSERT_TRUE(load(name)) << name;
+        const std::string fromCompressed = gameFileText(session);
+        write("source.zrk", originals[game]);
+        ASSERT_TRUE(load("source.zrk"));
+        EXPECT_EQ(fromCompressed, gameFileText(session)) << name;
+        EXPECT_EQ(fromCompressed, originals[game]) << name;
+    }
 }
 
 } // namespace
