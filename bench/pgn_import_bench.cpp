@@ -3,6 +3,7 @@
 // second on one core; the rate is reported as items_per_second.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "interchange/pgn_file.h"
 #include "interchange/pgn_import.h"
 #include "interchange/random_pgn_games.h"
+#include "record/game_file.h"
+
+#include <unistd.h>
 
 namespace zrk {
 namespace {
@@ -118,6 +122,39 @@ void BM_ImportGamesOfAPgnFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kGames);
 }
 BENCHMARK(BM_ImportGamesOfAPgnFile)->Unit(benchmark::kMillisecond);
+
+// The multiple import as the program runs it: the PGN file scanned, every game imported and
+// written as a game file 0001.ZRK onward in a new folder. The goal is 5,000 games a second.
+void BM_MultipleImportIntoGameFiles(benchmark::State& state) {
+    std::string all;
+    for (const std::string& text : gameTexts()) all += text + "\r\n";
+    const std::filesystem::path parent =
+        std::filesystem::temp_directory_path() / ("zrk_import_bench_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(parent);
+    std::filesystem::create_directories(parent);
+    testing::SilentUi ui;
+    Session session(ui);
+    session.settings.makeBakBackups = false;
+    int run = 0;
+    for (auto _ : state) {
+        const PgnFile file = PgnFile::fromText(all, "bench.pgn");
+        RangeImportRequest request;
+        request.lastGame = std::to_string(file.gameCount());
+        request.parentDir = parent.string();
+        request.folderName = "run" + std::to_string(run++);
+        const RangeImportReport report =
+            importRange(session, file, request, [](Session& s, const std::string& path) {
+                return saveGame(s, path) == SaveOutcome::Saved;
+            });
+        if (report.games.size() != static_cast<size_t>(kGames)) state.SkipWithError("games lost");
+        state.PauseTiming();
+        std::filesystem::remove_all(parent / request.folderName);
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(parent);
+    state.SetItemsProcessed(state.iterations() * kGames);
+}
+BENCHMARK(BM_MultipleImportIntoGameFiles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zrk
