@@ -35,7 +35,9 @@ Date fromDayNumber(long n) {
 
 } // namespace
 
-Date daysBefore(const Date& date, int days) { return fromDayNumber(dayNumber(date) - days); }
+Date daysBefore(const Date& date, int days) {
+    return fromDayNumber(dayNumber(date) - days);
+}
 
 std::string pgnDate(const Clock& clock, int dayOffset) {
     const Date d = daysBefore(clock.today(), dayOffset);

@@ -32,8 +32,10 @@ std::string exportedMove(const GameNode& node, const NotationStyle& style, bool 
 // Braces end a comment in these layouts, so the comment's own braces become parentheses.
 std::string bracedComment(std::string comment) {
     for (char& c : comment) {
-        if (c == '{') c = '(';
-        else if (c == '}') c = ')';
+        if (c == '{')
+            c = '(';
+        else if (c == '}')
+            c = ')';
     }
     return "{" + comment + "}";
 }
@@ -148,10 +150,14 @@ void addHeaderBlock(std::vector<std::string>& out, const Session& session, TextM
 
 std::string resultText(GameResult result) {
     switch (result) {
-    case GameResult::WhiteWin: return "1-0";
-    case GameResult::BlackWin: return "0-1";
-    case GameResult::Draw: return "1/2-1/2";
-    case GameResult::Unknown: break;
+    case GameResult::WhiteWin:
+        return "1-0";
+    case GameResult::BlackWin:
+        return "0-1";
+    case GameResult::Draw:
+        return "1/2-1/2";
+    case GameResult::Unknown:
+        break;
     }
     return "*";
 }
@@ -197,11 +203,12 @@ std::vector<std::string> gameTextLines(const Session& session, TextMode mode,
             const GameNode* current = session.tree.currentNode;
             out.push_back(current ? exportedMove(*current, style, options.pgnStyle) : "");
         } else {
-            const size_t last = newlineStyle ? static_cast<size_t>(moves.lastMoveNumber - 1)
-                                             : moves.current;
+            const size_t last =
+                newlineStyle ? static_cast<size_t>(moves.lastMoveNumber - 1) : moves.current;
             size_t first = 0;
             if (mode == TextMode::Correspondence) {
-                const size_t n = static_cast<size_t>(options.clipNum + (moves.lastMoveWhite ? 2 : 1));
+                const size_t n =
+                    static_cast<size_t>(options.clipNum + (moves.lastMoveWhite ? 2 : 1));
                 if (last >= n) first = last - n;
             }
             for (size_t i = first; i <= last && i < moves.lines.size(); ++i)
@@ -213,7 +220,8 @@ std::vector<std::string> gameTextLines(const Session& session, TextMode mode,
     if (!options.htmlStyle) {
         if (result != GameResult::Unknown) out.push_back(resultText(result));
         // PGN readers need the termination marker to see where the movetext ends.
-        else if (options.pgnStyle) out.push_back(resultText(result));
+        else if (options.pgnStyle)
+            out.push_back(resultText(result));
     }
     if (mode == TextMode::Correspondence) {
         const DayTotals totals = totalDays(session.tree);

@@ -24,7 +24,9 @@ char pieceLetter(int code, Language language) {
                               : letter;
 }
 
-int codeAt(const Board& board, int file, int rank) { return board[cellIndex(file, rank)]; }
+int codeAt(const Board& board, int file, int rank) {
+    return board[cellIndex(file, rank)];
+}
 
 char charAt(const std::string& line, size_t index) {
     return index < line.size() ? line[index] : '?';
@@ -93,7 +95,9 @@ std::vector<std::string> boardTextPicture(const Board& board, Language language)
         std::string line = std::to_string(rank) + " |";
         for (int file = 1; file <= 8; ++file) {
             const int code = codeAt(board, file, rank);
-            const char c = code == Empty ? ' ' : code <= BlackKing ? pieceLetter(code, language) : '?';
+            const char c = code == Empty       ? ' '
+                           : code <= BlackKing ? pieceLetter(code, language)
+                                               : '?';
             line += ' ';
             line += c;
             line += ' ';
@@ -150,8 +154,10 @@ std::vector<std::string> figurinePicture(const Board& board, const FontTranslati
             const int file = options.whiteAtBottom ? column : 9 - column;
             int code = codeAt(board, file, rank);
             if (options.reversedKnights && column <= 4) {
-                if (code == WhiteKnight) code = kWhiteKnightReversed;
-                else if (code == BlackKnight) code = kBlackKnightReversed;
+                if (code == WhiteKnight)
+                    code = kWhiteKnightReversed;
+                else if (code == BlackKnight)
+                    code = kBlackKnightReversed;
             }
             const bool light = (column + (9 - row)) % 2 == 1;
             line += code > kBlackKnightReversed

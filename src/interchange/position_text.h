@@ -59,7 +59,6 @@ void writeBoardText(const Session& session, Clipboard& clipboard, EmailWindow* e
 // Reads the translation file; when it is missing or short, shows kTraFailure and leaves the
 // clipboard and the e-mail window alone (false).
 bool writeFigurinePicture(const Session& session, const std::string& traPath,
-                          const FigurineOptions& options, Clipboard& clipboard,
-                          EmailWindow* email);
+                          const FigurineOptions& options, Clipboard& clipboard, EmailWindow* email);
 
 } // namespace zrk

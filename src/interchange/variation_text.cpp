@@ -42,7 +42,9 @@ int depthOf(const GameNode* node) {
     return depth;
 }
 
-bool hasSiblings(const GameNode* node) { return node->nextSibling && node->nextSibling != node; }
+bool hasSiblings(const GameNode* node) {
+    return node->nextSibling && node->nextSibling != node;
+}
 
 GameNode* lastChild(const GameNode* parent) {
     GameNode* child = parent->firstChild;
@@ -200,16 +202,15 @@ void orderVariations(GameTree& tree) {
     const std::vector<GameNode*> nodes = postOrder(first);
     for (GameNode* node : nodes)
         if (node != first && !node->parent->isGame)
-            node->parent->docWeight = static_cast<std::int16_t>(node->parent->docWeight +
-                                                                node->docWeight + 1);
+            node->parent->docWeight =
+                static_cast<std::int16_t>(node->parent->docWeight + node->docWeight + 1);
     for (GameNode* node : nodes) {
         std::vector<GameNode*> ring = ringOf(node);
         if (ring.size() < 3) continue;
         // The lightest child starts the ring (the ring itself turns, it is not reordered), then
         // the others follow by ascending weight, equal weights in ring order.
-        const auto lightest = std::min_element(ring.begin(), ring.end(), [](auto* a, auto* b) {
-            return a->docWeight < b->docWeight;
-        });
+        const auto lightest = std::min_element(
+            ring.begin(), ring.end(), [](auto* a, auto* b) { return a->docWeight < b->docWeight; });
         std::rotate(ring.begin(), lightest, ring.end());
         std::stable_sort(ring.begin() + 1, ring.end(),
                          [](auto* a, auto* b) { return a->docWeight < b->docWeight; });

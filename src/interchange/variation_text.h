@@ -13,9 +13,9 @@ namespace zrk {
 // The choices of the "Moves with Variations" and "HTML" buttons.
 struct VariationTextOptions {
     bool html = false;
-    bool gameComments = false; // "(Game) Comment?": comments of Game moves in the plain layout
-    bool moveNumbers = false;  // "Variation #s": move numbers on White's variation moves
-    bool applets = false;      // "Applet calls": HTML only, each Game move as a board applet
+    bool gameComments = false;     // "(Game) Comment?": comments of Game moves in the plain layout
+    bool moveNumbers = false;      // "Variation #s": move numbers on White's variation moves
+    bool applets = false;          // "Applet calls": HTML only, each Game move as a board applet
     int clipNum = kClipNumDefault; // the header leaves out the players line at 0
 };
 

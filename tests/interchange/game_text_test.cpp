@@ -40,9 +40,10 @@ TEST_F(GameTextTest, MoveLinesOfTheExamples) {
     EXPECT_EQ(lines(TextMode::MovesSemicolons),
               (Lines{"1. e4, e5;  2. Nf3, Nc6;  3. Bb5, a6;  4. Ba4, Nf6;  5. O-O, Be7;  6. Re1,",
                      " b5;  7. Bb3, d6;  8. c3, O-O;  9. h3,"}));
-    EXPECT_EQ(lines(TextMode::MovesSemicolons, false, true),
-              (Lines{"1. e4 {main line}, e5;  2. Nf3, Nc6  {a (note)};  3. Bb5, a6;  4. Ba4, Nf6;  ",
-                     "5. O-O, Be7;  6. Re1, b5;  7. Bb3, d6;  8. c3, O-O;  9. h3,"}));
+    EXPECT_EQ(
+        lines(TextMode::MovesSemicolons, false, true),
+        (Lines{"1. e4 {main line}, e5;  2. Nf3, Nc6  {a (note)};  3. Bb5, a6;  4. Ba4, Nf6;  ",
+               "5. O-O, Be7;  6. Re1, b5;  7. Bb3, d6;  8. c3, O-O;  9. h3,"}));
     const Lines pgn = lines(TextMode::MovesNewlines, true, true);
     ASSERT_EQ(pgn.size(), 12u);
     EXPECT_EQ(Lines(pgn.begin() + 9, pgn.end()),

@@ -26,18 +26,23 @@ TEST_F(PositionTextTest, FenAfterMoves) {
     const Row rows[] = {
         {"initial", {}, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
         {"after 1.e4", {"e4"}, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
-        {"a black double step", {"Nf3", "d5"},
+        {"a black double step",
+         {"Nf3", "d5"},
          "rnbqkbnr/ppp1pppp/8/3p4/8/5N2/PPPPPPPP/RNBQKB1R w KQkq d6 0 2"},
-        {"knight moves only", {"Nf3", "Nf6", "Nc3", "Nc6"},
+        {"knight moves only",
+         {"Nf3", "Nf6", "Nc3", "Nc6"},
          "r1bqkb1r/pppppppp/2n2n2/8/8/2N2N2/PPPPPPPP/R1BQKB1R w KQkq - 4 3"},
-        {"a capture", {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Bxc6"},
+        {"a capture",
+         {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Bxc6"},
          "r1bqkbnr/1ppp1ppp/p1B5/4p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 0 4"},
         {"castling does not reset the clock",
          {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Bxc6", "dxc6", "O-O"},
          "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 1 5"},
-        {"kings moved and back", {"e4", "e5", "Ke2", "Ke7", "Ke1", "Ke8"},
+        {"kings moved and back",
+         {"e4", "e5", "Ke2", "Ke7", "Ke1", "Ke8"},
          "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w - - 4 4"},
-        {"one rook moved", {"h4", "a5", "Rh2", "Ra6"},
+        {"one rook moved",
+         {"h4", "a5", "Rh2", "Ra6"},
          "1nbqkbnr/1ppppppp/r7/p7/7P/8/PPPPPPPR/RNBQKBN1 w Qk - 2 3"},
     };
     for (const Row& row : rows) {
@@ -77,8 +82,8 @@ TEST_F(PositionTextTest, TextPicture) {
 }
 
 struct FigurineTest : ExportFixture {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("zrk_tra_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zrk_tra_" + std::to_string(::getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string writeTra(const std::string& name, const std::string& text) {
@@ -94,17 +99,16 @@ TEST_F(FigurineTest, PicturesFromATranslationFile) {
     const std::string path = writeTra("font.tra", font);
     FigurineOptions options;
     ASSERT_TRUE(writeFigurinePicture(session, path, options, clipboard, &email));
-    EXPECT_EQ(clipboard.text(),
-              "1--------2\r\n"
-              "[iJkLmKjI]\r\n"
-              "[HhHhHhHh]\r\n"
-              "[aAaAaAaA]\r\n"
-              "[AaAaAaAa]\r\n"
-              "[aAaAaAaA]\r\n"
-              "[AaAaAaAa]\r\n"
-              "[bBbBbBbB]\r\n"
-              "[CdEfGeDc]\r\n"
-              "3________4\r\n");
+    EXPECT_EQ(clipboard.text(), "1--------2\r\n"
+                                "[iJkLmKjI]\r\n"
+                                "[HhHhHhHh]\r\n"
+                                "[aAaAaAaA]\r\n"
+                                "[AaAaAaAa]\r\n"
+                                "[aAaAaAaA]\r\n"
+                                "[AaAaAaAa]\r\n"
+                                "[bBbBbBbB]\r\n"
+                                "[CdEfGeDc]\r\n"
+                                "3________4\r\n");
     EXPECT_EQ(email.memo, clipboard.text());
 
     // From Black's side without a border the first row is White's first rank from h1 to a1.
@@ -127,7 +131,8 @@ TEST_F(FigurineTest, ShortLinesReadAsQuestionMarks) {
 
 TEST_F(FigurineTest, MissingOrShortFileLeavesTheClipboardAlone) {
     clipboard.setText("before");
-    const std::string threeLines = writeTra("short.tra", "x\r\nabcdefghijklmno\r\nABCDEFGHIJKLMNO\r\n");
+    const std::string threeLines =
+        writeTra("short.tra", "x\r\nabcdefghijklmno\r\nABCDEFGHIJKLMNO\r\n");
     for (const std::string& path : {(dir / "none.tra").string(), threeLines}) {
         EXPECT_FALSE(writeFigurinePicture(session, path, {}, clipboard, &email));
     }

@@ -41,9 +41,9 @@ TEST_F(VariationTextTest, PlainLayoutOfTheExample) {
     VariationTextOptions options;
     options.gameComments = true;
     options.moveNumbers = true;
-    EXPECT_EQ(lines(options), (Lines{"", "1. e4 {best by test} ( 1 d4 ( d5 2 c4 ) ( Nf6 ) )",
-                                     "1. ... e5; ( c5 2 Nf3 )", "2. Nf3", "... Nc6; ",
-                                     " ( 3 Bb5 a6 )"}));
+    EXPECT_EQ(lines(options),
+              (Lines{"", "1. e4 {best by test} ( 1 d4 ( d5 2 c4 ) ( Nf6 ) )",
+                     "1. ... e5; ( c5 2 Nf3 )", "2. Nf3", "... Nc6; ", " ( 3 Bb5 a6 )"}));
     // Without the two boxes: no Game comments and no numbers in the variations.
     EXPECT_EQ(lines({}), (Lines{"", "1. e4 ( d4 ( d5 c4 ) ( Nf6 ) )", "1. ... e5; ( c5 Nf3 )",
                                 "2. Nf3", "... Nc6; ", " ( Bb5 a6 )"}));
@@ -82,8 +82,8 @@ TEST_F(VariationTextTest, HtmlEscapesEveryTextOfTheGame) {
                      "</strong></center><br>", "<br><strong>", "",
                      "1 e4</strong><cite> {if &lt;b&gt; then {x} &amp; &quot;y&quot;}</cite>"
                      "<strong>",
-                     " e5</strong><br> ( c5<cite> {&lt;i&gt;}</cite> )",
-                     "<strong>", "<br>1-0</strong></body></html>"}));
+                     " e5</strong><br> ( c5<cite> {&lt;i&gt;}</cite> )", "<strong>",
+                     "<br>1-0</strong></body></html>"}));
 }
 
 TEST_F(VariationTextTest, OrderingStaysInTheTree) {
