@@ -10,6 +10,9 @@ const std::vector<Verb>& verbs() {
     static const std::vector<Verb> all = {
         {"perft", "zrk perft DEPTH [--fen FEN]", perftCommand},
         {"moves", "zrk moves [--fen FEN] [MOVE ...]", movesCommand},
+        {"compress", "zrk compress DIR", compressCommand},
+        {"list", "zrk list FILE.pgn", listCommand},
+        {"check", "zrk check FILE [--rewrite OUT]", checkCommand},
     };
     return all;
 }

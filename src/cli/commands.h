@@ -25,5 +25,8 @@ int runCommandLine(const Arguments& args, std::ostream& out, std::ostream& err);
 
 int perftCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int movesCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int compressCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int listCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace zrk::cli

@@ -43,12 +43,28 @@ std::vector<ChildMove> Session::currentChildren() const {
 
 PositionOutcome Session::computeLegalMoves() {
     collectChildren(children_);
-    buildLegalMoveList(position, children_, legalMoves);
+    shortMoves.clear();
+    if (replayMode && deferListTexts) {
+        // The importer is playing moves itself: nothing is generated until it names a target
+        // square (replayMovesTo), and the lists are written out only when somebody asks for
+        // them (ensureLegalMoves, ensureShortMoves). The move it plays gets its check sign and
+        // short form when its node is made.
+        replayTarget_ = kNoReplayMoves;
+        legalMoves.clear();
+        legalMovesDeferred_ = true;
+        shortMovesDeferred_ = true;
+        shortListBuilt = true;
+        PositionOutcome outcome;
+        outcome.moveCount = -1;
+        return outcome;
+    }
+    legalMovesDeferred_ = false;
+    shortMovesDeferred_ = false;
     if (!tree.quietMode || replayMode) {
-        buildShortMoveList(legalMoves, shortMoves);
+        buildMoveLists(position, children_, legalMoves, shortMoves);
         shortListBuilt = true;
     } else {
-        shortMoves.clear();
+        buildLegalMoveList(position, children_, legalMoves);
     }
 
     PositionOutcome outcome;
@@ -81,10 +97,69 @@ int Session::fiftyMoveCount() const {
     return count;
 }
 
+const LegalMoveList& Session::ensureLegalMoves() {
+    if (legalMovesDeferred_) {
+        buildLegalMoveList(position, children_, legalMoves);
+        legalMovesDeferred_ = false;
+    }
+    return legalMoves;
+}
+
+std::span<const GeneratedMove> Session::replayMovesTo(int toFile, int toRank) const {
+    if (!legalMovesDeferred_) return {};
+    const bool all = toFile < 1 || toFile > 8 || toRank < 1 || toRank > 8;
+    const int target = all ? kAllReplayMoves : cellIndex(toFile, toRank);
+    if (replayTarget_ != target && replayTarget_ != kAllReplayMoves) {
+        replayCount_ = all ? generateLegalMoves(position, replayMoves_.data(), false)
+                           : generateLegalMovesTo(position, target, replayMoves_.data());
+        replayTarget_ = target;
+    }
+    return {replayMoves_.data(), static_cast<size_t>(replayCount_)};
+}
+
+MoveEntry Session::entryOf(const GeneratedMove& move) const {
+    GeneratedMove withCheck = move;
+    withCheck.givesCheck = givesCheck(position, move);
+    char buf[20];
+    const int n = writeLongMoveText(withCheck, position.board, buf + 2);
+    const std::string_view text(buf + 2, static_cast<size_t>(n));
+    char mark = static_cast<char>(TreeMark::New);
+    for (const ChildMove& child : children_)
+        if (child.longMove == text)
+            mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
+    buf[0] = mark;
+    buf[1] = ' ';
+    return MoveEntry(buf, static_cast<size_t>(n + 2));
+}
+
+const ShortMoveList& Session::ensureShortMoves() {
+    ensureLegalMoves();
+    if (shortMovesDeferred_) {
+        buildShortMoveList(legalMoves, shortMoves);
+        shortMovesDeferred_ = false;
+    }
+    return shortMoves;
+}
+
 std::string Session::shortFormOf(std::string_view longText) const {
+    if (legalMovesDeferred_) {
+        const std::string_view plain =
+            longText.size() > 2 && longText.substr(longText.size() - 2) == " +"
+                ? longText.substr(0, longText.size() - 2)
+                : longText;
+        const bool castling = plain.size() > 1 && plain[1] == 'O';
+        const std::span<const GeneratedMove> moves =
+            castling || plain.size() < 6 ? replayMovesTo(0, 0)
+                                         : replayMovesTo(plain[4] - 'a' + 1, plain[5] - '0');
+        char buf[20];
+        for (const GeneratedMove& m : moves)
+            if (std::string_view(buf, static_cast<size_t>(writeLongMoveText(m, position.board, buf))) == plain)
+                return shortFormAmong(longText, moves, position.board);
+        throw FatalError("No short form of " + std::string(longText));
+    }
     // The short list is kept while the lists are narrowed to one piece, and its forms were
     // worked out on the full list; without one, the form is worked out here the same way.
-    if (shortMoves.size() == legalMoves.size())
+    if (!shortMovesDeferred_ && shortMoves.size() == legalMoves.size())
         return zrk::shortFormOf(longText, legalMoves, shortMoves);
     for (const std::string& entry : legalMoves)
         if (std::string_view(entry).substr(2) == longText)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "platform/ui.h"
 #include "record/game_header.h"
 #include "record/game_tree.h"
+#include "record/settings.h"
 #include "record/view_orientation.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
@@ -24,6 +27,8 @@ public:
     virtual void redraw() {}
     // Everything: the board, the lists, the menus.
     virtual void redisplayAll() { redraw(); }
+    // A game is available: the game menus and controls are enabled.
+    virtual void enableGameControls() {}
 };
 
 // What computeLegalMoves found that the window announces.
@@ -56,11 +61,21 @@ public:
     // Set while the program itself plays moves (imports): short forms are computed, nothing is
     // shown and no game end is announced.
     bool replayMode = false;
+    // With replayMode, a caller that reads the moves only through replayMoves() and entryOf()
+    // may set this: the lists are then written out only when asked for, which is most of the
+    // cost of an import.
+    bool deferListTexts = false;
 
     GameTree tree;
     GameHeader header;
     NotationStyle style;
     ViewOrientation orientation = ViewOrientation::White;
+
+    // --- game files ---
+
+    Settings settings;
+    // The main window's caption, kept by refreshCaption.
+    std::string caption;
 
     // Saves the game under its name or asks for one; the file commands provide it. It returns
     // false when nothing was saved.
@@ -75,6 +90,16 @@ public:
     // reports the end of the game unless quietMode or replayMode is set. A mate or stalemate
     // writes " # " or "Stalemate" into an empty comment of the current node.
     PositionOutcome computeLegalMoves();
+    // With deferListTexts the lists are written out only when asked for: these fill legalMoves
+    // and shortMoves then. Otherwise they hold them already.
+    const LegalMoveList& ensureLegalMoves();
+    const ShortMoveList& ensureShortMoves();
+    // With deferListTexts, while the list waits to be written out: the legal moves that end on
+    // that square, as generated, without their check signs (every legal move for a square off
+    // the board, such as file 0); empty otherwise.
+    std::span<const GeneratedMove> replayMovesTo(int toFile, int toRank) const;
+    // The list entry of one of those moves, with its tree mark and check sign.
+    MoveEntry entryOf(const GeneratedMove& move) const;
     // Moves on the path from the current node back to the last pawn move or capture.
     int fiftyMoveCount() const;
     // The short text of the move with this long text in the current position.
@@ -125,6 +150,12 @@ private:
     void playStored(GameNode* node);
     void collectChildren(std::vector<ChildMove>& children) const;
     std::vector<ChildMove> children_;
+    bool shortMovesDeferred_ = false;
+    bool legalMovesDeferred_ = false;
+    static constexpr int kNoReplayMoves = -2, kAllReplayMoves = -1;
+    mutable std::array<GeneratedMove, kMaxMoves> replayMoves_{};
+    mutable int replayCount_ = 0;
+    mutable int replayTarget_ = kNoReplayMoves; // the cell replayMoves_ were generated for
 };
 
 } // namespace zrk

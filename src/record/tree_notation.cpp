@@ -13,7 +13,7 @@ std::string moveNumberPrefix(const GameNode* node) {
     return "    ";
 }
 
-std::vector<std::string> latestMoves(const GameNode* current, const NotationStyle& style) {
+std::vector<std::string> fillLatestMoves(const GameNode* current, const NotationStyle& style) {
     std::vector<std::string> lines;
     for (const GameNode* n = current; n && n->parent && lines.size() < 8; n = n->parent)
         lines.insert(lines.begin(), moveNumberPrefix(n) + displayedMove(*n, style));

@@ -17,6 +17,6 @@ std::string displayedMove(const GameNode& node, const NotationStyle& style);
 std::string moveNumberPrefix(const GameNode* node);
 
 // The "Latest moves" lines: the last eight moves up to the current node, oldest first.
-std::vector<std::string> latestMoves(const GameNode* current, const NotationStyle& style);
+std::vector<std::string> fillLatestMoves(const GameNode* current, const NotationStyle& style);
 
 } // namespace zrk

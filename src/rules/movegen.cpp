@@ -1,5 +1,8 @@
 #include "rules/movegen.h"
 
+#include <array>
+#include <cstring>
+
 #include "platform/fatal_error.h"
 
 namespace zrk {
@@ -16,28 +19,29 @@ constexpr int kAllSteps[8] = {-13, -12, -11, -1, 1, 11, 12, 13};
 constexpr int kRookSteps[4] = {-12, -1, 1, 12};
 constexpr int kBishopSteps[4] = {-13, -11, 11, 13};
 
-int countOf(const Board& board, int code, int& firstCell) {
-    int count = 0;
-    firstCell = -1;
-    for (int file = 1; file <= 8; ++file)
-        for (int rank = 1; rank <= 8; ++rank)
-            if (board[cellIndex(file, rank)] == code) {
-                if (count++ == 0) firstCell = cellIndex(file, rank);
-            }
-    return count;
+// Counts both kings in one sweep and notes the first square of each, in the order a1, a2 ... h8.
+void findKings(const Board& board, int& whiteCount, int& whiteCell, int& blackCount,
+               int& blackCell) {
+    whiteCount = blackCount = 0;
+    whiteCell = blackCell = -1;
+    for (int cell = cellIndex(1, 1); cell <= cellIndex(8, 8); ++cell) {
+        const int code = board[cell];
+        if (code == WhiteKing && whiteCount++ == 0) whiteCell = cell;
+        if (code == BlackKing && blackCount++ == 0) blackCell = cell;
+    }
 }
 
-// Generates the moves of one position into out. The board copy is changed only inside try_,
+// Generates the moves of one position into out. The board copy is changed only inside
+// tryCandidate,
 // which restores every cell it touched before it returns.
 class Generator {
 public:
-    Generator(const Position& position, GeneratedMove* out, bool withChecks)
-        : board_(position.board), out_(out), withChecks_(withChecks),
+    Generator(const Position& position, GeneratedMove* out, bool withChecks, int onlyTo)
+        : board_(position.board), out_(out), withChecks_(withChecks), onlyTo_(onlyTo),
           white_(position.whiteToMove()), epFile_(position.enPassantFile),
           castlingLost_(position.castlingLost) {
-        int whiteCell = -1, blackCell = -1;
-        const int whiteKings = countOf(board_, WhiteKing, whiteCell);
-        const int blackKings = countOf(board_, BlackKing, blackCell);
+        int whiteKings = 0, whiteCell = -1, blackKings = 0, blackCell = -1;
+        findKings(board_, whiteKings, whiteCell, blackKings, blackCell);
         // With anything but one king a side, search the kings after every candidate exactly as
         // the plain rule does; the fast path relies on knowing both squares.
         exactScan_ = whiteKings != 1 || blackKings != 1;
@@ -45,11 +49,28 @@ public:
         otherKing_ = white_ ? blackCell : whiteCell;
         ownKingCode_ = white_ ? WhiteKing : BlackKing;
         otherKingCode_ = white_ ? BlackKing : WhiteKing;
+        if (onlyTo_ >= 0) {
+            // Few candidates: each is simply tested.
+            testEveryCandidate_ = true;
+        } else if (!exactScan_) {
+            // A move can leave its own king attacked only by uncovering a line from the king, so
+            // only the first own piece on each ray from the king needs the test (and every king
+            // move, en passant and any move while in check). Likewise a move can give check only
+            // with the piece it puts on a line or knight jump of the other king, or by uncovering
+            // a line from that king.
+            ownInCheck_ = squareAttacked(board_, ownKing_, !white_);
+            otherInCheck_ = withChecks_ && squareAttacked(board_, otherKing_, white_);
+            markShields(ownKing_, !white_, shieldsOwnKing_);
+            if (withChecks_) {
+                markShields(otherKing_, white_, shieldsOtherKing_);
+                markCheckSquares();
+            }
+        }
     }
 
     int run() {
         for (int file = 1; file <= 8; ++file)
-            for (int rank = 1; rank <= 8; ++rank) fromSquare(cellIndex(file, rank), rank);
+            for (int rank = 1; rank <= 8; ++rank) generateFromSquare(cellIndex(file, rank), rank);
         return count_;
     }
 
@@ -66,9 +87,77 @@ private:
         return squareAttacked(board_, otherKing_, white_);
     }
 
-    void fromSquare(int cell, int rank) {
+    // Marks the mover's pieces that alone stand between the king and a slider of the given
+    // colour that would attack it along that line.
+    void markShields(int king, bool sliderWhite, std::array<std::uint8_t, 144>& table) {
+        table.fill(0);
+        const int rook = sliderWhite ? WhiteRook : BlackRook;
+        const int bishop = sliderWhite ? WhiteBishop : BlackBishop;
+        const int queen = sliderWhite ? WhiteQueen : BlackQueen;
+        for (int step : kAllSteps) {
+            int at = king + step;
+            while (board_[at] == Empty) at += step;
+            if (!own(board_[at])) continue;
+            int beyond = at + step;
+            while (board_[beyond] == Empty) beyond += step;
+            const int slider = board_[beyond];
+            const bool straight = step == 1 || step == -1 || step == 12 || step == -12;
+            if (slider == queen || slider == (straight ? rook : bishop))
+                table[static_cast<size_t>(at)] = 1;
+        }
+    }
+
+    // The squares from which a piece of each kind would attack the other king as the board
+    // stands: along each line up to and including the first piece, the knight jumps, and the two
+    // squares from which a pawn of the mover takes towards the king.
+    enum CheckSquare : std::uint8_t { Straight = 1, Diagonal = 2, KnightJump = 4, PawnTake = 8 };
+
+    void markCheckSquares() {
+        checkSquares_.fill(0);
+        const int k = otherKing_;
+        for (int step : kAllSteps) {
+            const bool straight = step == 1 || step == -1 || step == 12 || step == -12;
+            const std::uint8_t bit = straight ? Straight : Diagonal;
+            int at = k + step;
+            for (; board_[at] == Empty; at += step) checkSquares_[static_cast<size_t>(at)] |= bit;
+            if (board_[at] != OffBoard) checkSquares_[static_cast<size_t>(at)] |= bit;
+        }
+        for (int step : kKnightSteps) checkSquares_[static_cast<size_t>(k + step)] |= KnightJump;
+        // A White pawn takes towards rank 8: from k - 13 and k + 11 (one rank below the king).
+        checkSquares_[static_cast<size_t>(white_ ? k - 13 : k - 11)] |= PawnTake;
+        checkSquares_[static_cast<size_t>(white_ ? k + 11 : k + 13)] |= PawnTake;
+    }
+
+    // True when the piece now on `to` attacks the other king by itself, for a move that is no
+    // promotion, castling or en passant: such a move cannot open a line for its own piece.
+    bool attacksOtherKingDirectly(int piece, int to) const {
+        static constexpr std::uint8_t kByType[7] = {0, PawnTake, Straight, KnightJump, Diagonal,
+                                                    Straight | Diagonal, 0};
+        return (checkSquares_[static_cast<size_t>(to)] & kByType[piece > 6 ? piece - 6 : piece]) != 0;
+    }
+
+    // False when the piece on the cell cannot reach the one target square asked for, whatever
+    // stands between: its moves need not be generated at all.
+    bool mayReachTarget(int cell, int type) const {
+        if (onlyTo_ < 0) return true;
+        const int df = fileOfCell(onlyTo_) - fileOfCell(cell);
+        const int dr = rankOfCell(onlyTo_) - rankOfCell(cell);
+        const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
+        switch (type) {
+        case WhitePawn: return adf <= 1 && adr >= 1 && adr <= 2 && (white_ ? dr > 0 : dr < 0);
+        case WhiteKnight: return (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
+        case WhiteRook: return df == 0 || dr == 0;
+        case WhiteBishop: return adf == adr;
+        case WhiteQueen: return df == 0 || dr == 0 || adf == adr;
+        case WhiteKing: return (adf <= 1 && adr <= 1) || (dr == 0 && adf == 2);
+        default: return false;
+        }
+    }
+
+    void generateFromSquare(int cell, int rank) {
         const int piece = board_[cell];
         if (!own(piece)) return;
+        if (!mayReachTarget(cell, white_ ? piece : piece - 6)) return;
         switch (white_ ? piece : piece - 6) {
         case WhitePawn:
             if (white_) whitePawn(cell, rank);
@@ -97,24 +186,24 @@ private:
 
     void single(int from, int to) {
         const int target = board_[to];
-        if (target == Empty) try_(Quiet, from, to);
-        else if (enemy(target)) try_(Capture, from, to);
+        if (target == Empty) tryCandidate(Quiet, from, to);
+        else if (enemy(target)) tryCandidate(Capture, from, to);
     }
 
     void slide(int from, int step) {
         for (int to = from + step;; to += step) {
             const int target = board_[to];
             if (target == Empty) {
-                try_(Quiet, from, to);
+                tryCandidate(Quiet, from, to);
                 continue;
             }
-            if (enemy(target)) try_(Capture, from, to);
+            if (enemy(target)) tryCandidate(Capture, from, to);
             return;
         }
     }
 
     void promotions(int from, int to, int firstKind) {
-        for (int kind = firstKind; kind < firstKind + 4; ++kind) try_(kind, from, to);
+        for (int kind = firstKind; kind < firstKind + 4; ++kind) tryCandidate(kind, from, to);
     }
 
     void whitePawn(int cell, int rank) {
@@ -124,14 +213,14 @@ private:
             if (enemy(board_[cell - 11])) promotions(cell, cell - 11, CapturePromoteQueen);
             if (enemy(board_[cell + 13])) promotions(cell, cell + 13, CapturePromoteQueen);
         } else {
-            if (board_[cell + 1] == Empty) try_(Quiet, cell, cell + 1);
-            if (enemy(board_[cell - 11])) try_(Capture, cell, cell - 11);
-            if (enemy(board_[cell + 13])) try_(Capture, cell, cell + 13);
+            if (board_[cell + 1] == Empty) tryCandidate(Quiet, cell, cell + 1);
+            if (enemy(board_[cell - 11])) tryCandidate(Capture, cell, cell - 11);
+            if (enemy(board_[cell + 13])) tryCandidate(Capture, cell, cell + 13);
         }
         if (rank == 2 && board_[cell + 1] == Empty && board_[cell + 2] == Empty)
-            try_(Quiet, cell, cell + 2);
+            tryCandidate(Quiet, cell, cell + 2);
         if (epFile_ != 0 && (epFile_ - file == 1 || file - epFile_ == 1) && rank == 5)
-            try_(EnPassant, cell, cellIndex(epFile_, 6));
+            tryCandidate(EnPassant, cell, cellIndex(epFile_, 6));
     }
 
     void blackPawn(int cell, int rank) {
@@ -141,14 +230,14 @@ private:
             if (enemy(board_[cell - 13])) promotions(cell, cell - 13, CapturePromoteQueen);
             if (enemy(board_[cell + 11])) promotions(cell, cell + 11, CapturePromoteQueen);
         } else {
-            if (board_[cell - 1] == Empty) try_(Quiet, cell, cell - 1);
-            if (enemy(board_[cell - 13])) try_(Capture, cell, cell - 13);
-            if (enemy(board_[cell + 11])) try_(Capture, cell, cell + 11);
+            if (board_[cell - 1] == Empty) tryCandidate(Quiet, cell, cell - 1);
+            if (enemy(board_[cell - 13])) tryCandidate(Capture, cell, cell - 13);
+            if (enemy(board_[cell + 11])) tryCandidate(Capture, cell, cell + 11);
         }
         if (rank == 7 && board_[cell - 1] == Empty && board_[cell - 2] == Empty)
-            try_(Quiet, cell, cell - 2);
+            tryCandidate(Quiet, cell, cell - 2);
         if (epFile_ != 0 && (epFile_ - file == 1 || file - epFile_ == 1) && rank == 4)
-            try_(EnPassant, cell, cellIndex(epFile_, 3));
+            tryCandidate(EnPassant, cell, cellIndex(epFile_, 3));
     }
 
     // The king is lifted from e, put on the square, tested and put back.
@@ -172,11 +261,11 @@ private:
         const int d = cellIndex(4, rank), c = cellIndex(3, rank), b = cellIndex(2, rank);
         if (!(castlingLost_ & (kingBit | shortBit)) && !ownKingAttacked(cell) &&
             board_[f] == Empty && board_[g] == Empty && kingSafeOn(cell, f) && kingSafeOn(cell, g))
-            try_(CastleKingSide, cell, g);
+            tryCandidate(CastleKingSide, cell, g);
         if (!(castlingLost_ & (kingBit | longBit)) && !ownKingAttacked(cell) &&
             board_[d] == Empty && board_[c] == Empty && board_[b] == Empty &&
             kingSafeOn(cell, d) && kingSafeOn(cell, c))
-            try_(CastleQueenSide, cell, c);
+            tryCandidate(CastleQueenSide, cell, c);
     }
 
     static std::uint8_t promotedPiece(int kind, bool white) {
@@ -184,7 +273,8 @@ private:
         return static_cast<std::uint8_t>(kWhite[(kind - 5) % 4] + (white ? 0 : 6));
     }
 
-    void try_(int kind, int from, int to) {
+    void tryCandidate(int kind, int from, int to) {
+        if (onlyTo_ >= 0 && to != onlyTo_) return;
         const std::uint8_t piece = board_[from];
         const std::uint8_t captured = board_[to];
         int extraCell = -1, extraCell2 = -1;
@@ -212,14 +302,22 @@ private:
         }
 
         const bool capturedOtherKing = captured == otherKingCode_ || extraSaved == otherKingCode_;
-        const int kingCell = piece == ownKingCode_ ? to : ownKing_;
+        const bool kingMove = piece == ownKingCode_;
+        const int kingCell = kingMove ? to : ownKing_;
+        const bool special = kind == EnPassant || kind == CastleKingSide || kind == CastleQueenSide;
+        const bool ownTest = exactScan_ || testEveryCandidate_ || ownInCheck_ || kingMove || special ||
+                             shieldsOwnKing_[static_cast<size_t>(from)];
+        const bool checkTest =
+            exactScan_ || (withChecks_ && (otherInCheck_ || special || isPromotion(kind) ||
+                                           shieldsOtherKing_[static_cast<size_t>(from)]));
         bool illegal = false;
         bool check = false;
         try {
-            illegal = ownKingAttacked(kingCell);
+            if (ownTest) illegal = ownKingAttacked(kingCell);
             if (capturedOtherKing && !exactScan_)
                 throw FatalError(white_ ? "No Black King" : "No White King");
-            if (withChecks_ || exactScan_) check = otherKingAttacked();
+            if (checkTest) check = otherKingAttacked();
+            else if (withChecks_) check = attacksOtherKingDirectly(board_[to], to);
         } catch (...) {
             undo(from, to, piece, captured, extraCell, extraSaved, extraCell2, extraSaved2);
             throw;
@@ -242,12 +340,18 @@ private:
     Board board_;
     GeneratedMove* out_;
     bool withChecks_;
+    int onlyTo_; // a board cell: only moves to it are wanted; -1 for all
     bool white_;
     int epFile_;
     std::uint16_t castlingLost_;
     bool exactScan_ = false;
     int ownKing_ = -1, otherKing_ = -1;
     int ownKingCode_ = 0, otherKingCode_ = 0;
+    bool ownInCheck_ = false, otherInCheck_ = false;
+    bool testEveryCandidate_ = false;
+    std::array<std::uint8_t, 144> shieldsOwnKing_{};
+    std::array<std::uint8_t, 144> shieldsOtherKing_{};
+    std::array<std::uint8_t, 144> checkSquares_{};
     int count_ = 0;
 };
 
@@ -294,7 +398,21 @@ std::uint64_t perftFrom(Position& position, int depth) {
 } // namespace
 
 int generateLegalMoves(const Position& position, GeneratedMove* out, bool withChecks) {
-    return Generator(position, out, withChecks).run();
+    return Generator(position, out, withChecks, -1).run();
+}
+
+int generateLegalMovesTo(const Position& position, int toCell, GeneratedMove* out) {
+    return Generator(position, out, false, toCell).run();
+}
+
+int writeLongMoveText(const GeneratedMove& move, const Board& board, char* buf) {
+    return writeLongText(move, board[move.from], buf);
+}
+
+bool givesCheck(const Position& position, const GeneratedMove& move) {
+    Position after = position;
+    makeMove(after, move.toMove(), 0);
+    return position.whiteToMove() ? blackKingAttacked(after.board) : whiteKingAttacked(after.board);
 }
 
 std::string longMoveText(const GeneratedMove& move, const Board& board) {
@@ -312,12 +430,15 @@ void buildLegalMoveList(const Position& position, std::span<const ChildMove> chi
     for (int i = 0; i < count; ++i) {
         const int n = 2 + writeLongText(moves[i], position.board[moves[i].from], buf + 2);
         buf[1] = ' ';
-        char mark = kHardSpace;
+        char mark = static_cast<char>(TreeMark::New);
         const std::string_view text(buf + 2, static_cast<size_t>(n - 2));
         for (const ChildMove& child : children)
-            if (child.longMove == text) mark = child.isGame ? '*' : '?';
+            if (child.longMove == text)
+                mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
         buf[0] = mark;
-        list[static_cast<size_t>(i)].assign(buf, static_cast<size_t>(n));
+        std::string& entry = list[static_cast<size_t>(i)];
+        if (entry.size() != static_cast<size_t>(n)) entry.resize(static_cast<size_t>(n));
+        std::memcpy(entry.data(), buf, static_cast<size_t>(n));
     }
 }
 

@@ -35,17 +35,37 @@ constexpr int kMaxMoves = 256;
 // FatalError for a castling without its rook and for a missing king.
 int generateLegalMoves(const Position& position, GeneratedMove* out, bool withChecks);
 
+// The legal moves that end on one square (a board cell), in the same order and without check
+// signs. They are all that is needed to find a move named by its target and to write its short
+// form, at a fraction of the cost of the whole list.
+int generateLegalMovesTo(const Position& position, int toCell, GeneratedMove* out);
+
 // The long text of a generated move of the given board, as the game tree stores it: piece letter
 // or blank, from-square, "-" or "x", to-square, suffix and " +"; castling is " O-O" or " O-O-O".
 std::string longMoveText(const GeneratedMove& move, const Board& board);
 
-// The legal moves as text lines: tree mark, blank, long text. The tree mark is "*" when the
-// current node already has this move as a Game child, "?" as a Variation child, else code 160.
-using LegalMoveList = std::vector<std::string>;
+// The long text written into buf (room for 16 characters); returns its length.
+int writeLongMoveText(const GeneratedMove& move, const Board& board, char* buf);
+
+// True when playing the move leaves the other side's king attacked.
+bool givesCheck(const Position& position, const GeneratedMove& move);
+
+// A line of the legal-move list: the tree mark, a blank, and the move's long text. Every way of
+// entering or replaying a move ends by picking one of these.
+using MoveEntry = std::string;
+
+// The first character of a MoveEntry: whether the current node already has this move.
+enum class TreeMark : char {
+    Game = '*',      // as its Game child
+    Variation = '?', // as a Variation child
+    New = '\xA0',    // not yet: the hard space
+};
+constexpr char kHardSpace = static_cast<char>(TreeMark::New);
+
+// The legal moves of the position, in generation order.
+using LegalMoveList = std::vector<MoveEntry>;
 // The short forms of the same entries, at the same indices, with the same two-character prefix.
 using ShortMoveList = std::vector<std::string>;
-
-constexpr char kHardSpace = '\xA0';
 
 // A child of the current node, as the tree marks need it.
 struct ChildMove {

@@ -1,5 +1,10 @@
 #include "rules/notation.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
 #include "platform/fatal_error.h"
 
 namespace zrk {
@@ -65,9 +70,200 @@ std::string shortForm(std::string_view text, int prefix, const LegalMoveList& li
     return result;
 }
 
+std::string shortFormAmong(std::string_view longText, std::span<const GeneratedMove> moves,
+                           const Board& board) {
+    if (longText.size() < 6 || longText[1] == 'O' || longText.find('=') != std::string_view::npos)
+        return shortForm(longText, 0, {}); // castling and promotions need no other move
+    static constexpr char kLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
+    const char piece = longText[0], fromFile = longText[1], fromRank = longText[2];
+    const char separator = longText[3], toFile = longText[4], toRank = longText[5];
+    int sameTarget = 0, sameFile = 0, sameRank = 0;
+    for (const GeneratedMove& m : moves) {
+        if (m.kind == CastleKingSide || m.kind == CastleQueenSide) continue;
+        const int code = board[m.from];
+        if (kLetters[code > 6 ? code - 6 : code] != piece) continue;
+        if ((isCaptureKind(m.kind) ? 'x' : '-') != separator) continue;
+        if ('a' + fileOfCell(m.to) - 1 != toFile || '0' + rankOfCell(m.to) != toRank) continue;
+        ++sameTarget;
+        sameFile += 'a' + fileOfCell(m.from) - 1 == fromFile;
+        sameRank += '0' + rankOfCell(m.from) == fromRank;
+    }
+    const bool pawnCapture = piece == ' ' && separator == 'x';
+    bool keepFile = false, keepRank = false;
+    if (pawnCapture || sameTarget > 1) {
+        if (sameFile <= 1) keepFile = true;
+        else if (sameRank <= 1) keepRank = true;
+        else keepFile = keepRank = true;
+    }
+    std::string result(1, piece);
+    if (keepFile) result += fromFile;
+    if (keepRank) result += fromRank;
+    if (separator != '-') result += separator;
+    result += toFile;
+    result += toRank;
+    result += longText.substr(6);
+    return result;
+}
+
+namespace {
+
+// Puts the characters into the string, reusing its room.
+void setText(std::string& text, const char* chars, size_t n) {
+    if (text.size() != n) text.resize(n);
+    std::memcpy(text.data(), chars, n);
+}
+
+} // namespace
+
+void buildMoveLists(const Position& position, std::span<const ChildMove> children,
+                    LegalMoveList& list, ShortMoveList& shortList) {
+    GeneratedMove moves[kMaxMoves];
+    const int count = generateLegalMoves(position, moves, true);
+    const size_t n = static_cast<size_t>(count);
+    list.resize(n);
+    shortList.resize(n);
+    static constexpr char kLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
+
+    // Moves chained by target cell: a disambiguator is looked for only among the moves of the
+    // same piece letter and separator that end on the same square.
+    int firstOnCell[144];
+    int nextOnCell[kMaxMoves];
+    char letter[kMaxMoves];
+    std::fill(std::begin(firstOnCell), std::end(firstOnCell), -1);
+    for (int i = count; i-- > 0;) {
+        const GeneratedMove& m = moves[i];
+        const int code = position.board[m.from];
+        letter[i] = kLetters[code > 6 ? code - 6 : code];
+        nextOnCell[i] = firstOnCell[m.to];
+        firstOnCell[m.to] = i;
+    }
+
+    char buf[24];
+    char shortBuf[24];
+    for (int i = 0; i < count; ++i) {
+        const GeneratedMove& m = moves[i];
+        const int length = writeLongMoveText(m, position.board, buf + 2);
+        char mark = static_cast<char>(TreeMark::New);
+        const std::string_view text(buf + 2, static_cast<size_t>(length));
+        for (const ChildMove& child : children)
+            if (child.longMove == text)
+                mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
+        buf[0] = mark;
+        buf[1] = ' ';
+        setText(list[static_cast<size_t>(i)], buf, static_cast<size_t>(length + 2));
+
+        if (m.kind == CastleKingSide || m.kind == CastleQueenSide) {
+            setText(shortList[static_cast<size_t>(i)], buf, static_cast<size_t>(length + 2));
+            continue;
+        }
+        const bool capture = isCaptureKind(m.kind);
+        bool keepFile = false, keepRank = false;
+        if (isPromotion(m.kind)) {
+            keepFile = capture;
+        } else {
+            int sameTarget = 0, sameFile = 0, sameRank = 0;
+            for (int j = firstOnCell[m.to]; j >= 0; j = nextOnCell[j]) {
+                const GeneratedMove& o = moves[j];
+                if (letter[j] != letter[i] || isCaptureKind(o.kind) != capture ||
+                    o.kind == CastleKingSide || o.kind == CastleQueenSide)
+                    continue;
+                ++sameTarget;
+                sameFile += fileOfCell(o.from) == fileOfCell(m.from);
+                sameRank += rankOfCell(o.from) == rankOfCell(m.from);
+            }
+            if ((letter[i] == ' ' && capture) || sameTarget > 1) {
+                if (sameFile <= 1) keepFile = true;
+                else if (sameRank <= 1) keepRank = true;
+                else keepFile = keepRank = true;
+            }
+        }
+        // buf + 2 holds piece, from-square, separator, to-square and the suffixes.
+        size_t k = 0;
+        shortBuf[k++] = mark;
+        shortBuf[k++] = ' ';
+        shortBuf[k++] = buf[2];
+        if (keepFile) shortBuf[k++] = buf[3];
+        if (keepRank) shortBuf[k++] = buf[4];
+        if (capture) shortBuf[k++] = 'x';
+        shortBuf[k++] = buf[6];
+        shortBuf[k++] = buf[7];
+        for (int c = 8; c < length + 2; ++c) shortBuf[k++] = buf[c];
+        setText(shortList[static_cast<size_t>(i)], shortBuf, k);
+    }
+}
+
 void buildShortMoveList(const LegalMoveList& list, ShortMoveList& shortList) {
-    shortList.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i) shortList[i] = shortForm(list[i], 2, list);
+    // The same result as shortForm of every entry, without its repeated passes over the list:
+    // the six characters that the patterns compare are read once, and a disambiguator is looked
+    // for only among the entries of the same piece, separator and target.
+    const size_t n = list.size();
+    shortList.resize(n);
+    struct Key {
+        std::uint32_t target; // piece, separator and to-square packed, as the patterns compare them
+        char piece, fromFile, fromRank, separator, toFile, toRank;
+        bool plain; // neither castling nor promotion
+    };
+    Key keys[kMaxMoves];
+    const size_t count = n < static_cast<size_t>(kMaxMoves) ? n : static_cast<size_t>(kMaxMoves);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& e = list[i];
+        Key& k = keys[i];
+        if (e.size() < 8) {
+            k = Key{0, 0, 0, 0, 0, 0, 0, false};
+            continue;
+        }
+        auto u = [](char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)); };
+        k = Key{u(e[2]) | u(e[5]) << 8 | u(e[6]) << 16 | u(e[7]) << 24,
+                e[2], e[3], e[4], e[5], e[6], e[7],
+                e[3] != 'O' && (e.size() < 10 || e[9] != '=')};
+    }
+    // Entries chained by target square, so each entry meets only the others of its square.
+    int firstOfSquare[256];
+    int nextOfSquare[kMaxMoves];
+    std::fill(std::begin(firstOfSquare), std::end(firstOfSquare), -1);
+    auto squareOf = [](const Key& k) {
+        return (static_cast<unsigned char>(k.toFile) * 16 + static_cast<unsigned char>(k.toRank)) & 255;
+    };
+    for (size_t i = count; i-- > 0;) {
+        const int sq = squareOf(keys[i]);
+        nextOfSquare[i] = firstOfSquare[sq];
+        firstOfSquare[sq] = static_cast<int>(i);
+    }
+    char buf[32];
+    for (size_t i = 0; i < n; ++i) {
+        const std::string& e = list[i];
+        if (i >= count || !keys[i].plain || e.size() > 24) {
+            shortList[i] = shortForm(e, 2, list);
+            continue;
+        }
+        const Key& k = keys[i];
+        int sameTarget = 0, sameFile = 0, sameRank = 0;
+        for (int j = firstOfSquare[squareOf(k)]; j >= 0; j = nextOfSquare[j]) {
+            const Key& o = keys[j];
+            if (o.target != k.target) continue;
+            ++sameTarget;
+            sameFile += o.fromFile == k.fromFile;
+            sameRank += o.fromRank == k.fromRank;
+        }
+        const bool pawnCapture = k.piece == ' ' && k.separator == 'x';
+        bool keepFile = false, keepRank = false;
+        if (pawnCapture || sameTarget > 1) {
+            if (sameFile <= 1) keepFile = true;
+            else if (sameRank <= 1) keepRank = true;
+            else keepFile = keepRank = true;
+        }
+        size_t m = 0;
+        buf[m++] = e[0];
+        buf[m++] = e[1];
+        buf[m++] = k.piece;
+        if (keepFile) buf[m++] = k.fromFile;
+        if (keepRank) buf[m++] = k.fromRank;
+        if (k.separator != '-') buf[m++] = k.separator;
+        buf[m++] = k.toFile;
+        buf[m++] = k.toRank;
+        for (size_t c = 8; c < e.size(); ++c) buf[m++] = e[c];
+        shortList[i].assign(buf, m);
+    }
 }
 
 std::string translateMove(std::string_view text, Language language) {

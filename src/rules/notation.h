@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,16 @@ struct NotationStyle {
 // entries, 0 for plain long texts), the prefix kept. The list must describe the position before
 // the move: it settles which pieces need a disambiguator.
 std::string shortForm(std::string_view text, int prefix, const LegalMoveList& list);
+
+// The short form (prefix length 0) of a long text among the generated legal moves of the board,
+// the same as shortForm against the list those moves make.
+std::string shortFormAmong(std::string_view longText, std::span<const GeneratedMove> moves,
+                           const Board& board);
+
+// Both lists of the position at once: the same as buildLegalMoveList followed by
+// buildShortMoveList, written straight from the generated moves.
+void buildMoveLists(const Position& position, std::span<const ChildMove> children,
+                    LegalMoveList& list, ShortMoveList& shortList);
 
 // The short forms of every entry of the list, at the same indices.
 void buildShortMoveList(const LegalMoveList& list, ShortMoveList& shortList);

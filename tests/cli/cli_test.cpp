@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace zrk::cli {
@@ -77,6 +79,66 @@ TEST(Commands, UnknownVerbShowsUsage) {
     const CliRun r = run({"frobnicate"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("zrk perft DEPTH"), std::string::npos);
+}
+
+} // namespace
+} // namespace zrk::cli
+
+namespace zrk::cli {
+namespace {
+
+struct CheckFiles : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zrk_cli_check";
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string p = (dir / name).string();
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+};
+
+const std::string kGame =
+    "Smith\x1CJones\x1C" "Cup\x1C" "01/02/1996\x1C\x1CR1\x1C" "caf\xE9\x1C" "Dw\r\n"
+    "4 LEW*\r\n"
+    "4\x1C" "3\x1C" "0\x1C" "4\x1C" "T\x1C\x1C\x1C\x1CNg1-f3\x1CNf3\x1C-1\r\n"
+    "3\x1C" "2\x1C" "4\x1C" "3\x1C" "T\x1C\x1C\x1C\x1C e7-e5\x1C e5\x1C-1\r\n"
+    "2\x1C" "1\x1C" "3\x1C" "2\x1C" "T\x1C\x1C\x1C\x1C e2-e4\x1C e4\x1C-1\r\n"
+    "1\x1C" "0\x1C" "2\x1C" "0\x1C" "T\x1C\x1C\x1C\x1CStart node\x1CStart\x1C-1\r\n";
+
+TEST_F(CheckFiles, PrintsTheGameAndRewritesIt) {
+    const std::string in = write("in.zrk", kGame);
+    const std::string out = (dir / "out.zrk").string();
+    std::ostringstream o, e;
+    EXPECT_EQ(runCommandLine({"check", in, "--rewrite", out}, o, e), 0) << e.str();
+    EXPECT_EQ(o.str(), "nodes: 4\n"
+                       "white: Smith\n"
+                       "black: Jones\n"
+                       "tournament: Cup\n"
+                       "startDate: 01/02/1996\n"
+                       "adjudicationDate: \n"
+                       "myReference: R1\n"
+                       "comment: caf\xC3\xA9\n"
+                       "result: Draw\n"
+                       "iPlayed: White\n"
+                       "excludedFromLibrary: false\n"
+                       "game: 1. e4 e5 2. Nf3\n");
+    std::string written;
+    std::ifstream f(out, std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(f), {});
+    EXPECT_EQ(written, kGame);
+}
+
+TEST_F(CheckFiles, ReportsTheReadersMessages) {
+    std::string bad = kGame;
+    bad.replace(bad.find("4\x1C" "3\x1C" "0\x1C" "4"), 7, "4\x1C" "3\x1C" "0\x1C" "9");
+    std::ostringstream o, e;
+    EXPECT_EQ(runCommandLine({"check", write("bad.zrk", bad)}, o, e), 1);
+    EXPECT_EQ(e.str(), "Missing ID : 9\nCannot restore from this file - absent or corrupt?\n");
+    EXPECT_TRUE(o.str().empty());
 }
 
 } // namespace

@@ -228,18 +228,18 @@ TEST_F(SessionFixture, SetUpStartWithBlackToMove) {
 }
 
 TEST_F(SessionFixture, LatestMovesShowTheLastEight) {
-    EXPECT_TRUE(latestMoves(session.tree.currentNode, session.style).empty());
+    EXPECT_TRUE(fillLatestMoves(session.tree.currentNode, session.style).empty());
     const char* moves[] = {"Ng1-f3", "Ng8-f6", "Nf3-g1", "Nf6-g8"};
     for (int i = 0; i < 3; ++i) play(moves[i]);
-    EXPECT_EQ(latestMoves(session.tree.currentNode, session.style),
+    EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style),
               (std::vector<std::string>{"1. Nf3", "    Nf6", "2. Ng1"}));
     for (int i = 3; i < 12; ++i) play(moves[i % 4]);
-    const auto lines = latestMoves(session.tree.currentNode, session.style);
+    const auto lines = fillLatestMoves(session.tree.currentNode, session.style);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines.front(), "3. Nf3");
     EXPECT_EQ(lines.back(), "    Ng8");
     session.style.language = Language::German;
-    EXPECT_EQ(latestMoves(session.tree.currentNode, session.style).back(), "    Sg8");
+    EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style).back(), "    Sg8");
 }
 
 TEST_F(SessionFixture, OfferSaveAsksOnlyWhenModified) {

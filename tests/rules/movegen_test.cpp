@@ -1,5 +1,7 @@
 #include "rules/movegen.h"
 
+#include "rules/notation.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -202,6 +204,29 @@ TEST(LegalMoves, EqualToPlayAndRestoreOverRandomGames) {
             for (int ply = 0; ply < 150; ++ply) {
                 const std::vector<std::string> fast = longTexts(position);
                 ASSERT_EQ(fast, testing::referenceLongTexts(position)) << fen << " ply " << ply;
+                // The short list is built in one sweep; it must equal the form of each entry.
+                LegalMoveList list;
+                ShortMoveList shortList;
+                buildLegalMoveList(position, {}, list);
+                buildShortMoveList(list, shortList);
+                for (size_t i = 0; i < list.size(); ++i)
+                    ASSERT_EQ(shortList[i], shortForm(list[i], 2, list)) << fen << " " << list[i];
+                // And both lists written at once from the generated moves.
+                LegalMoveList together;
+                ShortMoveList togetherShort;
+                buildMoveLists(position, {}, together, togetherShort);
+                ASSERT_EQ(together, list);
+                ASSERT_EQ(togetherShort, shortList);
+                // The short form among the moves to one square, as the importer asks for it.
+                GeneratedMove moves[kMaxMoves];
+                for (size_t i = 0; i < list.size(); ++i) {
+                    const std::string longText = list[i].substr(2);
+                    if (longText[1] == 'O') continue;
+                    const int to = cellIndex(longText[4] - 'a' + 1, longText[5] - '0');
+                    const int n = generateLegalMovesTo(position, to, moves);
+                    ASSERT_EQ(shortFormAmong(longText, {moves, static_cast<size_t>(n)}, position.board),
+                              shortList[i].substr(2));
+                }
                 ++positions;
                 if (fast.empty()) break;
                 const std::string entry = "* " + fast[random() % fast.size()];

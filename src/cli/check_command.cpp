@@ -1,0 +1,105 @@
+#include <ostream>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "platform/console_ui.h"
+#include "platform/cp1252.h"
+#include "record/game_file.h"
+
+namespace zrk::cli {
+
+namespace {
+
+const char* resultName(GameResult result) {
+    switch (result) {
+    case GameResult::WhiteWin:
+        return "WhiteWin";
+    case GameResult::BlackWin:
+        return "BlackWin";
+    case GameResult::Draw:
+        return "Draw";
+    case GameResult::Unknown:
+        break;
+    }
+    return "Unknown";
+}
+
+const char* sideName(SidePlayed side) {
+    switch (side) {
+    case SidePlayed::White:
+        return "White";
+    case SidePlayed::Black:
+        return "Black";
+    case SidePlayed::Neither:
+        break;
+    }
+    return "Neither";
+}
+
+// The Game line in English short notation with move numbers: "1. e4 e5 2. Nf3".
+std::string gameLineText(const Session& session) {
+    std::string text;
+    bool whiteMoves = session.tree.whiteStarts || !session.tree.setUpStart;
+    int number = 1;
+    bool first = true;
+    for (const GameNode* node = GameTree::gameChild(session.tree.startNode); node;
+         node = GameTree::gameChild(node)) {
+        std::string_view move = node->shortMove;
+        if (!move.empty() && move[0] == ' ') move.remove_prefix(1);
+        if (!first) text += ' ';
+        if (whiteMoves)
+            text += std::to_string(number) + ". ";
+        else if (first)
+            text += std::to_string(number) + "... ";
+        text += move;
+        if (!whiteMoves) ++number;
+        whiteMoves = !whiteMoves;
+        first = false;
+    }
+    return text;
+}
+
+} // namespace
+
+// zrk check FILE [--rewrite OUT]: loads the game file as the program does and prints what it
+// holds; with --rewrite, writes the loaded game to OUT. The file itself is never written, not
+// even when it is in the layout from before the short forms were stored.
+int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    std::string rewrite;
+    if (args.size() == 3 && args[1] == "--rewrite")
+        rewrite = args[2];
+    else if (args.size() != 1) {
+        err << "usage: zrk check FILE [--rewrite OUT]\n";
+        return 1;
+    }
+    ConsoleUi ui(err);
+    Session session(ui);
+    session.saveCurrent = [] { return true; };
+    session.tree.fileName = args[0];
+    if (!restoreGame(session, false)) return 1;
+
+    const GameHeader& h = session.header;
+    auto line = [&](const char* name, const std::string& value) {
+        out << name << ": " << cp1252ToUtf8(value) << '\n';
+    };
+    out << "nodes: " << GameTree::subtreeSize(session.tree.startNode) << '\n';
+    line("white", h.white);
+    line("black", h.black);
+    line("tournament", h.tournament);
+    line("startDate", h.startDate);
+    line("adjudicationDate", h.adjudicationDate);
+    line("myReference", h.myReference);
+    line("comment", h.comment);
+    line("result", resultName(h.result));
+    line("iPlayed", sideName(h.iPlayed));
+    line("excludedFromLibrary", h.excludedFromLibrary ? "true" : "false");
+    line("game", gameLineText(session));
+
+    if (!rewrite.empty() && saveGame(session, rewrite) != SaveOutcome::Saved) {
+        err << "Save was unsuccessful\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace zrk::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clipboard.h"
+#include "record/session.h"
+
+namespace zrk {
+
+// How one import runs. The progress label is the window's "import" label: when showLabel is
+// set, the characters read scroll through it (at most 30 at a time) and it is called after each
+// change.
+struct ImportOptions {
+    std::function<void(const std::string& label)> showLabel;
+    // Text that is not Windows-1252 already (the clipboard, a PGN file as it was read) is taken
+    // as UTF-8 when it reads as UTF-8 throughout. A caller that has converted the text clears it.
+    bool detectUtf8 = true;
+};
+
+// What one import did. Every message shown through the Ui is also kept here, in order.
+struct ImportResult {
+    int movesImported = 0;
+    // The message that ended the import before the end of the text, or empty when the import
+    // ran to the end of the text or to a result. "PGN result contradicted" ends the import
+    // normally, so it is listed in messages but is no stop.
+    std::string stopMessage;
+    std::vector<std::string> messages;
+    // computeLegalMoves of the final position, run with the display on again: the window
+    // announces mate or stalemate from it.
+    PositionOutcome finalOutcome;
+};
+
+// Reads the text of one game in PGN-like notation into the session's current, freshly started
+// game: tag pairs fill the header, the moves become the Game line, and the texts in braces,
+// brackets and parentheses become move comments. Every move is matched against the legal moves
+// of the position; the first move that matches none or more than one ends the import with a
+// message, and the moves read so far stay. The whole text is read, up to a zero character.
+ImportResult importGameText(Session& session, std::string_view text,
+                            const ImportOptions& options = {});
+
+// The clipboard import: "There is no text in the clipboard to import from" when it is empty,
+// otherwise importGameText on its text.
+ImportResult importFromClipboard(Session& session, const Clipboard& clipboard,
+                                 const ImportOptions& options = {});
+
+} // namespace zrk

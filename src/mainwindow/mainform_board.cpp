@@ -1,0 +1,91 @@
+// The board image: drawing it and entering moves by dragging a piece.
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "mainwindow/board_moves.h"
+#include "mainwindow/mainform.h"
+#include "platform/fatal_error.h"
+#include "platform/qt/qt_text.h"
+
+namespace zrk {
+
+BoardImageWidget::BoardImageWidget(QWidget* parent) : QWidget(parent) {}
+
+void BoardImageWidget::setPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+void BoardImageWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!picture_.isNull()) painter.drawImage(rect(), picture_);
+}
+
+void BoardImageWidget::mousePressEvent(QMouseEvent* event) {
+    if (onMouseDown) onMouseDown(event);
+}
+
+void BoardImageWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (onMouseUp) onMouseUp(event);
+}
+
+namespace {
+
+Square squareOf(const QMouseEvent* event, bool whiteAtBottom) {
+    const QPoint point = event->position().toPoint();
+    return squareAt(point.x(), point.y(), whiteAtBottom);
+}
+
+bool boardWhiteAtBottom(const Session& session) {
+    return whiteAtBottom(session.orientation, session.position.whiteToMove());
+}
+
+} // namespace
+
+void TChess::BoardImageMouseDown(QMouseEvent* event) {
+    // The right-mouse menu belongs to the menus; a right press does nothing on the board yet.
+    if (event->button() == Qt::RightButton) return;
+    runGuarded(ui_, [&] {
+        const Square square = squareOf(event, boardWhiteAtBottom(session_));
+        if (!square.onBoard()) return;
+        selectedFrom_.reset();
+        const BoardPress press = classifyPress(session_.position, square);
+        if (press.kind != BoardPress::Kind::OwnPiece) {
+            showLegalMoves();
+            ui_.message(press.message);
+            return;
+        }
+        if (!session_.shortListBuilt) showLegalMoves();
+        const int count = session_.narrowToSquare(square.file, square.rank);
+        refillMoveListBox();
+        MovesTitle->setText(toQString(narrowedTitle(count, square)));
+        selectedFrom_ = square;
+    });
+}
+
+void TChess::BoardImageMouseUp(QMouseEvent* event) {
+    if (!selectedFrom_ || event->button() == Qt::RightButton) return;
+    runGuarded(ui_, [&] {
+        const Square to = squareOf(event, boardWhiteAtBottom(session_));
+        const BoardRelease release =
+            resolveRelease(session_.position, session_.legalMoves, *selectedFrom_, to);
+        switch (release.kind) {
+        case BoardRelease::Kind::SameSquare: return;
+        case BoardRelease::Kind::OffBoard:
+        case BoardRelease::Kind::Several: ui_.message(release.message); return;
+        case BoardRelease::Kind::Invalid:
+            ui_.message(release.message);
+            showLegalMoves();
+            return;
+        case BoardRelease::Kind::Play: {
+            const bool ctrl = event->modifiers() & Qt::ControlModifier;
+            session_.playEntry(release.entry, ctrl);
+            afterMove();
+            return;
+        }
+        }
+    });
+}
+
+} // namespace zrk

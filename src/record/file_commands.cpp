@@ -1,0 +1,168 @@
+#include "record/file_commands.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace zrk {
+
+namespace {
+
+const char* const kOpenFilter = "Games (*.zrk)|*.zrk|Backups (*.bak)|*.bak|All (*.*)|*.*";
+const char* const kSaveFilter = "Games (*.zrk)|*.zrk";
+constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+size_t afterLastSeparator(const std::string& path) {
+    const size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// The extension as the platform gives it: from the last dot of the file name, the dot included.
+std::string extensionOf(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < afterLastSeparator(path)) return {};
+    return path.substr(dot);
+}
+
+// A decimal number written as text, plus one, without leading zeros.
+std::string incremented(std::string digits) {
+    const size_t firstNonZero = digits.find_first_not_of('0');
+    digits = firstNonZero == std::string::npos ? "0" : digits.substr(firstNonZero);
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return digits;
+        }
+        digits[i] = '0';
+    }
+    return "1" + digits;
+}
+
+} // namespace
+
+std::optional<std::string> nextNumberName(const std::string& path) {
+    const size_t start = path.find_first_of("0123456789", afterLastSeparator(path));
+    if (start == std::string::npos) return std::nullopt;
+    size_t end = path.find_first_not_of("0123456789", start);
+    if (end == std::string::npos) end = path.size();
+    return path.substr(0, start) + incremented(path.substr(start, end - start)) + path.substr(end);
+}
+
+FileCommands::FileCommands(Session& session, FileDialog& dialogs, const Clock& clock)
+    : session_(session), dialogs_(dialogs), clock_(clock) {
+    session_.saveCurrent = [this] { return saveCurrent(); };
+}
+
+FileCommands::~FileCommands() {
+    session_.saveCurrent = nullptr;
+}
+
+bool FileCommands::restore() {
+    return restoreGame(session_, true);
+}
+
+void FileCommands::newGame() {
+    offerSave();
+    GameTree& tree = session_.tree;
+    tree.setUpStart = false;
+    imported = false;
+    if (session_.display) session_.display->enableGameControls();
+    session_.newStartNode(true);
+    tree.gameOpen = true;
+
+    tree.fileName.clear();
+    tree.shortFormsValid = true;
+    refreshCaption(session_);
+    session_.orientation = ViewOrientation::White;
+    GameHeader& h = session_.header;
+    if (!offerReversal) {
+        h.white.clear();
+        h.black.clear();
+        h.tournament.clear();
+        h.startDate.clear();
+        h.adjudicationDate.clear();
+        h.iPlayed = SidePlayed::Neither;
+    }
+    h.comment.clear();
+    h.myReference.clear();
+    h.result = GameResult::Unknown;
+    h.startDate = shortDateText(clock_.today());
+    h.excludedFromLibrary = true;
+
+    if (showGameDetails) showGameDetails();
+    if (session_.display) session_.display->redisplayAll();
+}
+
+bool FileCommands::openNamed(const std::string& path) {
+    session_.tree.fileName = path;
+    return restore();
+}
+
+bool FileCommands::openWithDialog() {
+    offerSave();
+    const std::optional<std::string> chosen =
+        dialogs_.openFile({"Source of game", kOpenFilter, session_.settings.lastGamesDir, "zrk"});
+    if (!chosen) return false;
+    session_.tree.fileName = *chosen;
+    session_.settings.lastGamesDir = chosen->substr(0, afterLastSeparator(*chosen));
+    if (forgetSelectedSquare) forgetSelectedSquare();
+    return restore();
+}
+
+bool FileCommands::openLatestReversed() {
+    offerSave();
+    session_.tree.fileName = session_.settings.recentPath(1);
+    const bool loaded = restore();
+    session_.orientation = swapped(session_.orientation);
+    if (session_.display) session_.display->redisplayAll();
+    return loaded;
+}
+
+bool FileCommands::openNextNumber() {
+    offerSave();
+    const std::optional<std::string> next = nextNumberName(session_.tree.fileName);
+    if (!next) {
+        session_.ui.message("Can't find digits in current filename");
+        return false;
+    }
+    session_.tree.fileName = *next;
+    return restore();
+}
+
+bool FileCommands::saveCurrent() {
+    if (session_.tree.fileName.empty()) return saveAs();
+    const SaveOutcome outcome = saveGame(session_, session_.tree.fileName);
+    // A backup save may have changed the name (a game opened from its .bak file).
+    refreshCaption(session_);
+    if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
+    return outcome == SaveOutcome::Saved;
+}
+
+bool FileCommands::quickSave(bool autoPlaying) {
+    if (!session_.tree.gameOpen || autoPlaying) return false;
+    return saveCurrent();
+}
+
+bool FileCommands::saveAs() {
+    const std::optional<std::string> chosen =
+        dialogs_.saveFile({"", kSaveFilter, std::string(".") + kPathSeparator + "games", ""});
+    if (!chosen) return false;
+    std::string name = *chosen;
+    const std::string extension = extensionOf(name).substr(0, 4);
+    if (extension != ".zrk" && extension != ".ZRK") {
+        const Answer answer =
+            session_.ui.question("Shall I rename " + name + " to have a zrk extension?",
+                                 Buttons::YesNoCancel, QuestionKind::Warning);
+        if (answer == Answer::Cancel) return false;
+        if (answer == Answer::Yes) {
+            const std::string old = extensionOf(name);
+            name = name.substr(0, name.size() - old.size()) + ".zrk";
+        }
+    }
+    session_.tree.fileName = name;
+    const SaveOutcome outcome = saveGame(session_, name);
+    refreshCaption(session_);
+    if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
+    return outcome == SaveOutcome::Saved;
+}
+
+} // namespace zrk

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/file_dialog.h"
+#include "record/game_file.h"
+#include "record/session.h"
+
+namespace zrk {
+
+// The user's side of game storage: New, the ways of opening a game file, Save, Quick save and
+// Save As, the backup option and the question that protects unsaved work. It works on the
+// session's tree, header and settings, asks through the session's Ui and the file dialogs, and
+// becomes the session's saveCurrent, so every "Save current game?" question saves through it.
+class FileCommands {
+public:
+    FileCommands(Session& session, FileDialog& dialogs, const Clock& clock);
+    FileCommands(const FileCommands&) = delete;
+    FileCommands& operator=(const FileCommands&) = delete;
+    ~FileCommands();
+
+    // Shows the Game details dialog modally (newGame).
+    std::function<void()> showGameDetails;
+    // Forgets a from-square already picked on the board (openWithDialog).
+    std::function<void()> forgetSelectedSquare;
+    // The Game details dialog keeps the players and the event for a return game.
+    bool offerReversal = false;
+    // The game came from the clipboard import; a new game clears it.
+    bool imported = false;
+
+    // Asks "Game in progress - Save current game?" when the game is modified.
+    void offerSave() { session_.offerSave(); }
+
+    void newGame();
+    // fileName := path, then the file is read with progress shown. Returns true when it loaded.
+    bool openNamed(const std::string& path);
+    // Returns true when a file was chosen and loaded.
+    bool openWithDialog();
+    // Opens recent-file entry 1 and shows the board from the other side.
+    bool openLatestReversed();
+    // Opens the file whose number (the first run of digits after the last path separator) is
+    // one more: GAME09.ZRK becomes GAME10.ZRK. "Can't find digits in current filename" otherwise.
+    bool openNextNumber();
+    // Saves under fileName, or through saveAs when the game has none. True when saved.
+    bool saveCurrent();
+    // F3: saves when a game is open and auto play is not running. True when it saved; the window
+    // then shows the "Saving" label and sets its timer to a second.
+    bool quickSave(bool autoPlaying);
+    // Asks for a name (offering to give it the zrk extension) and saves. True when saved.
+    bool saveAs();
+    void toggleBackups() { session_.settings.makeBakBackups = !session_.settings.makeBakBackups; }
+
+private:
+    bool restore();
+    Session& session_;
+    FileDialog& dialogs_;
+    const Clock& clock_;
+};
+
+// The file name after the number in it is raised by one, or nothing when no digit follows the
+// last path separator.
+std::optional<std::string> nextNumberName(const std::string& path);
+
+} // namespace zrk

@@ -1,0 +1,741 @@
+#include "record/game_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/fatal_error.h"
+#include "record/line_expansion.h"
+
+namespace zrk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// --- writing ---
+
+// Appends stored text: no separators or line ends inside, trailing blanks removed, and a field
+// of blanks only keeps one blank.
+void appendField(std::string& out, std::string_view text) {
+    const size_t start = out.size();
+    out.append(text.data(), text.size());
+    for (size_t i = start; i < out.size(); ++i)
+        if (out[i] == kFieldSeparator || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    size_t end = out.size();
+    while (end > start && out[end - 1] == ' ') --end;
+    // A field of blanks only keeps one blank.
+    out.resize(end == start && !text.empty() ? start + 1 : end);
+}
+
+void appendNumber(std::string& out, long value) {
+    char buffer[24];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<size_t>(end - buffer));
+}
+
+char resultLetter(GameResult result) {
+    switch (result) {
+    case GameResult::WhiteWin:
+        return 'W';
+    case GameResult::BlackWin:
+        return 'B';
+    case GameResult::Draw:
+        return 'D';
+    case GameResult::Unknown:
+        break;
+    }
+    return 'U';
+}
+
+char sideLetter(SidePlayed side) {
+    switch (side) {
+    case SidePlayed::White:
+        return 'w';
+    case SidePlayed::Black:
+        return 'b';
+    case SidePlayed::Neither:
+        break;
+    }
+    return '-';
+}
+
+char languageLetter(Language language) {
+    switch (language) {
+    case Language::English:
+        return 'E';
+    case Language::Spanish:
+        return 'S';
+    case Language::French:
+        return 'F';
+    case Language::German:
+        return 'G';
+    }
+    return 'E';
+}
+
+char orientationLetter(ViewOrientation orientation) {
+    switch (orientation) {
+    case ViewOrientation::White:
+        return 'W';
+    case ViewOrientation::Black:
+        return 'B';
+    case ViewOrientation::SideToMove:
+        return 'M';
+    case ViewOrientation::SideNotToMove:
+        return 'N';
+    }
+    return 'W';
+}
+
+// Ids and links are stored as signed 16-bit values.
+void appendId(std::string& out, const GameNode* node) {
+    appendNumber(out, node ? static_cast<std::int16_t>(node->id) : 0);
+}
+
+// The file name with its extension (from the last dot after the last separator) replaced.
+std::string withExtension(const std::string& path, const std::string& extension) {
+    const size_t separator = path.find_last_of("/\\");
+    const size_t dot = path.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (separator == std::string::npos || dot > separator);
+    return (hasExtension ? path.substr(0, dot) : path) + extension;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+void removeFile(const std::string& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// --- reading ---
+
+// A corrupt file, as the reader finds it; caught by restoreGame's one handler.
+struct CorruptFile : std::runtime_error {
+    explicit CorruptFile(const std::string& text) : std::runtime_error(text) {}
+};
+
+// The lines of a file, read whole, with LF or CR LF ends; a last line without its end counts.
+std::vector<std::string_view> splitLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = line.find(kFieldSeparator, start);
+        if (end == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return;
+        }
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+// The whole content of a file, read in one piece.
+bool readGameFile(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.clear();
+    char buffer[1 << 16];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+// A whole field as a decimal number, with an optional leading "-".
+std::optional<long> numberOf(std::string_view text) {
+    long value = 0;
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::string cut(std::string_view text, size_t maximum) {
+    return std::string(text.substr(0, maximum));
+}
+
+// The text after the n-th separator of the line (n counted from 1), or empty.
+std::string_view afterSeparator(std::string_view line, int n) {
+    size_t p = 0;
+    for (int i = 0; i < n; ++i) {
+        p = line.find(kFieldSeparator, p);
+        if (p == std::string_view::npos) return {};
+        ++p;
+    }
+    return line.substr(p);
+}
+
+// Line 1: six fields that must be there, then the comment and, after a seventh separator, the
+// result and side letters. The fields read before a missing separator are kept.
+void readHeaderLine(std::string_view line, GameHeader& header) {
+    std::string* const fields[] = {&header.white,
+                                   &header.black,
+                                   &header.tournament,
+                                   &header.startDate,
+                                   &header.adjudicationDate,
+                                   &header.myReference};
+    const size_t maxima[] = {kMaxPlayerName, kMaxPlayerName, kMaxTournament,
+                             kMaxHeaderDate, kMaxHeaderDate, kMaxReference};
+    size_t start = 0;
+    for (int i = 0; i < 6; ++i) {
+        const size_t end = line.find(kFieldSeparator, start);
+        if (end == std::string_view::npos) throw CorruptFile("Corrupt file - missing separator");
+        *fields[i] = cut(line.substr(start, end - start), maxima[i]);
+        start = end + 1;
+    }
+    header.result = GameResult::Unknown;
+    header.iPlayed = SidePlayed::Neither;
+    const std::string_view rest = line.substr(start);
+    const size_t seventh = rest.find(kFieldSeparator);
+    header.comment = cut(rest.substr(0, seventh), kMaxGameComment);
+    if (seventh == std::string_view::npos) return;
+    const std::string_view letters = rest.substr(seventh + 1);
+    if (!letters.empty()) {
+        if (letters[0] == 'W') header.result = GameResult::WhiteWin;
+        if (letters[0] == 'B') header.result = GameResult::BlackWin;
+        if (letters[0] == 'D') header.result = GameResult::Draw;
+    }
+    if (letters.size() > 1) {
+        if (letters[1] == 'w') header.iPlayed = SidePlayed::White;
+        if (letters[1] == 'b') header.iPlayed = SidePlayed::Black;
+    }
+}
+
+// What line 2 and the blocks after it say, before anything of the old game is replaced.
+struct FileOptions {
+    long count = 0;
+    std::string letters;
+    bool setUp = false;
+    bool compressed = false;
+    Board startBoard = emptyBoard();
+    bool whiteStarts = true;
+    std::uint8_t startFlags = 0;
+    CompressionDictionary dictionary;
+    size_t firstNodeLine = 0;
+};
+
+FileOptions readOptions(const std::vector<std::string_view>& lines) {
+    FileOptions options;
+    if (lines.size() < 2) throw CorruptFile("Corrupt file");
+    // The count is read as a number; the rest of the line is the option letters.
+    const std::string_view line2 = lines[1];
+    size_t p = line2.find_first_not_of(' ');
+    if (p == std::string_view::npos) throw CorruptFile("Corrupt file");
+    size_t digitsEnd = p + (line2[p] == '-' ? 1 : 0);
+    while (digitsEnd < line2.size() && line2[digitsEnd] >= '0' && line2[digitsEnd] <= '9')
+        ++digitsEnd;
+    const std::optional<long> count = numberOf(line2.substr(p, digitsEnd - p));
+    if (!count || *count < 1 || *count > kMaxNodeId) throw CorruptFile("Corrupt file");
+    options.count = *count;
+    options.letters = std::string(line2.substr(digitsEnd));
+    options.setUp = options.letters.find('#') != std::string::npos;
+    options.compressed = options.letters.find('C') != std::string::npos;
+
+    size_t next = 2;
+    if (options.setUp) {
+        if (lines.size() < next + 2 || lines[next].size() < 64) throw CorruptFile("Corrupt file");
+        const std::string_view squares = lines[next];
+        for (int i = 0; i < 64; ++i) {
+            const int code = static_cast<unsigned char>(squares[static_cast<size_t>(i)]) - '0';
+            if (code > BlackKing) throw CorruptFile("Corrupt file");
+            options.startBoard[static_cast<size_t>(cellIndex(i / 8 + 1, i % 8 + 1))] =
+                static_cast<std::uint8_t>(code < WhitePawn ? Empty : code);
+        }
+        const std::string_view side = lines[next + 1];
+        if (side.empty()) throw CorruptFile("Corrupt file");
+        options.whiteStarts = side[0] == 'T';
+        const std::string_view flagsText = side.substr(1);
+        const size_t flagsEnd = flagsText.find_last_not_of(' ');
+        const std::optional<long> flags =
+            numberOf(flagsText.substr(0, flagsEnd == std::string_view::npos ? 0 : flagsEnd + 1));
+        if (!flags || *flags < 0 || *flags > 255) throw CorruptFile("Corrupt file");
+        options.startFlags = static_cast<std::uint8_t>(*flags);
+        next += 2;
+    }
+    if (options.compressed) {
+        for (auto& row : options.dictionary.rows) {
+            if (next >= lines.size()) throw CorruptFile("Corrupt file");
+            std::optional<std::vector<std::string>> entries = readDictionaryLine(lines[next++]);
+            if (!entries) throw CorruptFile("Hex char?");
+            row = std::move(*entries);
+        }
+    }
+    options.firstNodeLine = next;
+    if (lines.size() - next < static_cast<size_t>(options.count)) throw CorruptFile("Corrupt file");
+    return options;
+}
+
+// A node line in its expanded form; a compressed line's expansion is kept in storage.
+std::string_view nodeLine(std::string_view line, const FileOptions& options, std::string& storage) {
+    if (!options.compressed) return line;
+    std::optional<std::string> expanded = expandLine(line, options.dictionary);
+    if (!expanded) throw CorruptFile("Corrupt file");
+    storage = std::move(*expanded);
+    return storage;
+}
+
+// Every node but the start node sits exactly once in the ring of its parent's children, and
+// every ring closes: anything else is a damaged file.
+void checkStructure(GameNode* start, size_t nodeCount) {
+    if (start->parent || start->nextSibling) throw CorruptFile("Corrupt file");
+    size_t reached = 1;
+    std::vector<GameNode*> pending{start};
+    std::vector<const GameNode*> seen{start};
+    while (!pending.empty()) {
+        GameNode* node = pending.back();
+        pending.pop_back();
+        GameNode* first = node->firstChild;
+        if (!first) continue;
+        GameNode* child = first;
+        do {
+            if (child->parent != node || !child->nextSibling || child->docRow == -2 ||
+                ++reached > nodeCount)
+                throw CorruptFile("Corrupt file");
+            child->docRow = -2; // visited; reset below
+            pending.push_back(child);
+            child = child->nextSibling;
+        } while (child != first);
+    }
+    if (reached != nodeCount) throw CorruptFile("Corrupt file");
+    GameTree::walkSubtree(start, [](GameNode* node, int) { node->docRow = 0; });
+}
+
+std::string_view withoutCheckSign(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.size() >= 2 && text.substr(text.size() - 2) == " +") text.remove_suffix(2);
+    return text;
+}
+
+// Replays every stored move against the legal moves of its parent's position: a move the rules
+// would refuse (from an empty square, a castling without its rook, no king, an unknown promotion)
+// or a move stored twice below one node makes the file corrupt. Leaves startFlags of every node
+// as play sets it.
+void checkMoves(GameNode* start, const Position& startPosition) {
+    struct Pending {
+        GameNode* node;
+        Position position;
+    };
+    std::vector<Pending> pending{{start, startPosition}};
+    GeneratedMove moves[kMaxMoves];
+    while (!pending.empty()) {
+        const Pending item = pending.back();
+        pending.pop_back();
+        GameNode* first = item.node->firstChild;
+        // The start position is tried even without moves: a set-up without its kings is refused.
+        if (!first && item.node != start) continue;
+        const int count = generateLegalMoves(item.position, moves, false);
+        if (!first) continue;
+        bool used[kMaxMoves] = {};
+        GameNode* child = first;
+        char entry[2 + kMaxMoveText] = {'*', ' '};
+        do {
+            const size_t length = child->longMove.copy(entry + 2, kMaxMoveText);
+            const Move move = parseMoveEntry(std::string_view(entry, 2 + length), item.position);
+            int found = -1;
+            for (int i = 0; i < count && found < 0; ++i)
+                if (moves[i].toMove() == move) found = i;
+            if (found < 0 || used[found] ||
+                withoutCheckSign(longMoveText(moves[found], item.position.board)) !=
+                    withoutCheckSign(child->longMove))
+                throw CorruptFile("Corrupt file");
+            used[found] = true;
+            Position next = item.position;
+            makeMove(next, move, item.node->id);
+            child->startFlags = static_cast<std::uint8_t>(next.castlingLost & 0xFF);
+            pending.push_back({child, next});
+            child = child->nextSibling;
+        } while (child != first);
+    }
+}
+
+// Files written before the short forms were stored: derive every short form from its position,
+// parents first, and save the game at once in the current layout.
+void convertOldFormat(Session& session, bool interactive) {
+    GameTree& tree = session.tree;
+    if (interactive) session.ui.progressBegin("Pre 1.3 format change", 100);
+    const bool wasQuiet = tree.quietMode;
+    tree.quietMode = true;
+    struct RestoreQuiet {
+        GameTree& tree;
+        bool value;
+        ~RestoreQuiet() { tree.quietMode = value; }
+    } restore{tree, wasQuiet};
+
+    session.resetPosition();
+    GameNode* previous = nullptr;
+    int done = 0;
+    const int total = std::max<int>(1, tree.lastId);
+    GameTree::walkParentsFirst(tree.startNode, [&](GameNode* node) {
+        if (node != tree.startNode) {
+            if (previous != node->parent) session.goToNode(node->parent, false);
+            tree.currentNode = node->parent;
+            session.computeLegalMoves();
+            node->shortMove = cut(session.shortFormOf(node->longMove), kMaxMoveText);
+            if (++done % 10 == 0) {
+                if (interactive) session.ui.progressStep(done * 100 / total);
+                session.ui.processEvents();
+            }
+            const Move move = parseMoveEntry("* " + node->longMove, session.position);
+            makeMove(session.position, move, node->parent->id);
+            node->startFlags = static_cast<std::uint8_t>(session.position.castlingLost & 0xFF);
+            tree.currentNode = node;
+        }
+        previous = node;
+    });
+    tree.shortFormsValid = true;
+    if (session.saveCurrent)
+        session.saveCurrent();
+    else
+        saveGame(session, tree.fileName);
+}
+
+// The reading itself; throws CorruptFile (or FatalError from the rules) on a damaged file.
+// replaced is set once the old tree has given way to the new start node.
+void readGame(Session& session, bool interactive, const std::string& bytes,
+              std::vector<GameNode*>& allocated, bool& replaced) {
+    GameTree& tree = session.tree;
+    Ui& ui = session.ui;
+    const std::vector<std::string_view> lines = splitLines(bytes);
+    if (lines.empty()) throw CorruptFile("Corrupt file");
+    refreshCaption(session);
+    readHeaderLine(lines[0], session.header);
+    const FileOptions options = readOptions(lines);
+
+    // From here on the old game is gone.
+    replaced = true;
+    tree.setUpStart = options.setUp;
+    tree.startBoard = options.startBoard;
+    tree.whiteStarts = options.whiteStarts;
+    tree.startEnPassantFile = 0;
+    tree.shortFormsValid = false;
+    session.newStartNode(false);
+    tree.startNode->startFlags = options.setUp ? options.startFlags : 0;
+    session.style.international = false;
+    session.header.excludedFromLibrary = false;
+    bool daysField = false;
+    for (char c : options.letters) {
+        switch (c) {
+        case '#':
+            tree.setUpStart = true;
+            break;
+        case '*':
+            tree.shortFormsValid = true;
+            break;
+        case 'B':
+            session.orientation = ViewOrientation::Black;
+            break;
+        case 'E':
+            session.style.language = Language::English;
+            break;
+        case 'S':
+            session.style.language = Language::Spanish;
+            break;
+        case 'F':
+            session.style.language = Language::French;
+            break;
+        case 'G':
+            session.style.language = Language::German;
+            break;
+        case 'I':
+            session.style.international = true;
+            break;
+        case 'L':
+            daysField = true;
+            break;
+        case 'M':
+            session.orientation = ViewOrientation::SideToMove;
+            break;
+        case 'N':
+            session.orientation = ViewOrientation::SideNotToMove;
+            break;
+        case 'W':
+            session.orientation = ViewOrientation::White;
+            break;
+        case 'X':
+            session.header.excludedFromLibrary = true;
+            break;
+        default:
+            break;
+        }
+    }
+    session.resetPosition();
+    if (tree.quietMode && session.header.excludedFromLibrary) return;
+
+    // First pass: the nodes and their texts.
+    const size_t count = static_cast<size_t>(options.count);
+    std::vector<GameNode*> byId(static_cast<size_t>(kMaxNodeId) + 1, nullptr);
+    // The three link fields of every line, kept for the second pass.
+    struct Links {
+        GameNode* node;
+        std::string_view text[3];
+        std::optional<long> id[3];
+    };
+    std::vector<Links> links(count);
+    std::vector<std::string> expanded(options.compressed ? count : 0);
+    std::vector<std::string_view> fields;
+    std::string unused;
+    tree.lastId = 0;
+    for (size_t l = 0; l < count; ++l) {
+        const std::string_view line = nodeLine(lines[options.firstNodeLine + l], options,
+                                               options.compressed ? expanded[l] : unused);
+        splitFields(line, fields);
+        const std::optional<long> id = numberOf(fields[0]);
+        if (!id || *id < 1 || *id > kMaxNodeId || byId[static_cast<size_t>(*id)]) {
+            ui.message("Node " + std::string(fields[0]));
+            throw CorruptFile("Corrupt file");
+        }
+        GameNode* node = nullptr;
+        if (l + 1 == count) {
+            node = tree.startNode;
+        } else {
+            node = tree.allocateNode();
+            allocated.push_back(node);
+        }
+        byId[static_cast<size_t>(*id)] = node;
+        node->id = static_cast<NodeId>(*id);
+        tree.lastId = std::max<std::int16_t>(tree.lastId, static_cast<std::int16_t>(*id));
+        if (fields.size() < 5 || fields[4].empty() || (fields[4][0] != 'T' && fields[4][0] != 'F'))
+            throw CorruptFile("Corrupt file");
+        node->isGame = fields[4][0] == 'T';
+        links[l].node = node;
+        for (size_t i = 0; i < 3; ++i) {
+            links[l].text[i] = fields[1 + i];
+            links[l].id[i] = numberOf(fields[1 + i]);
+        }
+        auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
+        node->received = cut(field(5), kMaxDateText);
+        node->sent = cut(field(6), kMaxDateText);
+        node->comment = cut(field(7), kMaxCommentText);
+        node->daysTaken = -1;
+        if (tree.shortFormsValid && daysField) {
+            node->longMove = cut(field(8), kMaxMoveText);
+            node->shortMove = cut(field(9), kMaxMoveText);
+            const std::optional<long> days = numberOf(field(10));
+            if (!days || *days < -32768 || *days > 32767) {
+                ui.message("Elapsed");
+                throw CorruptFile("Corrupt file");
+            }
+            node->daysTaken = static_cast<std::int16_t>(*days);
+        } else if (tree.shortFormsValid) {
+            node->longMove = cut(field(8), kMaxMoveText);
+            node->shortMove = cut(afterSeparator(line, 9), kMaxMoveText);
+        } else {
+            node->longMove = cut(field(8), kMaxMoveText);
+            node->shortMove.assign(1, '#');
+        }
+        if (node->longMove.size() > 3 && node->longMove[3] == '*') node->longMove[3] = 'x';
+    }
+    if (interactive) ui.progressStep(3);
+    if (interactive) ui.progressStep(5);
+
+    // Second pass: the links.
+    for (size_t l = 0; l < count; ++l) {
+        GameNode* node = links[l].node;
+        GameNode** targets[] = {&node->parent, &node->firstChild, &node->nextSibling};
+        for (size_t i = 0; i < 3; ++i) {
+            const std::optional<long> id = links[l].id[i];
+            if (!id) throw CorruptFile("Corrupt file");
+            GameNode* target = nullptr;
+            if (*id != 0) {
+                if (*id < 1 || *id > kMaxNodeId || !byId[static_cast<size_t>(*id)]) {
+                    ui.message("Missing ID : " + std::string(links[l].text[i]));
+                    throw CorruptFile("Corrupt file");
+                }
+                target = byId[static_cast<size_t>(*id)];
+            }
+            *targets[i] = target;
+        }
+        const size_t number = l + 1;
+        if (interactive && number % 10 == 5)
+            ui.progressStep(static_cast<int>(number * 95 / count + 5));
+    }
+    checkStructure(tree.startNode, count);
+    Position startPosition;
+    resetPosition(startPosition, session.startSetup());
+    checkMoves(tree.startNode, startPosition);
+
+    if (interactive) {
+        ui.progressStep(100);
+        if (session.display) session.display->enableGameControls();
+    }
+    updateRecentFiles(session.settings, tree.fileName, tree.quietMode);
+    if (!tree.shortFormsValid) convertOldFormat(session, interactive);
+    if (!tree.quietMode) session.playGameLine();
+    tree.gameOpen = true;
+}
+
+} // namespace
+
+std::string gameFileText(Session& session) {
+    GameTree& tree = session.tree;
+    const GameHeader& h = session.header;
+    std::vector<GameNode*> nodes;
+    GameTree::walkSubtree(tree.startNode, [&](GameNode* node, int) {
+        node->docRow = -1;
+        nodes.push_back(node);
+    });
+
+    std::string text;
+    text.reserve(600 + nodes.size() * 64);
+    for (const std::string* field : {&h.white, &h.black, &h.tournament, &h.startDate,
+                                     &h.adjudicationDate, &h.myReference, &h.comment}) {
+        appendField(text, *field);
+        text += kFieldSeparator;
+    }
+    text += resultLetter(h.result);
+    text += sideLetter(h.iPlayed);
+    text += "\r\n";
+
+    appendNumber(text, static_cast<long>(nodes.size()));
+    text += " L";
+    text += languageLetter(session.style.language);
+    if (session.style.international) text += 'I';
+    if (h.excludedFromLibrary) text += 'X';
+    text += orientationLetter(session.orientation);
+    if (tree.shortFormsValid) text += '*';
+    if (tree.setUpStart) text += '#';
+    text += "\r\n";
+
+    if (tree.setUpStart) {
+        for (int file = 1; file <= 8; ++file)
+            for (int rank = 1; rank <= 8; ++rank)
+                text += static_cast<char>(
+                    '0' + tree.startBoard[static_cast<size_t>(cellIndex(file, rank))]);
+        text += "\r\n";
+        text += tree.whiteStarts ? 'T' : 'F';
+        appendNumber(text, tree.startNode->startFlags);
+        text += "\r\n";
+    }
+
+    for (const GameNode* node : nodes) {
+        appendNumber(text, static_cast<std::int16_t>(node->id));
+        for (const GameNode* link : {node->parent, node->firstChild, node->nextSibling}) {
+            text += kFieldSeparator;
+            appendId(text, link);
+        }
+        text += kFieldSeparator;
+        text += node->isGame ? 'T' : 'F';
+        for (const std::string* field :
+             {&node->received, &node->sent, &node->comment, &node->longMove, &node->shortMove}) {
+            text += kFieldSeparator;
+            appendField(text, *field);
+        }
+        text += kFieldSeparator;
+        appendNumber(text, node->daysTaken);
+        text += "\r\n";
+    }
+    return text;
+}
+
+SaveOutcome saveGame(Session& session, const std::string& path) {
+    GameTree& tree = session.tree;
+    const bool backups = session.settings.makeBakBackups;
+    // A name that already ends in zrk, in any letter case, is kept as it is.
+    std::string extension = path.substr(withExtension(path, "").size());
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string target = backups && extension != ".zrk" ? withExtension(path, ".zrk") : path;
+    const std::string text = gameFileText(session);
+    std::string error;
+
+    // The backup is a copy of the previous file, made before anything is replaced; the previous
+    // file itself is only ever replaced whole.
+    const bool previousExists = fileExists(path);
+    const std::string backup = backups ? withExtension(path, ".bak") : std::string();
+    if (backups && previousExists && path != backup) {
+        std::string previous;
+        if (!readWholeFile(path, previous) || !writeFileAtomically(backup, previous, error))
+            return SaveOutcome::NotCreated;
+    }
+    if (!writeFileAtomically(target, text, error)) {
+        if (error.rfind("Cannot create", 0) == 0) return SaveOutcome::NotCreated;
+        session.ui.message("Cannot open " + target);
+        return SaveOutcome::NotWritten;
+    }
+    if (backups) {
+        // The previous file has moved to the backup: a file saved under another extension is gone,
+        // and a game opened from its backup leaves no backup behind.
+        if (path != target && previousExists) removeFile(path);
+        if (!previousExists && backup != target) removeFile(backup);
+    }
+    tree.fileName = target;
+    tree.modified = false;
+    updateRecentFiles(session.settings, tree.fileName, tree.quietMode);
+    return SaveOutcome::Saved;
+}
+
+bool restoreGame(Session& session, bool interactive) {
+    std::string bytes;
+    const bool read = readGameFile(session.tree.fileName, bytes);
+    return restoreGameFromBytes(session, read ? bytes : std::string(), interactive);
+}
+
+bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive) {
+    GameTree& tree = session.tree;
+    Ui& ui = session.ui;
+    if (interactive) {
+        ui.progressBegin("Restoring the game", 100);
+        ui.progressStep(0);
+    }
+    std::vector<GameNode*> allocated;
+    bool replaced = false;
+    bool loaded = false;
+    try {
+        readGame(session, interactive, bytes, allocated, replaced);
+        loaded = true;
+    } catch (const CorruptFile&) {
+    } catch (const FatalError&) {
+    } catch (const std::exception&) {
+    }
+    if (!loaded) {
+        ui.message("Cannot restore from this file - absent or corrupt?");
+        tree.fileName.clear();
+        if (replaced) {
+            // The half-read game goes; what is left is a start node in the standard position.
+            for (GameNode* node : allocated) tree.releaseNode(node);
+            GameNode* start = tree.startNode;
+            start->parent = start->firstChild = start->nextSibling = nullptr;
+            tree.setUpStart = false;
+            tree.shortFormsValid = true;
+            session.newStartNode(false);
+        }
+    }
+    tree.modified = false;
+    if (interactive) ui.progressEnd();
+    refreshCaption(session);
+    return loaded;
+}
+
+void refreshCaption(Session& session) {
+    session.caption =
+        (session.tree.quietMode ? "Analysing : " : "ZRK Chess : ") + session.tree.fileName;
+}
+
+} // namespace zrk

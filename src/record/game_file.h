@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "record/session.h"
+
+namespace zrk {
+
+// The game file: line 1 the header with seven field separators (code 28) and the result and
+// side letters, line 2 the node count and the option letters, the set-up block when the game
+// starts from a set-up position, then one line per node, every node after its descendants, so
+// the start node is the last line. Lines end in CR LF; text is Windows-1252.
+
+constexpr char kFieldSeparator = '\x1C';
+
+// The bytes saveGame writes for the session's game. Sets docRow of every node to -1.
+std::string gameFileText(Session& session);
+
+enum class SaveOutcome {
+    Saved,
+    // Nothing could be created: the caller reports it ("Save was unsuccessful").
+    NotCreated,
+    // Writing failed after the file was begun; "Cannot open " + name has been shown.
+    NotWritten,
+};
+
+// Writes the game to the file, keeping the previous content as the .bak file when makeBakBackups
+// is set, and makes it the game's fileName. Every file is replaced whole or not at all, so a
+// failed save leaves the previous file (and its backup) as they were; fileName and modified then
+// stay unchanged.
+SaveOutcome saveGame(Session& session, const std::string& path);
+
+// Reads the file named by fileName into the tree and the header. Every move is replayed against
+// the legal moves of its position, so a damaged file is refused here rather than failing later.
+// A failure shows its messages and "Cannot restore from this file - absent or corrupt?", clears
+// fileName and returns false; the tree is then the start node alone, or, when the failure came
+// before the moves were reached, the previous game. interactive shows progress.
+bool restoreGame(Session& session, bool interactive);
+
+// The same, with the file's bytes already in hand (fileName still names the file).
+bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive);
+
+// The caption of the main window: "ZRK Chess : " + fileName, or "Analysing : " + fileName while
+// quietMode is set. Stored in session.caption.
+void refreshCaption(Session& session);
+
+} // namespace zrk

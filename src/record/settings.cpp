@@ -1,0 +1,138 @@
+#include "record/settings.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/atomic_file.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr const char* kSettingsFileName = "ZAVERORU.INI";
+
+std::string settingsPath(const std::string& directory) {
+    if (directory.empty()) return kSettingsFileName;
+    return (std::filesystem::path(directory) / kSettingsFileName).string();
+}
+
+// The lines of a text, with LF or CR LF line ends; a last line without its end counts.
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string recentPrefix(int k) {
+    std::string prefix(1, '&');
+    prefix += std::to_string(k);
+    prefix += ' ';
+    return prefix;
+}
+
+Settings::Settings() {
+    for (int k = 1; k <= kRecentFiles; ++k)
+        recentFiles[static_cast<size_t>(k - 1)].caption =
+            recentPrefix(k) + "File " + std::to_string(k);
+}
+
+std::string Settings::recentPath(int k) const {
+    const std::string& caption = recentFiles[static_cast<size_t>(k - 1)].caption;
+    return caption.size() > 3 ? caption.substr(3) : std::string();
+}
+
+void updateRecentFiles(Settings& settings, const std::string& path, bool quietMode,
+                       bool importing) {
+    if (quietMode || importing) return;
+    if (settings.recentPath(1) == path) return;
+    int k = Settings::kRecentFiles;
+    for (int j = 2; j <= 7; ++j)
+        if (settings.recentPath(j) == path) {
+            k = j;
+            break;
+        }
+    auto& entries = settings.recentFiles;
+    for (int j = k; j >= 2; --j) {
+        entries[static_cast<size_t>(j - 1)].caption = recentPrefix(j) + settings.recentPath(j - 1);
+        entries[static_cast<size_t>(j - 1)].shown = entries[static_cast<size_t>(j - 2)].shown;
+    }
+    entries[0].caption = recentPrefix(1) + path;
+    entries[0].shown = true;
+}
+
+std::string settingsFileText(const Settings& s) {
+    std::string flags(1, s.shortAlgebraic ? 'S' : 'L');
+    const std::pair<bool, char> letters[] = {
+        {s.win95Ordering, '5'},         {s.existingMovesOnly, '*'}, {s.hintsSuppressed, 'H'},
+        {!s.lastGamesDir.empty(), 'I'}, {s.makeBakBackups, 'B'},    {s.showLastFew, 'F'},
+        {s.loadLibraryOnStartup, 'O'},  {s.reversedKnights, 'R'},   {s.printDiagram, 'T'},
+    };
+    for (const auto& [on, letter] : letters)
+        if (on) flags += letter;
+    std::string text = flags + "\r\n";
+    if (!s.lastGamesDir.empty()) text += s.lastGamesDir + "\r\n";
+    for (const RecentFile& entry : s.recentFiles) text += entry.shown ? 'T' : 'F';
+    text += "\r\n";
+    for (const RecentFile& entry : s.recentFiles) text += entry.caption + "\r\n";
+    return text;
+}
+
+void applySettingsText(Settings& s, std::string_view text) {
+    const std::vector<std::string> lines = linesOf(text);
+    size_t next = 0;
+    auto nextLine = [&]() -> const std::string* {
+        return next < lines.size() ? &lines[next++] : nullptr;
+    };
+    const std::string* flags = nextLine();
+    if (!flags) return;
+    auto has = [&](char c) { return flags->find(c) != std::string::npos; };
+    s.shortAlgebraic = has('S');
+    s.win95Ordering = has('5');
+    s.existingMovesOnly = has('*');
+    s.hintsSuppressed = has('H');
+    s.makeBakBackups = has('B');
+    s.showLastFew = has('F');
+    s.loadLibraryOnStartup = has('O');
+    s.reversedKnights = has('R');
+    s.printDiagram = has('T');
+    if (has('I')) {
+        const std::string* directory = nextLine();
+        if (!directory) return;
+        s.lastGamesDir = directory->substr(0, 255);
+    }
+    const std::string* visibility = nextLine();
+    if (!visibility) return;
+    for (size_t k = 0; k < s.recentFiles.size(); ++k)
+        s.recentFiles[k].shown = k < visibility->size() && (*visibility)[k] == 'T';
+    for (RecentFile& entry : s.recentFiles) {
+        const std::string* caption = nextLine();
+        entry.caption = caption ? *caption : std::string();
+    }
+}
+
+bool readSettingsFile(Settings& settings, const std::string& directory) {
+    std::string bytes;
+    if (!readWholeFile(settingsPath(directory), bytes)) return false;
+    applySettingsText(settings, bytes);
+    return true;
+}
+
+bool writeSettingsFile(const Settings& settings, const std::string& directory, Ui& ui) {
+    std::string error;
+    if (writeFileAtomically(settingsPath(directory), settingsFileText(settings), error))
+        return true;
+    ui.message("INI file not updated");
+    return false;
+}
+
+} // namespace zrk

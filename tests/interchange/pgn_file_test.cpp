@@ -1,0 +1,250 @@
+#include "interchange/pgn_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "interchange/pgn_test_support.h"
+#include "platform/fake_ui.h"
+
+namespace zrk {
+namespace {
+
+using testing::FakeUi;
+
+std::vector<std::vector<std::string>> cells(const PgnFile& file) {
+    std::vector<std::vector<std::string>> out;
+    for (const PgnListRow& row : file.rows()) out.push_back({row.number, row.line, row.details});
+    return out;
+}
+
+const char* const kClub = "[Annotator \"Club\"]\n"               // 1: before the first game
+                          "  \t[ Event \"Spring Open\"]\r\n"     // 2
+                          "[Site \"Hall\"]\n"                    // 3
+                          "[White \"Ann\"]\n"                    // 4
+                          "\n"                                   // 5
+                          "1. e4 e5 2. Nf3 1-0\n"                // 6
+                          "[Event \"Blitz\"]\n"                  // 7
+                          "[Event \"Rapid\"]\n"                  // 8
+                          "[Black \"Bob\"]\n"                    // 9
+                          "[Event \"Broken]\n"                   // 10: no closing quote, no game
+                          "[Round \"4\"]\n"                      // 11
+                          "[NoValue]\n"                          // 12
+                          "Event in free text \"x\" is no tag\n" // 13
+                          "[EventDate \"2024.05.01\"]\n" // 14: holds the word, so a game starts
+                          "1. d4 d5\n";                  // 15
+
+TEST(PgnFileScan, RowsAndTheirQuirks) {
+    const PgnFile file = PgnFile::fromText(kClub, "CLUB.PGN");
+    const std::vector<std::vector<std::string>> expected = {
+        {"#", "Line", "  Details : Club"},
+        {"1", "2", "Spring Open : Hall : Ann"},
+        {"2", "7", "Blitz"},
+        {"3", "8", "Rapid : Bob : 4"},
+        {"4", "14", "2024.05.01"},
+    };
+    EXPECT_EQ(cells(file), expected);
+    EXPECT_EQ(file.caption(), "4 games in CLUB.PGN");
+
+    EXPECT_EQ(file.gameText(1),
+              "  \t[ Event \"Spring Open\"]\r\n[Site \"Hall\"]\r\n[White \"Ann\"]\r\n\r\n"
+              "1. e4 e5 2. Nf3 1-0\r\n");
+    EXPECT_EQ(file.gameText(2), "[Event \"Blitz\"]\r\n"); // a game of a single line
+    EXPECT_EQ(file.gameText(4), "[EventDate \"2024.05.01\"]\r\n1. d4 d5\r\n");
+    EXPECT_EQ(file.gameText(0), "");
+    EXPECT_EQ(file.gameText(5), "");
+}
+
+TEST(PgnFileScan, OneGameLongLinesAndEncodings) {
+    const std::string longEvent(400, 'E');
+    const PgnFile one = PgnFile::fromText("[Event \"" + longEvent +
+                                              "\"]\n[White \"R\xC3\xA9ti\"]\n"
+                                              "1. Nf3",
+                                          "one.pgn");
+    EXPECT_EQ(one.caption(), "1 game in one.pgn");
+    ASSERT_EQ(one.rows().size(), 2u);
+    EXPECT_EQ(one.rows()[1].details, longEvent + " : R\xE9ti");
+
+    const PgnFile none = PgnFile::fromText("no games here\n", "x.txt");
+    EXPECT_EQ(none.caption(), "0 games in x.txt");
+    EXPECT_EQ(none.gameCount(), 0);
+}
+
+TEST(PgnFileScan, UnreadableFile) {
+    FakeUi ui;
+    const PgnFile file = PgnFile::open("/nonexistent/dir/games.pgn", ui);
+    EXPECT_EQ(ui.messages(), std::vector<std::string>{"Cannot read it"});
+    EXPECT_EQ(file.gameCount(), 0);
+}
+
+TEST(PgnFileSearch, FindsCellsFromTheStartRow) {
+    FakeUi ui;
+    const PgnFile file = PgnFile::fromText(kClub, "CLUB.PGN");
+    struct Case {
+        const char* text;
+        int startRow;
+        int row, column; // -1: not found
+    };
+    for (const Case& c :
+         {Case{"Line", 0, 0, 1}, Case{"bob", 0, 3, 2}, Case{"OPEN", 1, 1, 2}, Case{"7", 0, 2, 1},
+          Case{"Hall", 2, -1, -1}, Case{"nothing", 0, -1, -1}}) {
+        const std::optional<GridCell> cell = searchGameList(ui, file.rows(), c.text, c.startRow);
+        if (c.row < 0) {
+            EXPECT_FALSE(cell) << c.text;
+        } else {
+            ASSERT_TRUE(cell) << c.text;
+            EXPECT_EQ(cell->row, c.row) << c.text;
+            EXPECT_EQ(cell->column, c.column) << c.text;
+        }
+    }
+    EXPECT_EQ(ui.messages(), (std::vector<std::string>{"Not found", "Not found"}));
+    const PgnFile accented = PgnFile::fromText("[Event \"\xC9t\xE9\"]\n", "a.pgn");
+    EXPECT_TRUE(searchGameList(ui, accented.rows(), "\xE9T\xC9", 0));
+}
+
+TEST(SafeFileName, StaysInTheCurrentDirectory) {
+    struct Case {
+        const char* text;
+        const char* name;
+    };
+    for (const Case& c : {Case{"Spring Open : Hall", "Spring Open _ Hall"},
+                          Case{"../../etc/passwd", "___.._etc_passwd"}, Case{"..\\win", "___win"},
+                          Case{".hidden", "_hidden"}, Case{"a\tb\x7f", "a_b_"},
+                          Case{"C:boot", "C_boot"}, Case{"v1.2.3", "v1.2.3"}}) {
+        EXPECT_EQ(safeFileName(c.text), c.name) << c.text;
+    }
+}
+
+TEST(GameNumbers, ParsedAsTheRangeBoxesTakeThem) {
+    EXPECT_EQ(parseGameNumber("12"), 12);
+    EXPECT_EQ(parseGameNumber(" 3 "), 3);
+    EXPECT_EQ(parseGameNumber("-2"), -2);
+    EXPECT_FALSE(parseGameNumber(""));
+    EXPECT_FALSE(parseGameNumber("3a"));
+    EXPECT_FALSE(parseGameNumber("99999999999"));
+    EXPECT_EQ(numberedGameFileName(1), "0001.ZRK");
+    EXPECT_EQ(numberedGameFileName(123), "0123.ZRK");
+    EXPECT_EQ(numberedGameFileName(12345), "12345.ZRK");
+}
+
+struct RecordedGame {
+    std::string path;
+    std::string moves;
+    std::string white;
+    std::string fileName;
+    bool excluded;
+};
+
+struct RangeFixture : ::testing::Test {
+    FakeUi ui;
+    Session session{ui};
+    std::filesystem::path dir;
+    std::vector<RecordedGame> written;
+    GameWriter writer = [this](Session& s, const std::string& path) {
+        written.push_back({path, testing::gameLineText(s), s.header.white, s.tree.fileName,
+                           s.header.excludedFromLibrary});
+        return true;
+    };
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("zrk_pgn_range_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    RangeImportRequest request(const char* first, const char* last) {
+        RangeImportRequest r;
+        r.firstGame = first;
+        r.lastGame = last;
+        r.parentDir = dir.string();
+        r.folderName = "Club";
+        return r;
+    }
+};
+
+const char* const kThreeGames = "[Event \"One\"]\n[White \"Ann\"]\n1. e4 e5 1-0\n"
+                                "[Event \"Two\"]\n[White \"Bea\"]\n1. d4 d5 2. Qd8\n"
+                                "[Event \"Three\"]\n[White \"Cy\"]\n1. c4\n";
+
+TEST_F(RangeFixture, ImportsEachGameIntoANumberedFile) {
+    const PgnFile file = PgnFile::fromText(kThreeGames, "club.pgn");
+    std::vector<int> announced;
+    RangeImportRequest r = request("2", "3");
+    r.beforeGame = [&](int i) { announced.push_back(i); };
+    r.excludeFromLibrary = false;
+    const RangeImportReport report = importRange(session, file, r, writer);
+
+    ASSERT_TRUE(report.started);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Club"));
+    EXPECT_EQ(announced, (std::vector<int>{2, 3}));
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].path, (dir / "Club" / "0002.ZRK").string());
+    EXPECT_EQ(written[0].fileName, "0002.ZRK");
+    EXPECT_EQ(written[0].moves, "d4 d5"); // stopped early, written with the moves read
+    EXPECT_EQ(written[0].white, "Bea");
+    EXPECT_FALSE(written[0].excluded);
+    EXPECT_EQ(written[1].path, (dir / "Club" / "0003.ZRK").string());
+    EXPECT_EQ(written[1].moves, "c4");
+    ASSERT_EQ(report.games.size(), 2u);
+    EXPECT_EQ(report.games[0].import.stopMessage, "This move (Qd8) not recognised");
+    EXPECT_EQ(report.games[1].import.movesImported, 1);
+    EXPECT_TRUE(report.games[1].import.stopMessage.empty());
+    EXPECT_EQ(ui.eventsRun, 2);
+}
+
+TEST_F(RangeFixture, SingleGameRange) {
+    const PgnFile file = PgnFile::fromText(kThreeGames, "club.pgn");
+    const RangeImportReport report = importRange(session, file, request("3", "3"), writer);
+    ASSERT_TRUE(report.started);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].path, (dir / "Club" / "0003.ZRK").string());
+    EXPECT_TRUE(written[0].excluded);
+}
+
+TEST_F(RangeFixture, BadRangesAndExistingFolders) {
+    const PgnFile file = PgnFile::fromText(kThreeGames, "club.pgn");
+    for (auto [first, last] : {std::pair{"0", "2"}, std::pair{"3", "2"}, std::pair{"1", "4"},
+                               std::pair{"x", "2"}, std::pair{"1", ""}}) {
+        ui.events.clear();
+        EXPECT_FALSE(importRange(session, file, request(first, last), writer).started);
+        EXPECT_EQ(ui.messages(), std::vector<std::string>{"Invalid range of Game numbers"})
+            << first << "-" << last;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "Club"));
+
+    std::filesystem::create_directory(dir / "Club");
+    ui.events.clear();
+    EXPECT_FALSE(importRange(session, file, request("1", "3"), writer).started);
+    EXPECT_EQ(ui.messages(),
+              std::vector<std::string>{"Could not create a new subdir/folder " +
+                                       (dir / "Club").string() + " : Already exists?"});
+    EXPECT_TRUE(written.empty());
+}
+
+TEST(ImportGame, StartsANewGameNamedByItsDetails) {
+    FakeUi ui;
+    Session session(ui);
+    ASSERT_TRUE(testing::startFromFen(session, "4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+    session.header.black = "left over";
+    const PgnFile file = PgnFile::fromText("[Event \"../Up\"]\n[Site \"" + std::string(70, 's') +
+                                               "\"]\n"
+                                               "1. e4 e5\n",
+                                           "a.pgn");
+    const ImportResult result = importGame(session, file, 1, true);
+    EXPECT_EQ(result.movesImported, 2);
+    EXPECT_FALSE(session.tree.setUpStart);
+    EXPECT_EQ(testing::gameLineText(session), "e4 e5");
+    EXPECT_EQ(session.header.black, "");
+    EXPECT_EQ(session.header.tournament.substr(0, 7), "../Up  ");
+    EXPECT_EQ(session.tree.fileName, "___Up _ " + std::string(52, 's'));
+    EXPECT_TRUE(session.header.excludedFromLibrary);
+}
+
+} // namespace
+} // namespace zrk

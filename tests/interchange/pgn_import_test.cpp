@@ -1,0 +1,221 @@
+#include "interchange/pgn_import.h"
+
+#include <gtest/gtest.h>
+
+#include "interchange/pgn_test_support.h"
+#include "platform/fake_ui.h"
+
+namespace zrk {
+namespace {
+
+using testing::FakeUi;
+using testing::gameLineNodes;
+using testing::gameLineText;
+
+constexpr const char* kPromotionStart = "1. h4 g5 2. hxg5 Nf6 3. g6 Bg7 4. gxh7 Rg8 5. ";
+
+struct ImportCase {
+    const char* name;
+    std::string text;
+    std::string moves;   // the Game line's short forms
+    std::string message; // the one message shown, or empty
+    Language language = Language::English;
+    const char* fen = nullptr;
+};
+
+class ImportTable : public ::testing::TestWithParam<ImportCase> {};
+
+TEST_P(ImportTable, ImportsTheMovesAndStopsWithTheMessage) {
+    const ImportCase& c = GetParam();
+    FakeUi ui;
+    Session session(ui);
+    if (c.fen) {
+        ASSERT_TRUE(testing::startFromFen(session, c.fen));
+    }
+    session.style.language = c.language;
+    const ImportResult result = importGameText(session, c.text);
+
+    EXPECT_EQ(gameLineText(session), c.moves);
+    const std::vector<std::string> expected =
+        c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message};
+    EXPECT_EQ(ui.messages(), expected);
+    EXPECT_EQ(result.messages, expected);
+    EXPECT_EQ(result.movesImported, static_cast<int>(gameLineNodes(session).size()));
+    EXPECT_FALSE(session.tree.quietMode);
+    EXPECT_FALSE(session.replayMode);
+}
+
+const std::string kLongComment(13000, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    PgnText, ImportTable,
+    ::testing::Values(
+        ImportCase{"NoTags", "1. e4 e5 2. Nf3 Nc6", "e4 e5 Nf3 Nc6", ""},
+        ImportCase{"NoBlankAfterNumber", "1.e4 e5 2.Nf3", "e4 e5 Nf3", ""},
+        ImportCase{"BlackNumbers", "1. e4 1... e5 2. Nf3 2.. Nc6 3. Bb5 3 a6",
+                   "e4 e5 Nf3 Nc6 Bb5 a6", ""},
+        ImportCase{"FreeTextBeforeMoves", "Club game, round two\n\n1. d4 d5", "d4 d5", ""},
+        ImportCase{"WhiteNeedsItsNumber", "1. e4 e5 Nf3", "e4 e5", "Move number was expected here"},
+        ImportCase{"NumberOutOfSync", "1. e4 e5 3. Nf3", "e4 e5", "Move numbers out of sync"},
+        ImportCase{"NoMoveNumberAtAll", "e4 e5 Nf3", "", ""},
+        ImportCase{"LongWithAndWithoutSeparators",
+                   "1. e2-e4 e7e5 2. Ng1-f3 Nb8c6 3. Bf1xb5?? a7-a6", "e4 e5 Nf3 Nc6",
+                   "This move (Bf1xb5) not recognised"},
+        ImportCase{"CaptureSigns", "1. e4 d5 2. ed5 Q*d5 3. Nc3 Qa5 4. d4 Qa5xc3+ 5. bc3",
+                   "e4 d5 exd5 Qxd5 Nc3 Qa5 d4 Qxc3 + bxc3", ""},
+        ImportCase{"CastlingShort", "1. e4 e5 2. Nf3 Nf6 3. Bc4 Bc5 4. 0-0 O-O",
+                   "e4 e5 Nf3 Nf6 Bc4 Bc5 O-O O-O", ""},
+        ImportCase{"CastlingLongWithZeros",
+                   "1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. O-O-O 0-0-0",
+                   "d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7 O-O-O O-O-O", ""},
+        ImportCase{"ShortCastlingIllegalLongLegal",
+                   "1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. O-O",
+                   "d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7", "This move ( O-O) not recognised"},
+        ImportCase{"ShortCastlingGivingCheck", "1. O-O Kg7", "O-O + Kg7", "", Language::English,
+                   "5k2/8/8/8/8/8/8/R3K2R w KQ - 0 1"},
+        ImportCase{"SignsAndNumericAnnotations",
+                   "1. e4! e5? 2. Nf3!? $1 Nc6 $14 3. Bb5+; a6, 4. Bxc6 dxc6 $201",
+                   "e4 e5 Nf3 Nc6 Bb5 a6 Bxc6 dxc6", ""},
+        ImportCase{"EnPassantRemark", "1. e4 a6 2. e5 d5 3. exd6 e.p. c6 4. dxe7 ep Qxe7",
+                   "e4 a6 e5 d5 exd6 e.p. c6 dxe7 Qxe7 +", ""},
+        ImportCase{"PromotionWithEquals", std::string(kPromotionStart) + "h8=Q",
+                   "h4 g5 hxg5 Nf6 g6 Bg7 gxh7 Rg8 h8 =Q", ""},
+        ImportCase{"PromotionWithoutEquals", std::string(kPromotionStart) + "h8Q Kf8",
+                   "h4 g5 hxg5 Nf6 g6 Bg7 gxh7 Rg8 h8 =Q Kf8", ""},
+        ImportCase{"PromotionWithBlankBeforeEquals", std::string(kPromotionStart) + "h8 =Q",
+                   "h4 g5 hxg5 Nf6 g6 Bg7 gxh7 Rg8 h8 =Q", ""},
+        ImportCase{"CapturingUnderPromotion", std::string(kPromotionStart) + "hxg8=N",
+                   "h4 g5 hxg5 Nf6 g6 Bg7 gxh7 Rg8 hxg8 =N", ""},
+        ImportCase{"PromotionWithoutPiece", std::string(kPromotionStart) + "h8 Kf8",
+                   "h4 g5 hxg5 Nf6 g6 Bg7 gxh7 Rg8", " h8 is ambiguous"},
+        ImportCase{"AmbiguousRook", "1. Rd1", "", "Rd1 is ambiguous", Language::English,
+                   "1k6/8/8/8/8/8/4K3/R6R w - - 0 1"},
+        ImportCase{"DisambiguatedRook", "1. Rad1 Kc7 2. R1h2", "Rad1 Kc7 Rh2", "",
+                   Language::English, "1k6/8/8/8/8/8/4K3/R6R w - - 0 1"},
+        ImportCase{"German", "1. e4 e5 2. Sf3 Sc6 3. Lb5 a6 4. La4 Sf6 5. O-O",
+                   "e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O", "", Language::German},
+        ImportCase{"GermanPromotion", "1. h4 g5 2. hxg5 Sf6 3. g6 Lg7 4. gxh7 Tg8 5. h8=D",
+                   "h4 g5 hxg5 Nf6 g6 Bg7 gxh7 Rg8 h8 =Q", "", Language::German},
+        ImportCase{"EnglishLetterInGerman", "1. e4 e5 2. Nf3", "e4 e5", "Unknown piece letter : N",
+                   Language::German},
+        ImportCase{"Spanish", "1. e4 e5 2. Cf3 Cc6 3. Ab5 Rf8?", "e4 e5 Nf3 Nc6 Bb5",
+                   "This move (Rf8) not recognised", Language::Spanish},
+        ImportCase{"ResultEndsTheImport", "1. e4 e5 1-0 2. Nf3", "e4 e5", ""},
+        ImportCase{"MoveCutInHalf", "1. e4 e5 2. Nf", "e4 e5 Nf3", ""},
+        ImportCase{"LongCommentIsNotCut", "1. e4 {" + kLongComment + "} e5 2. Nf3", "e4 e5 Nf3",
+                   ""},
+        ImportCase{"ZeroCharacterEndsTheText", std::string("1. e4 e5\0 2. Nf3", 16), "e4 e5", ""}),
+    [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+struct ImportFixture : ::testing::Test {
+    FakeUi ui;
+    Session session{ui};
+};
+
+TEST_F(ImportFixture, CommentsGoToTheMoveBeforeThem) {
+    importGameText(session, "1. e4 (1. d4 d5 2. c4) e5 {a} [b] {c} 2. Nf3 {\n lost }");
+    const auto line = gameLineNodes(session);
+    ASSERT_EQ(line.size(), 3u);
+    EXPECT_EQ(line[0]->comment, "1. d4 d5 2. c4"); // a variation is kept as text only
+    EXPECT_EQ(line[1]->comment, "abc");
+    EXPECT_EQ(line[2]->comment, ""); // the comment after the last move is lost
+    EXPECT_EQ(line[0]->firstChild, line[1]);
+    EXPECT_EQ(line[0]->firstChild->nextSibling, line[1]); // no branch
+}
+
+TEST_F(ImportFixture, LongCommentsAreCutToTheNodesLimit) {
+    importGameText(session, "1. e4 {" + kLongComment + "} e5 2. Nf3 {x(y[z)} Nc6");
+    const auto line = gameLineNodes(session);
+    ASSERT_EQ(line.size(), 4u);
+    EXPECT_EQ(line[0]->comment, std::string(kMaxCommentText, 'a'));
+    EXPECT_EQ(line[2]->comment, "xyz)"); // opening brackets dropped, other closings kept
+}
+
+TEST_F(ImportFixture, TagsFillTheHeader) {
+    importGameText(session, "[Event \"Open\"]\n[Site \"?\"]\n[Date \"2024.03.01\"]\n"
+                            "[Round \"3\"]\n[White \"Smith, John\"]\n[Black \"?\"]\n"
+                            "[Result \"1/2-1/2\"]\n[ECO \"C20\"]\n[TimeControl \"40/7200\"]\n"
+                            "[Annotator \"Me\"]\n[Empty \"\"]\n[Broken \"value]\n\n"
+                            "1. e4 e5 1/2-1/2");
+    const GameHeader& h = session.header;
+    EXPECT_EQ(h.tournament, "Open  3  ");
+    EXPECT_EQ(h.startDate, "2024.03.01");
+    EXPECT_EQ(h.white, "Smith, John");
+    EXPECT_EQ(h.black, "");
+    EXPECT_EQ(h.adjudicationDate, "40/7200");
+    EXPECT_EQ(h.result, GameResult::Draw);
+    EXPECT_EQ(h.comment, "ECO : C20;  Annotator : Me");
+    EXPECT_EQ(gameLineText(session), "e4 e5");
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(ImportFixture, HeaderFieldsAreCutToTheirLimits) {
+    const std::string longName(40, 'n');
+    importGameText(session, "[White \"" + longName + "\"][Event \"" + std::string(70, 'e') +
+                                "\"][Date \"" + std::string(20, '9') + "\"] 1. e4");
+    EXPECT_EQ(session.header.white, std::string(kMaxPlayerName, 'n'));
+    EXPECT_EQ(session.header.tournament.size(), kMaxTournament);
+    EXPECT_EQ(session.header.startDate.size(), kMaxHeaderDate);
+}
+
+TEST_F(ImportFixture, ResultTagAgainstTheMoves) {
+    ImportResult r = importGameText(session, "[Result \"1-0\"] 1. f3 e5 2. g4 Qh4# 0-1");
+    EXPECT_EQ(ui.messages(), std::vector<std::string>{"PGN result contradicted"});
+    EXPECT_TRUE(r.stopMessage.empty());
+    EXPECT_EQ(session.header.result, GameResult::BlackWin);
+    // The end of the import announces the mate and marks the last move.
+    EXPECT_TRUE(r.finalOutcome.announced);
+    EXPECT_TRUE(r.finalOutcome.checkmate);
+    EXPECT_EQ(gameLineNodes(session).back()->comment, " # ");
+
+    FakeUi ui2;
+    Session other(ui2);
+    importGameText(other, "[Result \"unfinished\"]\n[White \"A\"] 1. e4 *");
+    EXPECT_EQ(ui2.messages(), std::vector<std::string>{"Result=unfinished?"});
+    EXPECT_EQ(other.header.result, GameResult::Unknown);
+    EXPECT_EQ(other.header.white, "A");
+    EXPECT_EQ(gameLineText(other), "e4");
+}
+
+TEST_F(ImportFixture, TextEncodings) {
+    // The same name in UTF-8 and in Windows-1252.
+    importGameText(session, "[White \"R\xC3\xA9ti, Richard\"][Black \"\xE2\x82\xAC\xE4\xB8\xAD\"] "
+                            "1. Nf3 {\xC3\xA9tude} d5");
+    EXPECT_EQ(session.header.white, "R\xE9ti, Richard");
+    EXPECT_EQ(session.header.black, "\x80?"); // the euro sign; a character the code page lacks
+    EXPECT_EQ(gameLineNodes(session).front()->comment, "\xE9tude");
+
+    FakeUi ui2;
+    Session other(ui2);
+    importGameText(other, "[White \"R\xE9ti, Richard\"] 1. Nf3 {\xE9tude} d5");
+    EXPECT_EQ(other.header.white, "R\xE9ti, Richard");
+    EXPECT_EQ(gameLineNodes(other).front()->comment, "\xE9tude");
+}
+
+TEST_F(ImportFixture, ProgressLabelScrollsWithThirtyCharacters) {
+    std::vector<std::string> labels;
+    ImportOptions options;
+    options.showLabel = [&](const std::string& label) { labels.push_back(label); };
+    importGameText(session, "[Event \"A long event name here\"] 1. e4 e5 2. Nf3 Nc6 3. Bb5",
+                   options);
+    ASSERT_FALSE(labels.empty());
+    for (const std::string& label : labels) EXPECT_LE(label.size(), 30u);
+    EXPECT_EQ(labels.back().substr(labels.back().size() - 3), "Bb5");
+}
+
+TEST(ClipboardImport, EmptyClipboardImportsNothing) {
+    struct EmptyClipboard : Clipboard {
+        std::string text() const override { return {}; }
+        void setText(const std::string&) override {}
+    } clipboard;
+    FakeUi ui;
+    Session session(ui);
+    const ImportResult r = importFromClipboard(session, clipboard);
+    EXPECT_EQ(ui.messages(),
+              std::vector<std::string>{"There is no text in the clipboard to import from"});
+    EXPECT_EQ(r.movesImported, 0);
+    EXPECT_EQ(session.tree.startNode->firstChild, nullptr);
+}
+
+} // namespace
+} // namespace zrk

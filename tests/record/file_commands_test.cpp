@@ -1,0 +1,249 @@
+#include "record/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_file_dialog.h"
+#include "record/game_file_fixture.h"
+
+namespace zrk {
+namespace {
+
+using testing::FakeFileDialog;
+using testing::GameFileFixture;
+using testing::twoMoveGame;
+
+struct FixedClock : Clock {
+    Date today() const override { return {1998, 1, 5}; }
+};
+
+struct FileCommandsFixture : GameFileFixture {
+    FakeFileDialog dialogs;
+    FixedClock clock;
+    FileCommands commands{session, dialogs, clock};
+};
+
+TEST_F(FileCommandsFixture, NewGameResetsTheRecord) {
+    session.header.white = "Smith";
+    session.header.comment = "old";
+    session.header.result = GameResult::Draw;
+    session.tree.fileName = "old.zrk";
+    session.tree.setUpStart = true;
+    session.orientation = ViewOrientation::Black;
+    int detailsShown = 0;
+    commands.showGameDetails = [&] { ++detailsShown; };
+    commands.newGame();
+    EXPECT_EQ(detailsShown, 1);
+    EXPECT_TRUE(session.tree.gameOpen);
+    EXPECT_FALSE(session.tree.setUpStart);
+    EXPECT_TRUE(session.tree.fileName.empty());
+    EXPECT_EQ(session.caption, "ZRK Chess : ");
+    EXPECT_EQ(session.orientation, ViewOrientation::White);
+    EXPECT_EQ(session.header.white, "");
+    EXPECT_EQ(session.header.comment, "");
+    EXPECT_EQ(session.header.result, GameResult::Unknown);
+    EXPECT_EQ(session.header.iPlayed, SidePlayed::Neither);
+    EXPECT_EQ(session.header.startDate, "05/01/1998");
+    EXPECT_TRUE(session.header.excludedFromLibrary);
+
+    // A return game keeps the players.
+    session.header.white = "Smith";
+    commands.offerReversal = true;
+    commands.newGame();
+    EXPECT_EQ(session.header.white, "Smith");
+}
+
+TEST_F(FileCommandsFixture, OpenAsksAboutUnsavedWorkFirst) {
+    write("g.zrk", twoMoveGame());
+    play(" d2-d4");
+    ui.script({Answer::No});
+    dialogs.scriptOpen(path("g.zrk"));
+    ASSERT_TRUE(commands.openWithDialog());
+    EXPECT_EQ(ui.questions(), std::vector<std::string>{"Game in progress - Save current game?"});
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    const FileDialogOptions& o = dialogs.calls[0].options;
+    EXPECT_EQ(o.title, "Source of game");
+    EXPECT_EQ(o.filter, "Games (*.zrk)|*.zrk|Backups (*.bak)|*.bak|All (*.*)|*.*");
+    EXPECT_EQ(o.defaultExtension, "zrk");
+    EXPECT_EQ(session.settings.lastGamesDir, dir.string() + "/");
+    EXPECT_EQ(session.tree.currentNode->longMove, " e7-e5");
+    EXPECT_EQ(session.settings.recentPath(1), path("g.zrk"));
+
+    // Yes on a game without a name saves it through Save As before the dialog.
+    play("Ng1-f3");
+    ui.script({Answer::Yes});
+    session.tree.fileName.clear();
+    dialogs.scriptSave(path("saved.zrk"));
+    dialogs.scriptOpen(std::nullopt);
+    EXPECT_FALSE(commands.openWithDialog());
+    EXPECT_TRUE(dialogs.calls[1].save);
+    EXPECT_FALSE(dialogs.calls[2].save);
+    EXPECT_NE(read("saved.zrk").find("Ng1-f3"), std::string::npos);
+}
+
+TEST_F(FileCommandsFixture, SaveAsRenameQuestion) {
+    struct Row {
+        const char* chosen;
+        Answer answer; // Ok: no question expected
+        const char* written;
+    } rows[] = {
+        {"TEST", Answer::Yes, "TEST.zrk"},     {"TEST", Answer::No, "TEST"},
+        {"TEST.Zrk", Answer::Yes, "TEST.zrk"}, // the comparison is exact
+        {"TEST.txt", Answer::Yes, "TEST.zrk"}, {"TEST.ZRK", Answer::Ok, "TEST.ZRK"},
+        {"TEST.zrk", Answer::Ok, "TEST.zrk"},  {"TEST", Answer::Cancel, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.chosen) + " " + std::to_string(static_cast<int>(row.answer)));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ui.events.clear();
+        session.tree.fileName = "before.zrk";
+        session.tree.modified = true;
+        if (row.answer != Answer::Ok) ui.script({row.answer});
+        dialogs.scriptSave(path(row.chosen));
+        EXPECT_EQ(commands.saveAs(), row.written != nullptr);
+        if (row.answer != Answer::Ok) {
+            EXPECT_EQ(ui.questions(),
+                      std::vector<std::string>{"Shall I rename " + path(row.chosen) +
+                                               " to have a zrk extension?"});
+            EXPECT_EQ(ui.lastKind, QuestionKind::Warning);
+            EXPECT_EQ(ui.lastButtons, Buttons::YesNoCancel);
+        } else {
+            EXPECT_TRUE(ui.questions().empty());
+        }
+        if (row.written) {
+            EXPECT_TRUE(exists(row.written));
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+            EXPECT_EQ(session.tree.fileName, path(row.written));
+            EXPECT_EQ(session.caption, "ZRK Chess : " + path(row.written));
+            EXPECT_FALSE(session.tree.modified);
+        } else {
+            EXPECT_EQ(session.tree.fileName, "before.zrk");
+            EXPECT_TRUE(session.tree.modified);
+        }
+    }
+    EXPECT_EQ(dialogs.calls[0].options.filter, "Games (*.zrk)|*.zrk");
+    EXPECT_EQ(dialogs.calls[0].options.initialDirectory, "./games");
+}
+
+TEST_F(FileCommandsFixture, SaveAsThatCannotCreateTheFile) {
+    session.tree.modified = true;
+    dialogs.scriptSave(path("no/such/dir/g.zrk"));
+    EXPECT_FALSE(commands.saveAs());
+    EXPECT_EQ(ui.messages(), std::vector<std::string>{"Save was unsuccessful"});
+    EXPECT_TRUE(session.tree.modified);
+    EXPECT_EQ(session.tree.fileName, path("no/such/dir/g.zrk"));
+}
+
+TEST_F(FileCommandsFixture, SaveOfANewGameIsSaveAs) {
+    dialogs.scriptSave(std::nullopt);
+    EXPECT_FALSE(commands.saveCurrent());
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_TRUE(dialogs.calls[0].save);
+}
+
+TEST_F(FileCommandsFixture, BackupsKeepThePreviousSave) {
+    session.settings.makeBakBackups = true;
+    session.tree.fileName = path("SMITH.ZRK");
+    play(" e2-e4");
+    ASSERT_TRUE(commands.saveCurrent());
+    EXPECT_FALSE(exists("SMITH.bak"));
+    const std::string first = read("SMITH.ZRK");
+    play(" e7-e5");
+    ASSERT_TRUE(commands.saveCurrent());
+    EXPECT_EQ(read("SMITH.bak"), first);
+    EXPECT_NE(read("SMITH.ZRK"), first);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+
+    // A name with another extension: the file becomes the backup, the game goes to the .zrk name.
+    write("OTHER.txt", "old content");
+    session.tree.fileName = path("OTHER.txt");
+    ASSERT_TRUE(commands.saveCurrent());
+    EXPECT_EQ(read("OTHER.bak"), "old content");
+    EXPECT_FALSE(exists("OTHER.txt"));
+    EXPECT_EQ(session.tree.fileName, path("OTHER.zrk"));
+
+    commands.toggleBackups();
+    EXPECT_FALSE(session.settings.makeBakBackups);
+}
+
+TEST_F(FileCommandsFixture, GameOpenedFromItsBackup) {
+    write("X.zrk", twoMoveGame());
+    std::string older = twoMoveGame();
+    older.replace(older.find("Smith"), 5, "Older");
+    for (bool backups : {true, false}) {
+        SCOPED_TRACE(backups);
+        write("X.bak", older);
+        write("X.zrk", twoMoveGame());
+        session.settings.makeBakBackups = false;
+        dialogs.scriptOpen(path("X.bak"));
+        ASSERT_TRUE(commands.openWithDialog());
+        EXPECT_EQ(session.header.white, "Older");
+        session.header.white = "Edited";
+        session.settings.makeBakBackups = backups;
+        ASSERT_TRUE(commands.saveCurrent());
+        if (backups) {
+            // Written as the .zrk file of that name; the backup it came from is gone.
+            EXPECT_FALSE(exists("X.bak"));
+            EXPECT_EQ(read("X.zrk").substr(0, 6), "Edited");
+            EXPECT_EQ(session.tree.fileName, path("X.zrk"));
+            EXPECT_EQ(session.caption, "ZRK Chess : " + path("X.zrk"));
+        } else {
+            EXPECT_EQ(read("X.bak").substr(0, 6), "Edited");
+            EXPECT_EQ(read("X.zrk"), twoMoveGame());
+        }
+    }
+}
+
+TEST_F(FileCommandsFixture, FailedBackupLeavesBothFilesWhole) {
+    session.settings.makeBakBackups = true;
+    write("G.zrk", twoMoveGame());
+    std::filesystem::create_directories(dir / "G.bak"); // the backup cannot be written
+    ASSERT_TRUE(commands.openNamed(path("G.zrk")));
+    play("Ng1-f3");
+    EXPECT_FALSE(commands.saveCurrent());
+    EXPECT_EQ(ui.messages(), std::vector<std::string>{"Save was unsuccessful"});
+    EXPECT_EQ(read("G.zrk"), twoMoveGame());
+    EXPECT_TRUE(session.tree.modified);
+}
+
+TEST_F(FileCommandsFixture, OpenNextNumber) {
+    EXPECT_EQ(nextNumberName("C:\\CORR5\\GAME9.ZRK"), "C:\\CORR5\\GAME10.ZRK");
+    EXPECT_EQ(nextNumberName("GAME09.ZRK"), "GAME10.ZRK");
+    EXPECT_EQ(nextNumberName("G1-7.ZRK"), "G2-7.ZRK");
+    EXPECT_EQ(nextNumberName("dir5/G0.ZRK"), "dir5/G1.ZRK");
+    EXPECT_EQ(nextNumberName("G99999999999999999999.ZRK"), "G100000000000000000000.ZRK");
+    EXPECT_EQ(nextNumberName("CORR5/GAME.ZRK"), std::nullopt);
+
+    write("GAME10.zrk", twoMoveGame());
+    session.tree.fileName = path("GAME9.zrk");
+    ASSERT_TRUE(commands.openNextNumber());
+    EXPECT_EQ(session.tree.fileName, path("GAME10.zrk"));
+    ASSERT_FALSE(commands.openNextNumber()); // GAME11 does not exist
+    EXPECT_EQ(ui.messages().back(), "Cannot restore from this file - absent or corrupt?");
+
+    session.tree.fileName = path("GAME.zrk");
+    EXPECT_FALSE(commands.openNextNumber());
+    EXPECT_EQ(ui.messages().back(), "Can't find digits in current filename");
+    EXPECT_EQ(session.tree.fileName, path("GAME.zrk"));
+}
+
+TEST_F(FileCommandsFixture, OpenLatestReversesTheView) {
+    write("g.zrk", twoMoveGame()); // White at the bottom
+    updateRecentFiles(session.settings, path("g.zrk"), false);
+    ASSERT_TRUE(commands.openLatestReversed());
+    EXPECT_EQ(session.orientation, ViewOrientation::Black);
+    EXPECT_EQ(session.tree.currentNode->longMove, " e7-e5");
+}
+
+TEST_F(FileCommandsFixture, QuickSave) {
+    session.tree.fileName = path("q.zrk");
+    EXPECT_FALSE(commands.quickSave(false)); // no game open
+    session.tree.gameOpen = true;
+    EXPECT_FALSE(commands.quickSave(true)); // auto play runs
+    EXPECT_FALSE(exists("q.zrk"));
+    EXPECT_TRUE(commands.quickSave(false));
+    EXPECT_TRUE(exists("q.zrk"));
+}
+
+} // namespace
+} // namespace zrk

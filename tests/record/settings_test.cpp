@@ -1,0 +1,134 @@
+#include "record/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/atomic_file.h"
+#include "platform/fake_ui.h"
+
+namespace zrk {
+namespace {
+
+std::string defaultCaptions() {
+    std::string text;
+    for (int k = 1; k <= 8; ++k)
+        text += "&" + std::to_string(k) + " File " + std::to_string(k) + "\r\n";
+    return text;
+}
+
+TEST(SettingsFile, DefaultsAreWrittenInTheFixedLayout) {
+    const Settings s;
+    EXPECT_EQ(settingsFileText(s), "S\r\nFFFFFFFF\r\n" + defaultCaptions());
+    EXPECT_FALSE(s.recentSeparatorShown());
+    EXPECT_EQ(s.analysisDepth, 23);
+}
+
+TEST(SettingsFile, FlagsAreReadAnywhereAndWrittenInOrder) {
+    Settings s;
+    applySettingsText(s, "LRHI\nC:\\GAMES\\\nTFTxT\n&1 C:\\A.ZRK\r\n&2 B.ZRK\n");
+    EXPECT_FALSE(s.shortAlgebraic);
+    EXPECT_TRUE(s.reversedKnights);
+    EXPECT_TRUE(s.hintsSuppressed);
+    EXPECT_FALSE(s.makeBakBackups);
+    EXPECT_EQ(s.lastGamesDir, "C:\\GAMES\\");
+    EXPECT_TRUE(s.recentFiles[0].shown);
+    EXPECT_FALSE(s.recentFiles[1].shown);
+    EXPECT_TRUE(s.recentFiles[2].shown);
+    EXPECT_FALSE(s.recentFiles[3].shown); // any letter but T hides
+    EXPECT_TRUE(s.recentFiles[4].shown);
+    EXPECT_FALSE(s.recentFiles[5].shown); // a missing letter hides
+    EXPECT_EQ(s.recentPath(1), "C:\\A.ZRK");
+    EXPECT_EQ(s.recentFiles[2].caption, ""); // caption lines missing at the end are empty
+    EXPECT_EQ(settingsFileText(s), "LHIR\r\nC:\\GAMES\\\r\nTFTFTFFF\r\n&1 C:\\A.ZRK\r\n&2 B.ZRK\r\n"
+                                   "\r\n\r\n\r\n\r\n\r\n\r\n");
+
+    Settings all;
+    applySettingsText(all, "TROFBIH*5xS\r\nD\r\n");
+    EXPECT_EQ(settingsFileText(all).substr(0, 11), "S5*HIBFORT\r");
+
+    Settings first;
+    applySettingsText(first, "XS"); // short notation wherever the S stands
+    EXPECT_TRUE(first.shortAlgebraic);
+    applySettingsText(first, "SB\r\nFFFFFFFF\r\n"); // ends after the visibility line
+    for (const RecentFile& entry : first.recentFiles) EXPECT_EQ(entry.caption, "");
+}
+
+TEST(SettingsFile, ReadAndWriteOnDisk) {
+    const auto dir = std::filesystem::temp_directory_path() / "zrk_settings";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    testing::FakeUi ui;
+    Settings s;
+    EXPECT_FALSE(readSettingsFile(s, dir.string())); // no file: defaults, nothing shown
+    EXPECT_EQ(settingsFileText(s), settingsFileText(Settings{}));
+
+    s.makeBakBackups = true;
+    ASSERT_TRUE(writeSettingsFile(s, dir.string(), ui));
+    Settings back;
+    ASSERT_TRUE(readSettingsFile(back, dir.string()));
+    EXPECT_TRUE(back.makeBakBackups);
+    EXPECT_TRUE(ui.messages().empty());
+
+    EXPECT_FALSE(writeSettingsFile(s, (dir / "missing").string(), ui));
+    EXPECT_EQ(ui.messages(), std::vector<std::string>{"INI file not updated"});
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile((dir / "ZAVERORU.INI").string(), bytes));
+    EXPECT_EQ(bytes, settingsFileText(s));
+    std::filesystem::remove_all(dir);
+}
+
+// The paths of entries 1 to 8.
+std::vector<std::string> paths(const Settings& s) {
+    std::vector<std::string> all;
+    for (int k = 1; k <= 8; ++k) all.push_back(s.recentPath(k));
+    return all;
+}
+
+Settings withRecent(std::vector<std::string> files) {
+    Settings s;
+    for (int k = 1; k <= 8; ++k) {
+        s.recentFiles[static_cast<size_t>(k - 1)].caption =
+            recentPrefix(k) + files[static_cast<size_t>(k - 1)];
+        s.recentFiles[static_cast<size_t>(k - 1)].shown = true;
+    }
+    return s;
+}
+
+TEST(RecentFiles, MoveToFront) {
+    const std::vector<std::string> start{"A", "B", "C", "D", "E", "F", "G", "H"};
+    struct Row {
+        const char* name;
+        std::string path;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"AlreadyFirst", "A", start},
+        {"FromEntryFour", "D", {"D", "A", "B", "C", "E", "F", "G", "H"}},
+        {"FromEntryEightOnly", "H", {"H", "A", "B", "C", "D", "E", "F", "G"}},
+        {"NewFile", "Z", {"Z", "A", "B", "C", "D", "E", "F", "G"}},
+        {"CaseCounts", "a", {"a", "A", "B", "C", "D", "E", "F", "G"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings s = withRecent(start);
+        updateRecentFiles(s, row.path, false);
+        EXPECT_EQ(paths(s), row.expected);
+        EXPECT_EQ(s.recentFiles[1].caption, "&2 " + row.expected[1]);
+    }
+    Settings quiet = withRecent(start);
+    updateRecentFiles(quiet, "Z", true);
+    updateRecentFiles(quiet, "Z", false, true);
+    EXPECT_EQ(paths(quiet), start);
+
+    // Shown flags travel with their entries; the new first entry is shown.
+    Settings fresh;
+    updateRecentFiles(fresh, "X.zrk", false);
+    EXPECT_TRUE(fresh.recentSeparatorShown());
+    EXPECT_FALSE(fresh.recentFiles[1].shown);
+    EXPECT_EQ(fresh.recentFiles[1].caption, "&2 File 1");
+    EXPECT_EQ(fresh.recentFiles[7].caption, "&8 File 7");
+}
+
+} // namespace
+} // namespace zrk
