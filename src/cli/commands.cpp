@@ -13,6 +13,11 @@ const std::vector<Verb>& verbs() {
         {"compress", "zrk compress DIR", compressCommand},
         {"list", "zrk list FILE.pgn", listCommand},
         {"check", "zrk check FILE [--rewrite OUT]", checkCommand},
+        {"export",
+         "zrk export FILE.zrk [--layout pgn|newlines|semicolons|correspondence|details|"
+         "variations|html] [--comments] [--numbers] [--pairs 0-5] [--applets]",
+         exportCommand},
+        {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
     };
     return all;
 }
