@@ -16,6 +16,11 @@ const std::vector<Verb>& verbs() {
          "zrk import FILE.pgn [--games FIRST-LAST] [--into DIR] [--language E|S|F|G] [--library]",
          importCommand},
         {"check", "zrk check FILE [--rewrite OUT]", checkCommand},
+        {"export",
+         "zrk export FILE.zrk [--layout pgn|newlines|semicolons|correspondence|details|"
+         "variations|html] [--comments] [--numbers] [--pairs 0-5] [--applets]",
+         exportCommand},
+        {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
     };
     return all;
 }

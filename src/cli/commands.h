@@ -29,5 +29,7 @@ int compressCommand(const Arguments& args, std::ostream& out, std::ostream& err)
 int importCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int listCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int fenCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace zrk::cli

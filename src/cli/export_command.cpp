@@ -1,0 +1,139 @@
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "cli/game_loading.h"
+#include "interchange/game_text.h"
+#include "interchange/text_delivery.h"
+#include "interchange/variation_text.h"
+#include "platform/console_ui.h"
+
+namespace zrk::cli {
+
+namespace {
+
+enum class Layout { Pgn, Newlines, Semicolons, Correspondence, Details, Variations, Html };
+
+const std::map<std::string, Layout>& layoutNames() {
+    static const std::map<std::string, Layout> names = {
+        {"pgn", Layout::Pgn},
+        {"newlines", Layout::Newlines},
+        {"semicolons", Layout::Semicolons},
+        {"correspondence", Layout::Correspondence},
+        {"details", Layout::Details},
+        {"variations", Layout::Variations},
+        {"html", Layout::Html},
+    };
+    return names;
+}
+
+struct ExportRequest {
+    std::string path;
+    Layout layout = Layout::Pgn;
+    bool comments = false;
+    bool numbers = false;
+    bool applets = false;
+    int pairs = kClipNumDefault;
+};
+
+bool parseRequest(const Arguments& args, ExportRequest& request, std::ostream& err) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--layout" && hasValue) {
+            const auto found = layoutNames().find(args[++i]);
+            if (found == layoutNames().end()) {
+                err << "zrk: unknown layout '" << args[i] << "'\n";
+                return false;
+            }
+            request.layout = found->second;
+        } else if (a == "--pairs" && hasValue) {
+            const std::string& v = args[++i];
+            if (v.size() != 1 || v[0] < '0' || v[0] > '0' + kClipNumLast) {
+                err << "zrk: --pairs takes 0 to " << kClipNumLast << "\n";
+                return false;
+            }
+            request.pairs = v[0] - '0';
+        } else if (a == "--comments") {
+            request.comments = true;
+        } else if (a == "--numbers") {
+            request.numbers = true;
+        } else if (a == "--applets") {
+            request.applets = true;
+        } else if (request.path.empty() && !a.starts_with("--")) {
+            request.path = a;
+        } else {
+            err << "zrk: unexpected argument '" << a << "'\n";
+            return false;
+        }
+    }
+    if (request.path.empty()) {
+        err << "zrk: no game file given\n";
+        return false;
+    }
+    return true;
+}
+
+// The lines the copy dialog's button for the layout puts on the clipboard.
+bool layoutLines(Session& session, const ExportRequest& request, std::vector<std::string>& lines) {
+    GameTextOptions text;
+    text.clipNum = request.pairs;
+    VariationTextOptions variations;
+    variations.clipNum = request.pairs;
+    variations.gameComments = request.comments;
+    variations.moveNumbers = request.numbers;
+    switch (request.layout) {
+    case Layout::Pgn:
+        text.pgnStyle = true;
+        text.withComments = request.comments;
+        lines = gameTextLines(session, TextMode::MovesNewlines, text);
+        return true;
+    case Layout::Newlines:
+        text.withComments = request.comments;
+        lines = gameTextLines(session, TextMode::MovesNewlines, text);
+        return true;
+    case Layout::Semicolons:
+        text.withComments = request.comments;
+        lines = gameTextLines(session, TextMode::MovesSemicolons, text);
+        return true;
+    case Layout::Correspondence:
+        if (!atEndOfGameLine(session.tree)) {
+            session.ui.message("Not at the last move of the game");
+            return false;
+        }
+        lines = gameTextLines(session, TextMode::Correspondence, text);
+        return true;
+    case Layout::Details:
+        text.withComments = true;
+        lines = gameTextLines(session, TextMode::DetailsOnly, text);
+        return true;
+    case Layout::Variations:
+        lines = variationTextLines(session, variations);
+        return true;
+    case Layout::Html:
+        variations.html = true;
+        variations.applets = request.applets;
+        lines = variationTextLines(session, variations);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// zrk export FILE.zrk [--layout ...] [--comments] [--numbers] [--pairs 0-5] [--applets]: the text
+// the copy dialog would put on the clipboard for the game, CR LF line ends included.
+int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    ExportRequest request;
+    if (!parseRequest(args, request, err)) return 1;
+    ConsoleUi ui(err);
+    Session session(ui);
+    if (!loadGameFile(session, request.path, err)) return 1;
+    std::vector<std::string> lines;
+    if (!layoutLines(session, request, lines)) return 1;
+    out << clipboardText(lines);
+    return 0;
+}
+
+} // namespace zrk::cli

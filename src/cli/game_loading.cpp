@@ -1,0 +1,14 @@
+#include "cli/game_loading.h"
+
+#include "record/game_file.h"
+
+namespace zrk::cli {
+
+bool loadGameFile(Session& session, const std::string& path, std::ostream& err) {
+    session.tree.fileName = path;
+    const bool read = restoreGame(session, false);
+    if (!read) err << "zrk: cannot read the game file '" << path << "'\n";
+    return read;
+}
+
+} // namespace zrk::cli
