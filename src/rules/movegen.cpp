@@ -277,6 +277,18 @@ private:
         if (onlyTo_ >= 0 && to != onlyTo_) return;
         const std::uint8_t piece = board_[from];
         const std::uint8_t captured = board_[to];
+        // Most moves can neither uncover the own king nor check but by the piece itself: they
+        // are decided from the tables of the position, without touching the board.
+        if (kind <= Capture && !exactScan_ && !testEveryCandidate_ && !ownInCheck_ &&
+            piece != ownKingCode_ && !shieldsOwnKing_[static_cast<size_t>(from)] &&
+            captured != otherKingCode_ &&
+            !(withChecks_ && (otherInCheck_ || shieldsOtherKing_[static_cast<size_t>(from)]))) {
+            out_[count_++] = GeneratedMove{static_cast<std::uint8_t>(kind),
+                                           static_cast<std::uint8_t>(from),
+                                           static_cast<std::uint8_t>(to),
+                                           withChecks_ && attacksOtherKingDirectly(piece, to)};
+            return;
+        }
         int extraCell = -1, extraCell2 = -1;
         std::uint8_t extraSaved = 0, extraSaved2 = 0;
 
