@@ -69,6 +69,7 @@ public:
     }
 
     int run() {
+        if (onlyTo_ >= 0) return runTargeted();
         for (int file = 1; file <= 8; ++file)
             for (int rank = 1; rank <= 8; ++rank) generateFromSquare(cellIndex(file, rank), rank);
         return count_;
@@ -134,6 +135,93 @@ private:
         static constexpr std::uint8_t kByType[7] = {0, PawnTake, Straight, KnightJump, Diagonal,
                                                     Straight | Diagonal, 0};
         return (checkSquares_[static_cast<size_t>(to)] & kByType[piece > 6 ? piece - 6 : piece]) != 0;
+    }
+
+    // The moves to one square, found backwards from it: the pawns, knights and king that stand
+    // where they could step or jump from, the first piece along each line, and castling. They
+    // are tried in the order the whole list would have them (by from-square, then kind).
+    int runTargeted() {
+        const int t = onlyTo_;
+        const int target = board_[t];
+        if (target == OffBoard || own(target)) return 0;
+        struct Candidate {
+            int from;
+            int kind;
+        };
+        Candidate found[64];
+        int n = 0;
+        auto add = [&](int from, int kind) { found[n++] = Candidate{from, kind}; };
+        auto addPromotions = [&](int from, int first) {
+            for (int kind = first; kind < first + 4; ++kind) add(from, kind);
+        };
+        const bool empty = target == Empty;
+        const int rank = rankOfCell(t), file = fileOfCell(t);
+        const int pawn = white_ ? WhitePawn : BlackPawn;
+        const int forward = white_ ? 1 : -1;
+        const int lastFromRank = white_ ? 7 : 2;
+        if (empty) {
+            const int single = t - forward;
+            if (board_[single] == pawn) {
+                if (rankOfCell(single) == lastFromRank) addPromotions(single, PromoteQueen);
+                else add(single, Quiet);
+            }
+            const int doubleFrom = t - 2 * forward;
+            if (rank == (white_ ? 4 : 5) && board_[single] == Empty && board_[doubleFrom] == pawn)
+                add(doubleFrom, Quiet);
+            if (epFile_ != 0 && file == epFile_ && rank == (white_ ? 6 : 3)) {
+                for (int side : {-kFileStep, kFileStep})
+                    if (board_[single + side] == pawn) add(single + side, EnPassant);
+            }
+        } else {
+            for (int side : {-kFileStep, kFileStep}) {
+                const int from = t - forward + side;
+                if (board_[from] != pawn) continue;
+                if (rankOfCell(from) == lastFromRank) addPromotions(from, CapturePromoteQueen);
+                else add(from, Capture);
+            }
+        }
+        const int kind = empty ? Quiet : Capture;
+        const int knight = white_ ? WhiteKnight : BlackKnight;
+        for (int step : kKnightSteps)
+            if (board_[t + step] == knight) add(t + step, kind);
+        const int rook = white_ ? WhiteRook : BlackRook;
+        const int bishop = white_ ? WhiteBishop : BlackBishop;
+        const int queen = white_ ? WhiteQueen : BlackQueen;
+        for (int step : kAllSteps) {
+            int at = t + step;
+            while (board_[at] == Empty) at += step;
+            const int piece = board_[at];
+            const bool straight = step == 1 || step == -1 || step == 12 || step == -12;
+            if (piece == queen || piece == (straight ? rook : bishop)) add(at, kind);
+        }
+        for (int step : kAllSteps)
+            if (board_[t + step] == ownKingCode_) add(t + step, kind);
+        // Sorted as the whole list has them; at most a few candidates.
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && (found[j - 1].from > found[j].from ||
+                                      (found[j - 1].from == found[j].from &&
+                                       found[j - 1].kind > found[j].kind));
+                 --j)
+                std::swap(found[j - 1], found[j]);
+        const int homeRank = white_ ? 1 : 8;
+        const int kingHome = cellIndex(5, homeRank);
+        bool castlingTried = false;
+        for (int i = 0; i < n; ++i) {
+            // Castling comes after the king's steps from e1 (e8), where the list has it.
+            if (!castlingTried && found[i].from > kingHome) {
+                tryCastlingTo(t, kingHome, homeRank);
+                castlingTried = true;
+            }
+            tryCandidate(found[i].kind, found[i].from, t);
+        }
+        if (!castlingTried) tryCastlingTo(t, kingHome, homeRank);
+        return count_;
+    }
+
+    void tryCastlingTo(int t, int kingHome, int homeRank) {
+        if ((t == cellIndex(7, homeRank) || t == cellIndex(3, homeRank)) &&
+            board_[kingHome] == ownKingCode_)
+            castling(kingHome, homeRank);
     }
 
     // False when the piece on the cell cannot reach the one target square asked for, whatever

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "platform/fatal_error.h"
 #include "rules/reference_movegen.h"
@@ -217,6 +218,19 @@ TEST(LegalMoves, EqualToPlayAndRestoreOverRandomGames) {
                 buildMoveLists(position, {}, together, togetherShort);
                 ASSERT_EQ(together, list);
                 ASSERT_EQ(togetherShort, shortList);
+                // The moves to each square, found backwards from it, are those of the whole list.
+                GeneratedMove all[kMaxMoves], to[kMaxMoves];
+                const int allCount = generateLegalMoves(position, all, false);
+                for (int f = 1; f <= 8; ++f)
+                    for (int r = 1; r <= 8; ++r) {
+                        const int cell = cellIndex(f, r);
+                        std::vector<std::tuple<int, int, int>> expected, got;
+                        for (int i = 0; i < allCount; ++i)
+                            if (all[i].to == cell) expected.emplace_back(all[i].kind, all[i].from, all[i].to);
+                        const int n = generateLegalMovesTo(position, cell, to);
+                        for (int i = 0; i < n; ++i) got.emplace_back(to[i].kind, to[i].from, to[i].to);
+                        ASSERT_EQ(got, expected) << fen << " ply " << ply << " to " << f << r;
+                    }
                 // The short form among the moves to one square, as the importer asks for it.
                 GeneratedMove moves[kMaxMoves];
                 for (size_t i = 0; i < list.size(); ++i) {
