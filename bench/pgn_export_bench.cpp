@@ -17,7 +17,7 @@ namespace {
 constexpr int kGames = 10000;
 
 struct LoadedGames {
-    testing::SilentUi ui;
+    QuietUi ui;
     std::vector<std::unique_ptr<Session>> sessions;
 };
 

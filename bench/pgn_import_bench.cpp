@@ -54,7 +54,7 @@ struct RecordingWriter {
 
 void BM_ImportGameText(benchmark::State& state) {
     const std::vector<std::string>& texts = gameTexts();
-    testing::SilentUi ui;
+    QuietUi ui;
     Session session(ui);
     RecordingWriter writer;
     for (auto _ : state) {
@@ -75,7 +75,7 @@ BENCHMARK(BM_ImportGameText)->Unit(benchmark::kMillisecond);
 // lists (and their short forms) the importer needs before every move, but no text read.
 void replayGames(benchmark::State& state, bool shortList) {
     const std::vector<testing::RandomPgnGame>& all = games();
-    testing::SilentUi ui;
+    QuietUi ui;
     Session session(ui);
     long long plies = 0;
     for (auto _ : state) {
@@ -108,7 +108,7 @@ BENCHMARK(BM_ReplayWithoutShortList)->Unit(benchmark::kMillisecond);
 void BM_ImportGamesOfAPgnFile(benchmark::State& state) {
     std::string all;
     for (const std::string& text : gameTexts()) all += text + "\r\n";
-    testing::SilentUi ui;
+    QuietUi ui;
     Session session(ui);
     RecordingWriter writer;
     for (auto _ : state) {
@@ -132,7 +132,7 @@ void BM_MultipleImportIntoGameFiles(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("zrk_import_bench_" + std::to_string(::getpid()));
     std::filesystem::remove_all(parent);
     std::filesystem::create_directories(parent);
-    testing::SilentUi ui;
+    QuietUi ui;
     Session session(ui);
     session.settings.makeBakBackups = false;
     int run = 0;

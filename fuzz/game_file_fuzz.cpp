@@ -5,10 +5,10 @@
 #include <string>
 
 #include "record/game_file.h"
-#include "silent_ui.h"
+#include "platform/quiet_ui.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    zrk::fuzz::SilentUi ui;
+    zrk::QuietUi ui;
     zrk::Session session(ui);
     // The old-format conversion saves at once; here nothing may touch the disk.
     session.saveCurrent = [] { return true; };

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "silent_ui.h"
+#include "platform/quiet_ui.h"
 #include "interchange/pgn_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    zrk::fuzz::SilentUi ui;
+    zrk::QuietUi ui;
     zrk::Session session(ui);
     // The first byte picks the language of the piece letters.
     if (size > 0) {

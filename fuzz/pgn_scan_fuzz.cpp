@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "silent_ui.h"
+#include "platform/quiet_ui.h"
 #include "interchange/pgn_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    zrk::fuzz::SilentUi ui;
+    zrk::QuietUi ui;
     const zrk::PgnFile file = zrk::PgnFile::fromText(
         std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.pgn");
     if (file.rows().empty() || file.gameCount() != static_cast<int>(file.rows().size()) - 1)

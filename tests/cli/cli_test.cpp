@@ -1,3 +1,4 @@
+#include "cli/cli_run.h"
 #include "cli/commands.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@
 namespace zrk::cli {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(const Arguments& args) {
-    std::ostringstream out, err;
-    const int status = runCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string lastLine(const std::string& text) {
     const size_t end = text.find_last_not_of('\n');

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "cli/cli_run.h"
 #include "cli/commands.h"
 #include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
@@ -14,17 +15,6 @@
 namespace zrk::cli {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(const Arguments& args) {
-    std::ostringstream out, err;
-    const int status = runCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // A game file written by the program itself: 1.e4 {open} e5 2.Nf3 with 1...c5 as a variation.
 struct ExportCommandTest : ::testing::Test {

@@ -4,22 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/quiet_ui.h"
 #include "record/session.h"
 
 namespace zrk::testing {
 
-// A Ui that says nothing, for games played by the program itself.
-class SilentUi : public Ui {
-public:
-    void message(const std::string&) override {}
-    Answer question(const std::string&, Buttons, QuestionKind) override { return Answer::No; }
-    void fatalError(const std::string&) override {}
-    void beep(BeepKind) override {}
-    void processEvents() override {}
-    void progressBegin(const std::string&, int) override {}
-    void progressStep(int) override {}
-    void progressEnd() override {}
-};
 
 // One random legal game and its PGN text, as a writer of PGN would put it down, with the move
 // forms varied: standard short moves, long moves with and without "-", castling with zeros,
@@ -91,7 +80,7 @@ inline std::string writtenMove(std::mt19937& rng, const std::string& longMove,
 // Plays about plies random legal moves (fewer when the game ends) and writes them as PGN.
 inline RandomPgnGame randomPgnGame(std::mt19937& rng, int plies, bool withComments = true,
                                    bool cp1252Text = true) {
-    SilentUi ui;
+    QuietUi ui;
     Session session(ui);
     session.tree.quietMode = true;
     session.replayMode = true;

@@ -10,6 +10,7 @@
 #include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
 #include "record/game_file.h"
+#include "record/play_moves.h"
 
 namespace zrk::testing {
 
@@ -54,11 +55,7 @@ struct GameFileFixture : ::testing::Test {
     bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
 
     GameNode* play(const std::string& longText, bool forceVariation = false) {
-        session.computeLegalMoves();
-        for (const std::string& entry : session.legalMoves)
-            if (entry.substr(2) == longText) return session.playEntry(entry, forceVariation);
-        ADD_FAILURE() << "not in the list: " << longText;
-        return nullptr;
+        return playLongMove(session, longText, forceVariation);
     }
 
     bool load(const std::string& name, bool interactive = true) {

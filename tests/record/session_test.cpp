@@ -4,6 +4,7 @@
 
 #include "platform/fake_ui.h"
 #include "platform/fatal_error.h"
+#include "record/play_moves.h"
 #include "record/tree_notation.h"
 #include "rules/fen.h"
 
@@ -18,11 +19,7 @@ struct SessionFixture : ::testing::Test {
     Session session{ui};
 
     GameNode* play(const std::string& longText, bool forceVariation = false) {
-        session.computeLegalMoves();
-        for (const std::string& entry : session.legalMoves)
-            if (entry.substr(2) == longText) return session.playEntry(entry, forceVariation);
-        ADD_FAILURE() << "not in the list: " << longText;
-        return nullptr;
+        return testing::playLongMove(session, longText, forceVariation);
     }
     void setFen(const std::string& text) {
         const FenResult fen = readFen(text);

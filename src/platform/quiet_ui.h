@@ -2,10 +2,11 @@
 
 #include "platform/ui.h"
 
-namespace zrk::fuzz {
+namespace zrk {
 
-// A Ui that shows nothing and answers every question with No or Cancel.
-class SilentUi : public Ui {
+// A Ui for work nobody watches (fuzzing, benchmarks, games the program plays itself): it shows
+// nothing and answers every question cautiously, No or Cancel.
+class QuietUi : public Ui {
 public:
     void message(const std::string&) override {}
     Answer question(const std::string&, Buttons buttons, QuestionKind) override {
@@ -19,4 +20,4 @@ public:
     void progressEnd() override {}
 };
 
-} // namespace zrk::fuzz
+} // namespace zrk
