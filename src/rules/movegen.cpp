@@ -461,24 +461,26 @@ constexpr const char* kPromotionSuffix[4] = {" =Q", " =R", " =B", " =N"};
 // Writes the long text into buf and returns its length (at most 14 characters).
 int writeLongText(const GeneratedMove& move, int piece, char* buf) {
     int n = 0;
-    auto put = [&](const char* text) {
-        while (*text) buf[n++] = *text++;
+    auto put = [&](const char* text, int length) {
+        std::memcpy(buf + n, text, static_cast<size_t>(length));
+        n += length;
     };
     if (move.kind == CastleKingSide) {
-        put(" O-O");
+        put(" O-O", 4);
     } else if (move.kind == CastleQueenSide) {
-        put(" O-O-O");
+        put(" O-O-O", 6);
     } else {
-        buf[n++] = kPieceLetters[piece > 6 ? piece - 6 : piece];
-        buf[n++] = static_cast<char>('a' + fileOfCell(move.from) - 1);
-        buf[n++] = static_cast<char>('0' + rankOfCell(move.from));
-        buf[n++] = isCaptureKind(move.kind) ? 'x' : '-';
-        buf[n++] = static_cast<char>('a' + fileOfCell(move.to) - 1);
-        buf[n++] = static_cast<char>('0' + rankOfCell(move.to));
-        if (move.kind == EnPassant) put(" e.p.");
-        if (isPromotion(move.kind)) put(kPromotionSuffix[(move.kind - 5) % 4]);
+        buf[0] = kPieceLetters[piece > 6 ? piece - 6 : piece];
+        buf[1] = static_cast<char>('a' + fileOfCell(move.from) - 1);
+        buf[2] = static_cast<char>('0' + rankOfCell(move.from));
+        buf[3] = isCaptureKind(move.kind) ? 'x' : '-';
+        buf[4] = static_cast<char>('a' + fileOfCell(move.to) - 1);
+        buf[5] = static_cast<char>('0' + rankOfCell(move.to));
+        n = 6;
+        if (move.kind == EnPassant) put(" e.p.", 5);
+        if (isPromotion(move.kind)) put(kPromotionSuffix[(move.kind - 5) % 4], 3);
     }
-    if (move.givesCheck) put(" +");
+    if (move.givesCheck) put(" +", 2);
     return n;
 }
 

@@ -110,7 +110,17 @@ namespace {
 // Puts the characters into the string, reusing its room.
 void setText(std::string& text, const char* chars, size_t n) {
     if (text.size() != n) text.resize(n);
-    std::memcpy(text.data(), chars, n);
+    char* out = text.data();
+    // List lines are 6 to 18 characters: two overlapping fixed-size copies, no library call.
+    if (n >= 8 && n <= 16) {
+        std::memcpy(out, chars, 8);
+        std::memcpy(out + n - 8, chars + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(out, chars, 4);
+        std::memcpy(out + n - 4, chars + n - 4, 4);
+    } else {
+        std::memcpy(out, chars, n);
+    }
 }
 
 } // namespace
