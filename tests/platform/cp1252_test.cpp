@@ -20,7 +20,7 @@ TEST(Cp1252, ConvertsTheProgramsOwnCharacters) {
     EXPECT_EQ(utf8ToCp1252("Espa\xC3\xB1ol"), "Espa\xF1ol");
     EXPECT_EQ(utf8ToCp1252("\xE2\x80\x94"), "\x97");   // em dash
     EXPECT_EQ(utf8ToCp1252("\xE4\xB8\xAD"), "?");      // not in the code page
-    EXPECT_EQ(utf8ToCp1252("Fran\xE7ais"), "Fran\xE7ais"); // already Windows-1252
+    EXPECT_EQ(utf8ToCp1252("Fran\xE7" "ais"), "Fran\xE7" "ais"); // already Windows-1252
 }
 
 TEST(Cp1252, RecognisesUtf8) {
