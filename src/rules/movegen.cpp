@@ -19,16 +19,26 @@ constexpr int kAllSteps[8] = {-13, -12, -11, -1, 1, 11, 12, 13};
 constexpr int kRookSteps[4] = {-12, -1, 1, 12};
 constexpr int kBishopSteps[4] = {-13, -11, 11, 13};
 
-// Counts both kings in one sweep and notes the first square of each, in the order a1, a2 ... h8.
+// Counts the kings of one colour (0, 1, or 2 for "more than one") and notes the first square,
+// in the order a1, a2 ... h8.
+void findKing(const Board& board, int code, int& count, int& cell) {
+    const int first = cellIndex(1, 1), last = cellIndex(8, 8);
+    const auto* begin = board.data();
+    const void* at = std::memchr(begin + first, code, static_cast<size_t>(last - first + 1));
+    if (!at) {
+        count = 0;
+        cell = -1;
+        return;
+    }
+    cell = static_cast<int>(static_cast<const std::uint8_t*>(at) - begin);
+    const void* again = std::memchr(begin + cell + 1, code, static_cast<size_t>(last - cell));
+    count = again ? 2 : 1;
+}
+
 void findKings(const Board& board, int& whiteCount, int& whiteCell, int& blackCount,
                int& blackCell) {
-    whiteCount = blackCount = 0;
-    whiteCell = blackCell = -1;
-    for (int cell = cellIndex(1, 1); cell <= cellIndex(8, 8); ++cell) {
-        const int code = board[cell];
-        if (code == WhiteKing && whiteCount++ == 0) whiteCell = cell;
-        if (code == BlackKing && blackCount++ == 0) blackCell = cell;
-    }
+    findKing(board, WhiteKing, whiteCount, whiteCell);
+    findKing(board, BlackKing, blackCount, blackCell);
 }
 
 // Generates the moves of one position into out. The board copy is changed only inside

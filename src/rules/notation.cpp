@@ -149,7 +149,6 @@ void buildMoveLists(const Position& position, std::span<const ChildMove> childre
     }
 
     char buf[24];
-    char shortBuf[24];
     for (int i = 0; i < count; ++i) {
         const GeneratedMove& m = moves[i];
         const int length = writeLongMoveText(m, position.board, buf + 2);
@@ -187,18 +186,23 @@ void buildMoveLists(const Position& position, std::span<const ChildMove> childre
                 else keepFile = keepRank = true;
             }
         }
-        // buf + 2 holds piece, from-square, separator, to-square and the suffixes.
+        // buf + 2 holds piece, from-square, separator, to-square and the suffixes; the short
+        // line is the same text with the from-square (or part of it) and a "-" struck out,
+        // written straight into its string.
+        const size_t shortLength = static_cast<size_t>(length + 2) - 3 + keepFile + keepRank + capture;
+        std::string& line = shortList[static_cast<size_t>(i)];
+        if (line.size() != shortLength) line.resize(shortLength);
+        char* out = line.data();
         size_t k = 0;
-        shortBuf[k++] = mark;
-        shortBuf[k++] = ' ';
-        shortBuf[k++] = buf[2];
-        if (keepFile) shortBuf[k++] = buf[3];
-        if (keepRank) shortBuf[k++] = buf[4];
-        if (capture) shortBuf[k++] = 'x';
-        shortBuf[k++] = buf[6];
-        shortBuf[k++] = buf[7];
-        for (int c = 8; c < length + 2; ++c) shortBuf[k++] = buf[c];
-        setText(shortList[static_cast<size_t>(i)], shortBuf, k);
+        out[k++] = mark;
+        out[k++] = ' ';
+        out[k++] = buf[2];
+        if (keepFile) out[k++] = buf[3];
+        if (keepRank) out[k++] = buf[4];
+        if (capture) out[k++] = 'x';
+        out[k++] = buf[6];
+        out[k++] = buf[7];
+        for (int c = 8; c < length + 2; ++c) out[k++] = buf[c];
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rules/position.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/fatal_error.h"
@@ -176,10 +177,10 @@ bool squareAttacked(const Board& board, int cell, bool byWhite) {
 namespace {
 
 int findKing(const Board& board, int code) {
-    for (int file = 1; file <= 8; ++file)
-        for (int rank = 1; rank <= 8; ++rank)
-            if (board[cellIndex(file, rank)] == code) return cellIndex(file, rank);
-    return -1;
+    // Cells a1 to h8 in memory order are the scan order a1, a2 ... h8; the border holds no king.
+    const int first = cellIndex(1, 1), last = cellIndex(8, 8);
+    const void* at = std::memchr(board.data() + first, code, static_cast<size_t>(last - first + 1));
+    return at ? static_cast<int>(static_cast<const std::uint8_t*>(at) - board.data()) : -1;
 }
 
 } // namespace
