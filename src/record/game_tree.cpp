@@ -5,7 +5,22 @@
 namespace zrk {
 
 void GameTree::freeTree() {
-    walkSubtree(startNode, [this](GameNode* node, int) { releaseNode(node); });
+    // Every node goes, so the order does not matter: each node hands on its children's ring
+    // before it is released.
+    std::vector<GameNode*> pending;
+    if (startNode) pending.push_back(startNode);
+    while (!pending.empty()) {
+        GameNode* node = pending.back();
+        pending.pop_back();
+        if (GameNode* first = node->firstChild) {
+            GameNode* child = first;
+            do {
+                pending.push_back(child);
+                child = child->nextSibling;
+            } while (child && child != first);
+        }
+        releaseNode(node);
+    }
     startNode = nullptr;
     currentNode = nullptr;
 }
