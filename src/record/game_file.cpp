@@ -667,7 +667,7 @@ SaveOutcome saveGame(Session& session, const std::string& path) {
 
     // The backup is a copy of the previous file, made before anything is replaced; the previous
     // file itself is only ever replaced whole.
-    const bool previousExists = fileExists(path);
+    const bool previousExists = backups && fileExists(path);
     const std::string backup = backups ? withExtension(path, ".bak") : std::string();
     if (backups && previousExists && path != backup) {
         std::string previous;
