@@ -1,5 +1,7 @@
 #include "interchange/pgn_file.h"
 
+#include "platform/text_lines.h"
+
 #include <charconv>
 #include <filesystem>
 
@@ -71,14 +73,8 @@ std::string_view PgnFile::lineAt(size_t index) const {
 }
 
 void PgnFile::scan() {
-    for (size_t start = 0; start < text_.size();) {
-        size_t end = text_.find('\n', start);
-        const size_t next = end == std::string::npos ? text_.size() : end + 1;
-        if (end == std::string::npos) end = text_.size();
-        if (end > start && text_[end - 1] == '\r') --end;
-        lines_.emplace_back(start, end - start);
-        start = next;
-    }
+    for (const std::string_view line : splitLines(text_))
+        lines_.emplace_back(static_cast<size_t>(line.data() - text_.data()), line.size());
 
     rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
     for (size_t i = 0; i < lines_.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "interchange/position_text.h"
 
+#include "platform/text_lines.h"
+
 #include <cctype>
 
 #include "interchange/text_delivery.h"
@@ -116,21 +118,12 @@ std::vector<std::string> boardTextPicture(const Board& board, Language language)
 }
 
 std::optional<FontTranslation> parseFontTranslation(std::string_view bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size() && lines.size() < 4) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string line(bytes.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    const std::vector<std::string_view> lines = splitLines(bytes);
     if (lines.size() < 4) return std::nullopt;
     FontTranslation font;
-    font.light = lines[1].substr(0, kPieceChars);
-    font.dark = lines[2].substr(0, kPieceChars);
-    font.border = lines[3].substr(0, kBorderChars);
+    font.light = std::string(lines[1].substr(0, kPieceChars));
+    font.dark = std::string(lines[2].substr(0, kPieceChars));
+    font.border = std::string(lines[3].substr(0, kBorderChars));
     return font;
 }
 

@@ -1,5 +1,7 @@
 #include "record/compression.h"
 
+#include "platform/text_lines.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -178,17 +180,8 @@ long linesSize(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> splitFileLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        const size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start && text[end - 1] == '\r') --end;
-        lines.emplace_back(text.substr(start, end - start));
-        start = next;
-    }
-    return lines;
+    const std::vector<std::string_view> views = splitLines(text);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string joinFileLines(const std::vector<std::string>& lines) {

@@ -1,5 +1,7 @@
 #include "record/game_file.h"
 
+#include "platform/text_lines.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -125,21 +127,6 @@ void removeFile(const std::string& path) {
 struct CorruptFile : std::runtime_error {
     explicit CorruptFile(const std::string& text) : std::runtime_error(text) {}
 };
-
-// The lines of a file, read whole, with LF or CR LF ends; a last line without its end counts.
-std::vector<std::string_view> splitLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 
 void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();

@@ -35,12 +35,6 @@ void Session::collectChildren(std::vector<ChildMove>& children) const {
     } while (child && child != first);
 }
 
-std::vector<ChildMove> Session::currentChildren() const {
-    std::vector<ChildMove> children;
-    collectChildren(children);
-    return children;
-}
-
 PositionOutcome Session::computeLegalMoves() {
     collectChildren(children_);
     shortMoves.clear();
@@ -122,21 +116,15 @@ MoveEntry Session::entryOf(const GeneratedMove& move) const {
     withCheck.givesCheck = givesCheck(position, move);
     char buf[20];
     const int n = writeLongMoveText(withCheck, position.board, buf + 2);
-    const std::string_view text(buf + 2, static_cast<size_t>(n));
-    char mark = static_cast<char>(TreeMark::New);
-    for (const ChildMove& child : children_)
-        if (child.longMove == text)
-            mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
-    buf[0] = mark;
+    buf[0] = treeMarkOf(std::string_view(buf + 2, static_cast<size_t>(n)), children_);
     buf[1] = ' ';
     return MoveEntry(buf, static_cast<size_t>(n + 2));
 }
 
 const ShortMoveList& Session::ensureShortMoves() {
-    ensureLegalMoves();
     if (shortMovesDeferred_) {
-        buildShortMoveList(legalMoves, shortMoves);
-        shortMovesDeferred_ = false;
+        buildMoveLists(position, children_, legalMoves, shortMoves);
+        legalMovesDeferred_ = shortMovesDeferred_ = false;
     }
     return shortMoves;
 }

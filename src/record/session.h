@@ -142,8 +142,6 @@ public:
     // Asks "Game in progress - Save current game?" when the game is modified.
     void offerSave();
 
-    // The children of the current node, as the tree marks need them.
-    std::vector<ChildMove> currentChildren() const;
 
 private:
     void redraw();

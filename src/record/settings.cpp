@@ -1,5 +1,7 @@
 #include "record/settings.h"
 
+#include "platform/text_lines.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -14,21 +16,6 @@ constexpr const char* kSettingsFileName = "ZAVERORU.INI";
 std::string settingsPath(const std::string& directory) {
     if (directory.empty()) return kSettingsFileName;
     return (std::filesystem::path(directory) / kSettingsFileName).string();
-}
-
-// The lines of a text, with LF or CR LF line ends; a last line without its end counts.
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 } // namespace
@@ -88,14 +75,14 @@ std::string settingsFileText(const Settings& s) {
 }
 
 void applySettingsText(Settings& s, std::string_view text) {
-    const std::vector<std::string> lines = linesOf(text);
+    const std::vector<std::string_view> lines = splitLines(text);
     size_t next = 0;
-    auto nextLine = [&]() -> const std::string* {
+    auto nextLine = [&]() -> const std::string_view* {
         return next < lines.size() ? &lines[next++] : nullptr;
     };
-    const std::string* flags = nextLine();
+    const std::string_view* flags = nextLine();
     if (!flags) return;
-    auto has = [&](char c) { return flags->find(c) != std::string::npos; };
+    auto has = [&](char c) { return flags->find(c) != std::string_view::npos; };
     s.shortAlgebraic = has('S');
     s.win95Ordering = has('5');
     s.existingMovesOnly = has('*');
@@ -106,17 +93,17 @@ void applySettingsText(Settings& s, std::string_view text) {
     s.reversedKnights = has('R');
     s.printDiagram = has('T');
     if (has('I')) {
-        const std::string* directory = nextLine();
+        const std::string_view* directory = nextLine();
         if (!directory) return;
-        s.lastGamesDir = directory->substr(0, 255);
+        s.lastGamesDir = std::string(directory->substr(0, 255));
     }
-    const std::string* visibility = nextLine();
+    const std::string_view* visibility = nextLine();
     if (!visibility) return;
     for (size_t k = 0; k < s.recentFiles.size(); ++k)
         s.recentFiles[k].shown = k < visibility->size() && (*visibility)[k] == 'T';
     for (RecentFile& entry : s.recentFiles) {
-        const std::string* caption = nextLine();
-        entry.caption = caption ? *caption : std::string();
+        const std::string_view* caption = nextLine();
+        entry.caption = caption ? std::string(*caption) : std::string();
     }
 }
 

@@ -533,6 +533,15 @@ std::string longMoveText(const GeneratedMove& move, const Board& board) {
     return std::string(buf, static_cast<size_t>(n));
 }
 
+char treeMarkOf(std::string_view longText, std::span<const ChildMove> children) {
+    // Every equal child counts, in ring order: the last one met decides.
+    char mark = static_cast<char>(TreeMark::New);
+    for (const ChildMove& child : children)
+        if (child.longMove == longText)
+            mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
+    return mark;
+}
+
 void buildLegalMoveList(const Position& position, std::span<const ChildMove> children,
                         LegalMoveList& list) {
     GeneratedMove moves[kMaxMoves];
@@ -542,12 +551,7 @@ void buildLegalMoveList(const Position& position, std::span<const ChildMove> chi
     for (int i = 0; i < count; ++i) {
         const int n = 2 + writeLongText(moves[i], position.board[moves[i].from], buf + 2);
         buf[1] = ' ';
-        char mark = static_cast<char>(TreeMark::New);
-        const std::string_view text(buf + 2, static_cast<size_t>(n - 2));
-        for (const ChildMove& child : children)
-            if (child.longMove == text)
-                mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
-        buf[0] = mark;
+        buf[0] = treeMarkOf(std::string_view(buf + 2, static_cast<size_t>(n - 2)), children);
         std::string& entry = list[static_cast<size_t>(i)];
         if (entry.size() != static_cast<size_t>(n)) entry.resize(static_cast<size_t>(n));
         std::memcpy(entry.data(), buf, static_cast<size_t>(n));

@@ -73,6 +73,9 @@ struct ChildMove {
     bool isGame = false;
 };
 
+// The tree mark of a move with this long text among the current node's children.
+char treeMarkOf(std::string_view longText, std::span<const ChildMove> children);
+
 // Fills the list with the entries of every legal move of the position.
 void buildLegalMoveList(const Position& position, std::span<const ChildMove> children,
                         LegalMoveList& list);

@@ -152,11 +152,7 @@ void buildMoveLists(const Position& position, std::span<const ChildMove> childre
     for (int i = 0; i < count; ++i) {
         const GeneratedMove& m = moves[i];
         const int length = writeLongMoveText(m, position.board, buf + 2);
-        char mark = static_cast<char>(TreeMark::New);
-        const std::string_view text(buf + 2, static_cast<size_t>(length));
-        for (const ChildMove& child : children)
-            if (child.longMove == text)
-                mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
+        const char mark = treeMarkOf(std::string_view(buf + 2, static_cast<size_t>(length)), children);
         buf[0] = mark;
         buf[1] = ' ';
         setText(list[static_cast<size_t>(i)], buf, static_cast<size_t>(length + 2));
@@ -207,77 +203,8 @@ void buildMoveLists(const Position& position, std::span<const ChildMove> childre
 }
 
 void buildShortMoveList(const LegalMoveList& list, ShortMoveList& shortList) {
-    // The same result as shortForm of every entry, without its repeated passes over the list:
-    // the six characters that the patterns compare are read once, and a disambiguator is looked
-    // for only among the entries of the same piece, separator and target.
-    const size_t n = list.size();
-    shortList.resize(n);
-    struct Key {
-        std::uint32_t target; // piece, separator and to-square packed, as the patterns compare them
-        char piece, fromFile, fromRank, separator, toFile, toRank;
-        bool plain; // neither castling nor promotion
-    };
-    Key keys[kMaxMoves];
-    const size_t count = n < static_cast<size_t>(kMaxMoves) ? n : static_cast<size_t>(kMaxMoves);
-    for (size_t i = 0; i < count; ++i) {
-        const std::string& e = list[i];
-        Key& k = keys[i];
-        if (e.size() < 8) {
-            k = Key{0, 0, 0, 0, 0, 0, 0, false};
-            continue;
-        }
-        auto u = [](char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)); };
-        k = Key{u(e[2]) | u(e[5]) << 8 | u(e[6]) << 16 | u(e[7]) << 24,
-                e[2], e[3], e[4], e[5], e[6], e[7],
-                e[3] != 'O' && (e.size() < 10 || e[9] != '=')};
-    }
-    // Entries chained by target square, so each entry meets only the others of its square.
-    int firstOfSquare[256];
-    int nextOfSquare[kMaxMoves];
-    std::fill(std::begin(firstOfSquare), std::end(firstOfSquare), -1);
-    auto squareOf = [](const Key& k) {
-        return (static_cast<unsigned char>(k.toFile) * 16 + static_cast<unsigned char>(k.toRank)) & 255;
-    };
-    for (size_t i = count; i-- > 0;) {
-        const int sq = squareOf(keys[i]);
-        nextOfSquare[i] = firstOfSquare[sq];
-        firstOfSquare[sq] = static_cast<int>(i);
-    }
-    char buf[32];
-    for (size_t i = 0; i < n; ++i) {
-        const std::string& e = list[i];
-        if (i >= count || !keys[i].plain || e.size() > 24) {
-            shortList[i] = shortForm(e, 2, list);
-            continue;
-        }
-        const Key& k = keys[i];
-        int sameTarget = 0, sameFile = 0, sameRank = 0;
-        for (int j = firstOfSquare[squareOf(k)]; j >= 0; j = nextOfSquare[j]) {
-            const Key& o = keys[j];
-            if (o.target != k.target) continue;
-            ++sameTarget;
-            sameFile += o.fromFile == k.fromFile;
-            sameRank += o.fromRank == k.fromRank;
-        }
-        const bool pawnCapture = k.piece == ' ' && k.separator == 'x';
-        bool keepFile = false, keepRank = false;
-        if (pawnCapture || sameTarget > 1) {
-            if (sameFile <= 1) keepFile = true;
-            else if (sameRank <= 1) keepRank = true;
-            else keepFile = keepRank = true;
-        }
-        size_t m = 0;
-        buf[m++] = e[0];
-        buf[m++] = e[1];
-        buf[m++] = k.piece;
-        if (keepFile) buf[m++] = k.fromFile;
-        if (keepRank) buf[m++] = k.fromRank;
-        if (k.separator != '-') buf[m++] = k.separator;
-        buf[m++] = k.toFile;
-        buf[m++] = k.toRank;
-        for (size_t c = 8; c < e.size(); ++c) buf[m++] = e[c];
-        shortList[i].assign(buf, m);
-    }
+    shortList.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) shortList[i] = shortForm(list[i], 2, list);
 }
 
 std::string translateMove(std::string_view text, Language language) {

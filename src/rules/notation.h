@@ -33,7 +33,8 @@ std::string shortFormAmong(std::string_view longText, std::span<const GeneratedM
 void buildMoveLists(const Position& position, std::span<const ChildMove> children,
                     LegalMoveList& list, ShortMoveList& shortList);
 
-// The short forms of every entry of the list, at the same indices.
+// The short forms of every entry of the list, at the same indices, one shortForm at a time; the
+// program itself writes both lists at once with buildMoveLists.
 void buildShortMoveList(const LegalMoveList& list, ShortMoveList& shortList);
 
 // True when for every position of the pattern the pattern holds "~" or the text the same

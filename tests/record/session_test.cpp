@@ -279,3 +279,28 @@ TEST_F(SessionFixture, InternalErrorsReachTheFatalBox) {
 
 } // namespace
 } // namespace zrk
+
+namespace zrk {
+namespace {
+
+// While an importer plays, the lists wait; asked for, they are the lists of the position.
+TEST_F(SessionFixture, DeferredListsAreWrittenWhenAskedFor) {
+    for (const char* m : {" e2-e4", " d7-d5", "Ng1-f3", "Ng8-f6"}) play(m);
+    session.computeLegalMoves();
+    const LegalMoveList legal = session.legalMoves;
+    const ShortMoveList shortList = session.shortMoves;
+
+    session.replayMode = session.deferListTexts = true;
+    session.computeLegalMoves();
+    EXPECT_TRUE(session.legalMoves.empty());
+    const auto toD5 = session.replayMovesTo(4, 5);
+    ASSERT_EQ(toD5.size(), 1u); // only the e-pawn takes on d5
+    EXPECT_EQ(session.entryOf(toD5[0]).substr(2), " e4xd5");
+    EXPECT_EQ(session.shortFormOf(" e4xd5"), " exd5");
+    EXPECT_EQ(session.ensureShortMoves(), shortList);
+    EXPECT_EQ(session.ensureLegalMoves(), legal);
+    session.replayMode = session.deferListTexts = false;
+}
+
+} // namespace
+} // namespace zrk

@@ -205,19 +205,16 @@ TEST(LegalMoves, EqualToPlayAndRestoreOverRandomGames) {
             for (int ply = 0; ply < 150; ++ply) {
                 const std::vector<std::string> fast = longTexts(position);
                 ASSERT_EQ(fast, testing::referenceLongTexts(position)) << fen << " ply " << ply;
-                // The short list is built in one sweep; it must equal the form of each entry.
+                // Both lists are written in one sweep from the generated moves; they must equal
+                // the entries by long text and the short form of each entry.
                 LegalMoveList list;
                 ShortMoveList shortList;
-                buildLegalMoveList(position, {}, list);
-                buildShortMoveList(list, shortList);
-                for (size_t i = 0; i < list.size(); ++i)
+                buildMoveLists(position, {}, list, shortList);
+                ASSERT_EQ(list.size(), fast.size());
+                for (size_t i = 0; i < list.size(); ++i) {
+                    ASSERT_EQ(list[i].substr(2), fast[i]);
                     ASSERT_EQ(shortList[i], shortForm(list[i], 2, list)) << fen << " " << list[i];
-                // And both lists written at once from the generated moves.
-                LegalMoveList together;
-                ShortMoveList togetherShort;
-                buildMoveLists(position, {}, together, togetherShort);
-                ASSERT_EQ(together, list);
-                ASSERT_EQ(togetherShort, shortList);
+                }
                 // The moves to each square, found backwards from it, are those of the whole list.
                 GeneratedMove all[kMaxMoves], to[kMaxMoves];
                 const int allCount = generateLegalMoves(position, all, false);
