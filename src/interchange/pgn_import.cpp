@@ -55,6 +55,20 @@ void insertSeparator(std::string& token) {
     }
 }
 
+// The kind of piece a pattern's first character names, as its White code; a letter that names
+// none gives a type no piece has, so that nothing matches it.
+int pieceTypeOf(char letter) {
+    switch (letter) {
+    case ' ': return WhitePawn;
+    case 'R': return WhiteRook;
+    case 'N': return WhiteKnight;
+    case 'B': return WhiteBishop;
+    case 'Q': return WhiteQueen;
+    case 'K': return WhiteKing;
+    default: return OffBoard;
+    }
+}
+
 // The token as a pattern of from-file, from-rank, separator, to-file and to-rank after its first
 // character: each square letter or digit goes to the to-square, pushing an earlier one to the
 // from-square, so "Nbd7" gives "Nb~~d7" and "R1e2" "R~1~e2".
@@ -369,7 +383,8 @@ private:
         const bool targetKnown = !castling && pattern.size() >= 6 && pattern[4] != '~' &&
                                  pattern[5] != '~';
         const std::span<const GeneratedMove> moves =
-            targetKnown ? session_.replayMovesTo(pattern[4] - 'a' + 1, pattern[5] - '0')
+            targetKnown ? session_.replayMovesTo(pattern[4] - 'a' + 1, pattern[5] - '0',
+                                                 pieceTypeOf(pattern[0]))
                         : session_.replayMovesTo(0, 0);
         const bool deferred = session_.deferListTexts && session_.replayMode;
         const LegalMoveList& list = deferred ? session_.legalMoves : session_.ensureLegalMoves();
@@ -394,9 +409,10 @@ private:
         }
         if (found < 0) return stop("This move (" + name + ") not recognised");
 
-        const MoveEntry entry = deferred ? session_.entryOf(moves[static_cast<size_t>(found)])
-                                         : list[static_cast<size_t>(found)];
-        if (!session_.playEntry(entry)) {
+        const bool played =
+            deferred ? session_.playReplayed(moves[static_cast<size_t>(found)], moves) != nullptr
+                     : session_.playEntry(list[static_cast<size_t>(found)]) != nullptr;
+        if (!played) {
             // The session has said why.
             result_.stopMessage = "No more moves can be added: a game holds at most " +
                                   std::to_string(kMaxNodeId) + " moves";

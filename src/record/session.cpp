@@ -1,5 +1,7 @@
 #include "record/session.h"
 
+#include <cstring>
+
 #include "platform/fatal_error.h"
 #include "record/tree_notation.h"
 
@@ -99,14 +101,22 @@ const LegalMoveList& Session::ensureLegalMoves() {
     return legalMoves;
 }
 
-std::span<const GeneratedMove> Session::replayMovesTo(int toFile, int toRank) const {
+std::span<const GeneratedMove> Session::replayMovesTo(int toFile, int toRank,
+                                                      int pieceType) const {
     if (!legalMovesDeferred_) return {};
     const bool all = toFile < 1 || toFile > 8 || toRank < 1 || toRank > 8;
     const int target = all ? kAllReplayMoves : cellIndex(toFile, toRank);
-    if (replayTarget_ != target && replayTarget_ != kAllReplayMoves) {
+    const int type = all ? 0 : pieceType;
+    // Every legal move, once generated, serves any square asked for later: callers pick theirs
+    // by text.
+    const bool cached =
+        replayTarget_ == kAllReplayMoves || (replayTarget_ == target && replayType_ == type);
+    if (!cached) {
         replayCount_ = all ? generateLegalMoves(position, replayMoves_.data(), false)
-                           : generateLegalMovesTo(position, target, replayMoves_.data());
+                           : generateLegalMovesTo(position, target, replayMoves_.data(), type,
+                                                  &replaySafety());
         replayTarget_ = target;
+        replayType_ = type;
     }
     return {replayMoves_.data(), static_cast<size_t>(replayCount_)};
 }
@@ -221,6 +231,26 @@ GameNode* Session::findChild(std::string_view text, bool longSearch) const {
                      std::string(text));
 }
 
+namespace {
+
+bool refuseNewId(Ui& ui, const GameTree& tree) {
+    if (tree.lastId < kMaxNodeId) return false;
+    ui.message("No more moves can be added: a game holds at most " + std::to_string(kMaxNodeId) +
+               " moves");
+    return true;
+}
+
+} // namespace
+
+GameNode* Session::addMoveNode(std::string_view longText, std::string shortText, const Move& move,
+                               bool forceVariation) {
+    // Play first: a move the board refuses must not leave a node behind.
+    makeMove(position, move, tree.currentNode->id);
+    GameNode* node = newMoveNode(tree, longText, std::move(shortText));
+    if (forceVariation) node->isGame = false;
+    return node;
+}
+
 GameNode* Session::playEntry(std::string_view entry, bool forceVariation) {
     if (entry.size() < 3) throw FatalError("PlaySelected " + std::string(entry));
     const Move move = parseMoveEntry(entry, position);
@@ -228,22 +258,53 @@ GameNode* Session::playEntry(std::string_view entry, bool forceVariation) {
     const char mark = entry[0];
     GameNode* node = nullptr;
     if (mark == kHardSpace || mark == '_') {
-        if (tree.lastId >= kMaxNodeId) {
-            ui.message("No more moves can be added: a game holds at most " +
-                       std::to_string(kMaxNodeId) + " moves");
-            return nullptr;
-        }
-        std::string shortText = shortFormOf(longText);
-        // Play first: a move the board refuses must not leave a node behind.
-        makeMove(position, move, tree.currentNode->id);
-        node = newMoveNode(tree, longText, std::move(shortText));
-        if (forceVariation) node->isGame = false;
+        if (refuseNewId(ui, tree)) return nullptr;
+        node = addMoveNode(longText, shortFormOf(longText), move, forceVariation);
     } else {
         node = findChild(longText, true);
         makeMove(position, move, tree.currentNode->id);
     }
     node->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
     tree.currentNode = node;
+    return node;
+}
+
+const KingSafety& Session::replaySafety() const {
+    // Compared whole, the position cannot have been changed by any other way behind its back.
+    if (!replaySafety_.valid || std::memcmp(&replaySafetyPosition_.board, &position.board,
+                                            sizeof position.board) != 0 ||
+        replaySafetyPosition_.plyCount != position.plyCount ||
+        replaySafetyPosition_.castlingLost != position.castlingLost ||
+        replaySafetyPosition_.enPassantFile != position.enPassantFile) {
+        replaySafety_ = kingSafety(position);
+        replaySafetyPosition_ = position;
+    }
+    return replaySafety_;
+}
+
+GameNode* Session::playReplayed(const GeneratedMove& move, std::span<const GeneratedMove> rivals) {
+    const KingSafety safetyBefore = replaySafety();
+    const int movedPiece = position.board[move.from];
+    GeneratedMove withCheck = move;
+    withCheck.givesCheck = givesCheck(position, move, &safetyBefore);
+    char buf[20];
+    const std::string_view longText(
+        buf, static_cast<size_t>(writeLongMoveText(withCheck, position.board, buf)));
+    GameNode* node = nullptr;
+    if (treeMarkOf(longText, children_) == static_cast<char>(TreeMark::New)) {
+        if (refuseNewId(ui, tree)) return nullptr;
+        node = addMoveNode(longText, shortFormAmong(longText, rivals, position.board),
+                           move.toMove(), false);
+    } else {
+        node = findChild(longText, true);
+        makeMove(position, move.toMove(), tree.currentNode->id);
+    }
+    node->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
+    tree.currentNode = node;
+    if (safetyBefore.valid) {
+        replaySafety_ = kingSafetyAfter(safetyBefore, movedPiece, move, withCheck.givesCheck);
+        replaySafetyPosition_ = position;
+    }
     return node;
 }
 

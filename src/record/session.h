@@ -96,10 +96,17 @@ public:
     const ShortMoveList& ensureShortMoves();
     // With deferListTexts, while the list waits to be written out: the legal moves that end on
     // that square, as generated, without their check signs (every legal move for a square off
-    // the board, such as file 0); empty otherwise.
-    std::span<const GeneratedMove> replayMovesTo(int toFile, int toRank) const;
+    // the board, such as file 0); empty otherwise. With a piece type (its White code) only the
+    // moves of that kind of piece are needed. Once every legal move was generated for a position,
+    // all of them are given whatever is asked: callers pick the moves they want by their texts.
+    std::span<const GeneratedMove> replayMovesTo(int toFile, int toRank, int pieceType = 0) const;
     // The list entry of one of those moves, with its tree mark and check sign.
     MoveEntry entryOf(const GeneratedMove& move) const;
+    // Plays one of the moves replayMovesTo gave, as playEntry(entryOf(move)) would, without
+    // writing the list entry out and reading it back. rivals holds the moves replayMovesTo gave
+    // with it: every legal move of that kind of piece to that square, from which the move's short
+    // form is worked out.
+    GameNode* playReplayed(const GeneratedMove& move, std::span<const GeneratedMove> rivals);
     // Moves on the path from the current node back to the last pawn move or capture.
     int fiftyMoveCount() const;
     // The short text of the move with this long text in the current position.
@@ -154,6 +161,13 @@ private:
     mutable std::array<GeneratedMove, kMaxMoves> replayMoves_{};
     mutable int replayCount_ = 0;
     mutable int replayTarget_ = kNoReplayMoves; // the cell replayMoves_ were generated for
+    mutable int replayType_ = 0;                // and the piece type, 0 for all
+    // What is known of the kings of replaySafetyPosition_, handed on from move to move.
+    const KingSafety& replaySafety() const;
+    mutable KingSafety replaySafety_;
+    mutable Position replaySafetyPosition_;
+    GameNode* addMoveNode(std::string_view longText, std::string shortText, const Move& move,
+                          bool forceVariation);
 };
 
 } // namespace zrk

@@ -19,6 +19,50 @@ constexpr int kAllSteps[8] = {-13, -12, -11, -1, 1, 11, 12, 13};
 constexpr int kRookSteps[4] = {-12, -1, 1, 12};
 constexpr int kBishopSteps[4] = {-13, -11, 11, 13};
 
+// The step from one playing square towards another on the same rank, file or diagonal, or 0.
+// Two squares differ by 12 * files + ranks, with both at most 7 either way, so the difference
+// alone tells the line.
+struct LineTable {
+    std::array<std::int8_t, 183> step{};
+    constexpr LineTable() {
+        for (int df = -7; df <= 7; ++df)
+            for (int dr = -7; dr <= 7; ++dr) {
+                if (df == 0 && dr == 0) continue;
+                const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
+                if (df != 0 && dr != 0 && adf != adr) continue;
+                const int sf = df > 0 ? 1 : df < 0 ? -1 : 0, sr = dr > 0 ? 1 : dr < 0 ? -1 : 0;
+                step[static_cast<size_t>(12 * df + dr + 91)] = static_cast<std::int8_t>(12 * sf + sr);
+            }
+    }
+};
+constexpr LineTable kLines;
+
+int lineStep(int from, int to) {
+    return kLines.step[static_cast<size_t>(to - from + 91)];
+}
+bool isStraightStep(int step) {
+    return step == 1 || step == -1 || step == 12 || step == -12;
+}
+// The slider of that colour that attacks along a line of this kind.
+bool slidesAlong(int code, int step, bool white) {
+    const int type = white ? code : code - 6;
+    if (white ? !isWhitePiece(code) : !isBlackPiece(code)) return false;
+    return type == WhiteQueen || type == (isStraightStep(step) ? WhiteRook : WhiteBishop);
+}
+
+// The first cell from `start` along `step` that holds a piece once a piece has moved from `from`
+// to `to`: `from` reads as empty and `to` as taken.
+int firstTakenAfter(const Board& board, int start, int step, int from, int to) {
+    int at = start + step;
+    while (at != to && (at == from || board[static_cast<size_t>(at)] == Empty)) at += step;
+    return at;
+}
+
+std::uint8_t promotedPieceOf(int kind, bool white) {
+    static constexpr std::uint8_t kWhite[4] = {WhiteQueen, WhiteRook, WhiteBishop, WhiteKnight};
+    return static_cast<std::uint8_t>(kWhite[(kind - 5) % 4] + (white ? 0 : 6));
+}
+
 // Counts the kings of one colour (0, 1, or 2 for "more than one") and notes the first square,
 // in the order a1, a2 ... h8.
 void findKing(const Board& board, int code, int& count, int& cell) {
@@ -46,12 +90,16 @@ void findKings(const Board& board, int& whiteCount, int& whiteCell, int& blackCo
 // which restores every cell it touched before it returns.
 class Generator {
 public:
-    Generator(const Position& position, GeneratedMove* out, bool withChecks, int onlyTo)
+    Generator(const Position& position, GeneratedMove* out, bool withChecks, int onlyTo,
+              int onlyType = 0, const KingSafety* safety = nullptr)
         : board_(position.board), out_(out), withChecks_(withChecks), onlyTo_(onlyTo),
+          onlyType_(onlyType),
           white_(position.whiteToMove()), epFile_(position.enPassantFile),
           castlingLost_(position.castlingLost) {
-        int whiteKings = 0, whiteCell = -1, blackKings = 0, blackCell = -1;
-        findKings(board_, whiteKings, whiteCell, blackKings, blackCell);
+        int whiteKings = 1, whiteCell = safety ? safety->whiteKing : -1, blackKings = 1,
+            blackCell = safety ? safety->blackKing : -1;
+        if (!(safety && safety->valid && onlyTo_ >= 0))
+            findKings(board_, whiteKings, whiteCell, blackKings, blackCell);
         // With anything but one king a side, search the kings after every candidate exactly as
         // the plain rule does; the fast path relies on knowing both squares.
         exactScan_ = whiteKings != 1 || blackKings != 1;
@@ -60,8 +108,14 @@ public:
         ownKingCode_ = white_ ? WhiteKing : BlackKing;
         otherKingCode_ = white_ ? BlackKing : WhiteKing;
         if (onlyTo_ >= 0) {
-            // Few candidates: each is simply tested.
-            testEveryCandidate_ = true;
+            // Few candidates: with what is known of the kings, each is tested along its one line
+            // to the king; otherwise each is played and tested.
+            if (safety && safety->valid && !exactScan_) {
+                ownInCheck_ = safety->moverInCheck;
+                linePins_ = true;
+            } else {
+                testEveryCandidate_ = true;
+            }
         } else if (!exactScan_) {
             // A move can leave its own king attacked only by uncovering a line from the king, so
             // only the first own piece on each ray from the king needs the test (and every king
@@ -166,10 +220,12 @@ private:
         };
         const bool empty = target == Empty;
         const int rank = rankOfCell(t), file = fileOfCell(t);
+        auto wanted = [&](int type) { return onlyType_ == 0 || onlyType_ == type; };
         const int pawn = white_ ? WhitePawn : BlackPawn;
         const int forward = white_ ? 1 : -1;
         const int lastFromRank = white_ ? 7 : 2;
-        if (empty) {
+        if (!wanted(WhitePawn)) {
+        } else if (empty) {
             const int single = t - forward;
             if (board_[single] == pawn) {
                 if (rankOfCell(single) == lastFromRank) addPromotions(single, PromoteQueen);
@@ -192,20 +248,28 @@ private:
         }
         const int kind = empty ? Quiet : Capture;
         const int knight = white_ ? WhiteKnight : BlackKnight;
-        for (int step : kKnightSteps)
-            if (board_[t + step] == knight) add(t + step, kind);
+        if (wanted(WhiteKnight))
+            for (int step : kKnightSteps)
+                if (board_[t + step] == knight) add(t + step, kind);
         const int rook = white_ ? WhiteRook : BlackRook;
         const int bishop = white_ ? WhiteBishop : BlackBishop;
         const int queen = white_ ? WhiteQueen : BlackQueen;
+        const bool straightWanted = wanted(WhiteRook) || wanted(WhiteQueen);
+        const bool diagonalWanted = wanted(WhiteBishop) || wanted(WhiteQueen);
         for (int step : kAllSteps) {
+            const bool straight = step == 1 || step == -1 || step == 12 || step == -12;
+            if (!(straight ? straightWanted : diagonalWanted)) continue;
             int at = t + step;
             while (board_[at] == Empty) at += step;
             const int piece = board_[at];
-            const bool straight = step == 1 || step == -1 || step == 12 || step == -12;
-            if (piece == queen || piece == (straight ? rook : bishop)) add(at, kind);
+            if ((piece == queen && wanted(WhiteQueen)) ||
+                (piece == (straight ? rook : bishop) && wanted(straight ? WhiteRook : WhiteBishop)))
+                add(at, kind);
         }
-        for (int step : kAllSteps)
-            if (board_[t + step] == ownKingCode_) add(t + step, kind);
+        const bool kingWanted = wanted(WhiteKing);
+        if (kingWanted)
+            for (int step : kAllSteps)
+                if (board_[t + step] == ownKingCode_) add(t + step, kind);
         // Sorted as the whole list has them; at most a few candidates.
         for (int i = 1; i < n; ++i)
             for (int j = i; j > 0 && (found[j - 1].from > found[j].from ||
@@ -215,7 +279,7 @@ private:
                 std::swap(found[j - 1], found[j]);
         const int homeRank = white_ ? 1 : 8;
         const int kingHome = cellIndex(5, homeRank);
-        bool castlingTried = false;
+        bool castlingTried = !kingWanted;
         for (int i = 0; i < n; ++i) {
             // Castling comes after the king's steps from e1 (e8), where the list has it.
             if (!castlingTried && found[i].from > kingHome) {
@@ -366,10 +430,7 @@ private:
             tryCandidate(CastleQueenSide, cell, c);
     }
 
-    static std::uint8_t promotedPiece(int kind, bool white) {
-        static constexpr std::uint8_t kWhite[4] = {WhiteQueen, WhiteRook, WhiteBishop, WhiteKnight};
-        return static_cast<std::uint8_t>(kWhite[(kind - 5) % 4] + (white ? 0 : 6));
-    }
+    static std::uint8_t promotedPiece(int kind, bool white) { return promotedPieceOf(kind, white); }
 
     void tryCandidate(int kind, int from, int to) {
         if (onlyTo_ >= 0 && to != onlyTo_) return;
@@ -378,7 +439,8 @@ private:
         // Most moves can neither uncover the own king nor check but by the piece itself: they
         // are decided from the tables of the position, without touching the board.
         if (kind <= Capture && !exactScan_ && !testEveryCandidate_ && !ownInCheck_ &&
-            piece != ownKingCode_ && !shieldsOwnKing_[static_cast<size_t>(from)] &&
+            piece != ownKingCode_ &&
+            (linePins_ ? !uncoversOwnKing(from, to) : !shieldsOwnKing_[static_cast<size_t>(from)]) &&
             captured != otherKingCode_ &&
             !(withChecks_ && (otherInCheck_ || shieldsOtherKing_[static_cast<size_t>(from)]))) {
             out_[count_++] = GeneratedMove{static_cast<std::uint8_t>(kind),
@@ -416,7 +478,7 @@ private:
         const int kingCell = kingMove ? to : ownKing_;
         const bool special = kind == EnPassant || kind == CastleKingSide || kind == CastleQueenSide;
         const bool ownTest = exactScan_ || testEveryCandidate_ || ownInCheck_ || kingMove || special ||
-                             shieldsOwnKing_[static_cast<size_t>(from)];
+                             linePins_ || shieldsOwnKing_[static_cast<size_t>(from)];
         const bool checkTest =
             exactScan_ || (withChecks_ && (otherInCheck_ || special || isPromotion(kind) ||
                                            shieldsOtherKing_[static_cast<size_t>(from)]));
@@ -439,6 +501,21 @@ private:
                                        static_cast<std::uint8_t>(to), check && withChecks_};
     }
 
+    // True when the piece moving from `from` to `to` leaves the own king open to a slider on
+    // the line through `from`.
+    bool uncoversOwnKing(int from, int to) const {
+        const int step = lineStep(ownKing_, from);
+        if (step == 0) return false;
+        // `from` shields the king only when nothing stands between them; a move that stays on
+        // the line keeps shielding it.
+        for (int at = ownKing_ + step; at != from; at += step)
+            if (at == to || board_[static_cast<size_t>(at)] != Empty) return false;
+        int beyond = from + step;
+        while (beyond != to && board_[static_cast<size_t>(beyond)] == Empty) beyond += step;
+        if (beyond == to) return false;
+        return slidesAlong(board_[static_cast<size_t>(beyond)], step, !white_);
+    }
+
     void undo(int from, int to, std::uint8_t piece, std::uint8_t captured, int extraCell,
               std::uint8_t extraSaved, int extraCell2, std::uint8_t extraSaved2) {
         if (extraCell2 >= 0) board_[extraCell2] = extraSaved2;
@@ -451,6 +528,7 @@ private:
     GeneratedMove* out_;
     bool withChecks_;
     int onlyTo_; // a board cell: only moves to it are wanted; -1 for all
+    int onlyType_; // with onlyTo_: only moves of this piece type (its White code); 0 for all
     bool white_;
     int epFile_;
     std::uint16_t castlingLost_;
@@ -459,6 +537,7 @@ private:
     int ownKingCode_ = 0, otherKingCode_ = 0;
     bool ownInCheck_ = false, otherInCheck_ = false;
     bool testEveryCandidate_ = false;
+    bool linePins_ = false; // a candidate is tested along its line to the king only
     std::array<std::uint8_t, 144> shieldsOwnKing_{};
     std::array<std::uint8_t, 144> shieldsOtherKing_{};
     std::array<std::uint8_t, 144> checkSquares_{};
@@ -513,18 +592,93 @@ int generateLegalMoves(const Position& position, GeneratedMove* out, bool withCh
     return Generator(position, out, withChecks, -1).run();
 }
 
-int generateLegalMovesTo(const Position& position, int toCell, GeneratedMove* out) {
-    return Generator(position, out, false, toCell).run();
+int generateLegalMovesTo(const Position& position, int toCell, GeneratedMove* out, int pieceType,
+                         const KingSafety* safety) {
+    return Generator(position, out, false, toCell, pieceType, safety).run();
+}
+
+KingSafety kingSafety(const Position& position) {
+    int whiteKings = 0, whiteCell = -1, blackKings = 0, blackCell = -1;
+    findKings(position.board, whiteKings, whiteCell, blackKings, blackCell);
+    KingSafety safety;
+    if (whiteKings != 1 || blackKings != 1) return safety;
+    const bool white = position.whiteToMove();
+    safety.valid = true;
+    safety.moverInCheck = squareAttacked(position.board, white ? whiteCell : blackCell, !white);
+    safety.otherAttacked = squareAttacked(position.board, white ? blackCell : whiteCell, white);
+    safety.whiteKing = whiteCell;
+    safety.blackKing = blackCell;
+    return safety;
+}
+
+KingSafety kingSafetyAfter(const KingSafety& before, int movedPiece, const GeneratedMove& move,
+                           bool moveGivesCheck) {
+    KingSafety safety = before;
+    safety.moverInCheck = moveGivesCheck;
+    safety.otherAttacked = false;
+    if (movedPiece == WhiteKing) safety.whiteKing = move.to;
+    if (movedPiece == BlackKing) safety.blackKing = move.to;
+    return safety;
 }
 
 int writeLongMoveText(const GeneratedMove& move, const Board& board, char* buf) {
     return writeLongText(move, board[move.from], buf);
 }
 
-bool givesCheck(const Position& position, const GeneratedMove& move) {
-    Position after = position;
-    makeMove(after, move.toMove(), 0);
-    return position.whiteToMove() ? blackKingAttacked(after.board) : whiteKingAttacked(after.board);
+bool givesCheck(const Position& position, const GeneratedMove& move, const KingSafety* safety) {
+    const bool plain = move.kind == Quiet || move.kind == Capture;
+    if (safety && safety->valid && !safety->otherAttacked && plain) {
+        // The other king is not attacked before the move, so only the moved piece itself or a
+        // line opened through `from` can attack it after.
+        const Board& board = position.board;
+        const bool white = position.whiteToMove();
+        const int king = white ? safety->blackKing : safety->whiteKing;
+        const int from = move.from, to = move.to;
+        const int piece = board[from];
+        const int type = white ? piece : piece - 6;
+        bool direct = false;
+        switch (type) {
+        case WhitePawn:
+            direct = white ? (king == to + 13 || king == to - 11) : (king == to - 13 || king == to + 11);
+            break;
+        case WhiteKnight:
+            for (int step : kKnightSteps) direct = direct || to + step == king;
+            break;
+        case WhiteRook:
+        case WhiteBishop:
+        case WhiteQueen: {
+            const int step = lineStep(to, king);
+            if (step != 0 && (type == WhiteQueen || isStraightStep(step) == (type == WhiteRook)))
+                direct = firstTakenAfter(board, to, step, from, -1) == king;
+            break;
+        }
+        default:
+            break;
+        }
+        if (direct) return true;
+        const int step = lineStep(king, from);
+        if (step == 0) return false;
+        const int first = firstTakenAfter(board, king, step, from, to);
+        return first != to && slidesAlong(board[static_cast<size_t>(first)], step, white);
+    }
+    // The move is played on a copy of the board only: a generated move needs none of the checks
+    // and bookkeeping of makeMove.
+    Board after = position.board;
+    const bool white = position.whiteToMove();
+    const std::uint8_t piece = after[move.from];
+    after[move.from] = Empty;
+    after[move.to] = isPromotion(move.kind) ? promotedPieceOf(move.kind, white) : piece;
+    if (move.kind == EnPassant) {
+        after[static_cast<size_t>(cellIndex(fileOfCell(move.to), rankOfCell(move.from)))] = Empty;
+    } else if (move.kind == CastleKingSide || move.kind == CastleQueenSide) {
+        const int rank = rankOfCell(move.from);
+        const bool kingSide = move.kind == CastleKingSide;
+        const size_t rookFrom = static_cast<size_t>(cellIndex(kingSide ? 8 : 1, rank));
+        const size_t rookTo = static_cast<size_t>(cellIndex(kingSide ? 6 : 4, rank));
+        after[rookTo] = after[rookFrom];
+        after[rookFrom] = Empty;
+    }
+    return white ? blackKingAttacked(after) : whiteKingAttacked(after);
 }
 
 std::string longMoveText(const GeneratedMove& move, const Board& board) {

@@ -35,10 +35,28 @@ constexpr int kMaxMoves = 256;
 // FatalError for a castling without its rook and for a missing king.
 int generateLegalMoves(const Position& position, GeneratedMove* out, bool withChecks);
 
+// What a position says about its kings, worked out once and handed on from move to move while
+// the program replays moves. Only a position with exactly one king a side has any of it.
+struct KingSafety {
+    bool valid = false;
+    bool moverInCheck = false;
+    bool otherAttacked = false; // the side that has just moved is in check: no legal game has it
+    int whiteKing = -1, blackKing = -1; // their cells
+};
+KingSafety kingSafety(const Position& position);
+// The same after a legal move of the position whose KingSafety is given: the mover's king is
+// safe and the other is in check exactly when the move gives check.
+// movedPiece is the code on the move's from-square before the move.
+KingSafety kingSafetyAfter(const KingSafety& before, int movedPiece, const GeneratedMove& move,
+                           bool moveGivesCheck);
+
 // The legal moves that end on one square (a board cell), in the same order and without check
 // signs. They are all that is needed to find a move named by its target and to write its short
-// form, at a fraction of the cost of the whole list.
-int generateLegalMovesTo(const Position& position, int toCell, GeneratedMove* out);
+// form, at a fraction of the cost of the whole list. With a piece type (its White code,
+// WhitePawn to WhiteKing) only the moves of that kind of piece are wanted. With the position's
+// KingSafety most candidates are decided without playing them.
+int generateLegalMovesTo(const Position& position, int toCell, GeneratedMove* out,
+                         int pieceType = 0, const KingSafety* safety = nullptr);
 
 // The long text of a generated move of the given board, as the game tree stores it: piece letter
 // or blank, from-square, "-" or "x", to-square, suffix and " +"; castling is " O-O" or " O-O-O".
@@ -47,8 +65,10 @@ std::string longMoveText(const GeneratedMove& move, const Board& board);
 // The long text written into buf (room for 16 characters); returns its length.
 int writeLongMoveText(const GeneratedMove& move, const Board& board, char* buf);
 
-// True when playing the move leaves the other side's king attacked.
-bool givesCheck(const Position& position, const GeneratedMove& move);
+// True when playing the move leaves the other side's king attacked. With the position's
+// KingSafety a plain move or capture is decided from the lines through its two squares.
+bool givesCheck(const Position& position, const GeneratedMove& move,
+                const KingSafety* safety = nullptr);
 
 // A line of the legal-move list: the tree mark, a blank, and the move's long text. Every way of
 // entering or replaying a move ends by picking one of these.

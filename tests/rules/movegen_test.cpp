@@ -215,19 +215,38 @@ TEST(LegalMoves, EqualToPlayAndRestoreOverRandomGames) {
                     ASSERT_EQ(list[i].substr(2), fast[i]);
                     ASSERT_EQ(shortList[i], shortForm(list[i], 2, list)) << fen << " " << list[i];
                 }
-                // The moves to each square, found backwards from it, are those of the whole list.
+                // The moves to each square, found backwards from it, are those of the whole list,
+                // for every kind of piece, whether the kings' state is known or not.
                 GeneratedMove all[kMaxMoves], to[kMaxMoves];
                 const int allCount = generateLegalMoves(position, all, false);
+                const KingSafety safety = kingSafety(position);
+                ASSERT_TRUE(safety.valid);
+                ASSERT_FALSE(safety.otherAttacked);
                 for (int f = 1; f <= 8; ++f)
-                    for (int r = 1; r <= 8; ++r) {
-                        const int cell = cellIndex(f, r);
-                        std::vector<std::tuple<int, int, int>> expected, got;
-                        for (int i = 0; i < allCount; ++i)
-                            if (all[i].to == cell) expected.emplace_back(all[i].kind, all[i].from, all[i].to);
-                        const int n = generateLegalMovesTo(position, cell, to);
-                        for (int i = 0; i < n; ++i) got.emplace_back(to[i].kind, to[i].from, to[i].to);
-                        ASSERT_EQ(got, expected) << fen << " ply " << ply << " to " << f << r;
-                    }
+                    for (int r = 1; r <= 8; ++r)
+                        for (int type = 0; type <= WhiteKing; ++type)
+                            for (const KingSafety* known : {static_cast<const KingSafety*>(nullptr), &safety}) {
+                                if (!known && type != 0) continue;
+                                const int cell = cellIndex(f, r);
+                                std::vector<std::tuple<int, int, int>> expected, got;
+                                for (int i = 0; i < allCount; ++i) {
+                                    const int piece = position.board[all[i].from];
+                                    if (all[i].to == cell && (type == 0 || piece == type || piece == type + 6))
+                                        expected.emplace_back(all[i].kind, all[i].from, all[i].to);
+                                }
+                                const int n = generateLegalMovesTo(position, cell, to, type, known);
+                                for (int i = 0; i < n; ++i) got.emplace_back(to[i].kind, to[i].from, to[i].to);
+                                ASSERT_EQ(got, expected) << fen << " ply " << ply << " to " << f << r
+                                                         << " type " << type;
+                            }
+                // The check sign worked out from the lines through the move's squares.
+                GeneratedMove withChecks[kMaxMoves];
+                const int checkCount = generateLegalMoves(position, withChecks, true);
+                for (int i = 0; i < checkCount; ++i) {
+                    ASSERT_EQ(givesCheck(position, withChecks[i], &safety), withChecks[i].givesCheck)
+                        << fen << " ply " << ply << " " << longMoveText(withChecks[i], position.board);
+                    ASSERT_EQ(givesCheck(position, withChecks[i]), withChecks[i].givesCheck);
+                }
                 // The short form among the moves to one square, as the importer asks for it.
                 GeneratedMove moves[kMaxMoves];
                 for (size_t i = 0; i < list.size(); ++i) {
@@ -240,11 +259,37 @@ TEST(LegalMoves, EqualToPlayAndRestoreOverRandomGames) {
                 }
                 ++positions;
                 if (fast.empty()) break;
-                const std::string entry = "* " + fast[random() % fast.size()];
+                const size_t k = random() % fast.size();
+                const std::string entry = "* " + fast[k];
+                const int moved = position.board[withChecks[k].from];
                 makeMove(position, parseMoveEntry(entry, position), 0);
+                // The kings' state handed on equals the state worked out afresh.
+                const KingSafety handedOn =
+                    kingSafetyAfter(safety, moved, withChecks[k], withChecks[k].givesCheck);
+                const KingSafety fresh = kingSafety(position);
+                ASSERT_EQ(std::tie(handedOn.valid, handedOn.moverInCheck, handedOn.otherAttacked,
+                                   handedOn.whiteKing, handedOn.blackKing),
+                          std::tie(fresh.valid, fresh.moverInCheck, fresh.otherAttacked,
+                                   fresh.whiteKing, fresh.blackKing));
             }
         }
     EXPECT_GT(positions, 10000);
+}
+
+// A set-up position whose side not to move is in check keeps its check through a move the
+// lines alone would not show; the known state says so and the move is played out.
+TEST(LegalMoves, CheckSignWhenTheSideNotToMoveIsInCheck) {
+    // Black to move and in check, then handed to White: Black stays in check whatever White plays.
+    Position position = positionFromFen("4k3/8/8/8/8/8/4Q3/4K2N b - - 0 1");
+    position.plyCount = 0;
+    const KingSafety safety = kingSafety(position);
+    ASSERT_TRUE(safety.valid);
+    EXPECT_TRUE(safety.otherAttacked);
+    // (The whole list would throw: the queen could take the king.)
+    GeneratedMove moves[kMaxMoves];
+    ASSERT_EQ(generateLegalMovesTo(position, cellIndex(7, 3), moves, WhiteKnight, &safety), 1);
+    EXPECT_TRUE(givesCheck(position, moves[0], &safety));
+    EXPECT_TRUE(givesCheck(position, moves[0]));
 }
 
 TEST(ParseMoveEntry, ReadsEveryKind) {
