@@ -44,13 +44,42 @@ std::string cut(std::string_view text, size_t maxLength) {
     return std::string(text.substr(0, maxLength));
 }
 
+// A move token and the texts made from it: a few characters, kept without the heap.
+class TokenText {
+public:
+    static constexpr size_t kRoom = 24;
+    TokenText() = default;
+    explicit TokenText(std::string_view text) { append(text); }
+    void push(char c) {
+        if (size_ < kRoom) chars_[size_++] = c;
+    }
+    void append(std::string_view text) {
+        for (char c : text) push(c);
+    }
+    void insert(size_t at, char c) {
+        if (size_ >= kRoom || at > size_) return;
+        for (size_t i = size_; i > at; --i) chars_[i] = chars_[i - 1];
+        chars_[at] = c;
+        ++size_;
+    }
+    size_t size() const { return size_; }
+    char& operator[](size_t i) { return chars_[i]; }
+    char operator[](size_t i) const { return chars_[i]; }
+    std::string_view view() const { return {chars_, size_}; }
+    bool operator==(std::string_view text) const { return view() == text; }
+
+private:
+    char chars_[kRoom] = {};
+    size_t size_ = 0;
+};
+
 // " e2e4" becomes " e2-e4" and "Ng1f3" "Ng1-f3": a token without "x" or "-" whose first rank
 // digit at the third place or later is not among its last two characters gets a "-" after it.
-void insertSeparator(std::string& token) {
-    if (token.find_first_of("x-") != std::string::npos) return;
+void insertSeparator(TokenText& token) {
+    if (token.view().find_first_of("x-") != std::string_view::npos) return;
     for (size_t j = 2; j < token.size(); ++j) {
         if (!isRankDigit(token[j])) continue;
-        if (j + 1 < token.size() - 1) token.insert(j + 1, 1, '-');
+        if (j + 1 < token.size() - 1) token.insert(j + 1, '-');
         return;
     }
 }
@@ -72,8 +101,8 @@ int pieceTypeOf(char letter) {
 // The token as a pattern of from-file, from-rank, separator, to-file and to-rank after its first
 // character: each square letter or digit goes to the to-square, pushing an earlier one to the
 // from-square, so "Nbd7" gives "Nb~~d7" and "R1e2" "R~1~e2".
-std::string lookupPattern(std::string_view token) {
-    std::string places = "~~~~~";
+TokenText lookupPattern(std::string_view token) {
+    char places[5] = {'~', '~', '~', '~', '~'};
     for (size_t i = 1; i < token.size(); ++i) {
         const char c = token[i];
         if (isFileLetter(c)) {
@@ -86,7 +115,10 @@ std::string lookupPattern(std::string_view token) {
             places[2] = 'x';
         }
     }
-    return std::string(1, token.empty() ? ' ' : token[0]) + places;
+    TokenText pattern;
+    pattern.push(token.empty() ? ' ' : token[0]);
+    pattern.append(std::string_view(places, sizeof places));
+    return pattern;
 }
 
 // One run of the importer over one text. The read position always points at the next character,
@@ -232,6 +264,14 @@ private:
         for (;;) {
             if (!next()) return false;
             const char c = cur_;
+            if (closing != kNoComment && c != closing && !options_.showLabel) {
+                // Without a label to show, the rest of the comment is read in one go.
+                takeComment(comment, closing);
+                if (atEnd()) return false;
+                next();
+                closing = kNoComment;
+                continue;
+            }
             if (closing != kNoComment) {
                 if (c == closing)
                     closing = kNoComment;
@@ -259,6 +299,27 @@ private:
         }
     }
 
+    // Collects a comment from the character read last up to its closing character, which is
+    // left unread: the characters read as next() reads them, without opening brackets, up to the
+    // collected length.
+    void takeComment(std::string& comment, char closing) {
+        size_t end = text_.find(closing, pos_);
+        if (end == std::string_view::npos) end = text_.size();
+        size_t n = comment.size();
+        if (n < kMaxCollectedComment) {
+            comment.resize(kMaxCollectedComment);
+            char* out = comment.data();
+            auto collect = [&](char c) {
+                if (c != '{' && c != '(' && c != '[') out[n++] = c;
+            };
+            collect(cur_);
+            for (size_t i = pos_; i < end && n < kMaxCollectedComment; ++i) collect(asRead(text_[i]));
+            comment.resize(n);
+        }
+        if (end > pos_) cur_ = asRead(text_[end - 1]);
+        pos_ = end;
+    }
+
     bool endWithResult(GameResult found) {
         GameHeader& header = session_.header;
         if (header.result != GameResult::Unknown && header.result != found)
@@ -271,11 +332,12 @@ private:
     bool readMove() {
         inMove_ = false;
         session_.computeLegalMoves();
-        std::string comment;
+        std::string& comment = comment_;
+        comment.clear();
         const bool more = skipToToken(comment);
         // The comment after the last move is lost with the end of the text.
         if (!more) return false;
-        session_.tree.currentNode->comment = cut(comment, kMaxCommentText);
+        session_.tree.currentNode->comment.assign(comment, 0, kMaxCommentText);
         inMove_ = true;
 
         bool zeroFlag = false;
@@ -307,16 +369,16 @@ private:
 
         // From here the end of the text completes the move, which is still played.
         bool ended = false;
-        std::string token;
+        TokenText token;
         if (cur_ == '0' || cur_ == 'O' || isFileLetter(cur_)) {
-            token = " ";
+            token.push(' ');
         } else {
-            token = std::string(1, cur_);
+            token.push(cur_);
             ended = !next();
         }
         if (!ended) {
             for (int appended = 0;;) {
-                token += cur_ == '*' ? 'x' : cur_;
+                token.push(cur_ == '*' ? 'x' : cur_);
                 ++appended;
                 if (!next()) {
                     ended = true;
@@ -326,11 +388,12 @@ private:
             }
         }
 
-        std::string suffix;
+        TokenText suffix;
         if (!ended && cur_ == ' ' && peek() == '=') next();
         if (!ended && (cur_ == '=' || isCapital(cur_))) {
             if (cur_ != '=' || next()) {
-                suffix = std::string(" =") + cur_;
+                suffix.append(" =");
+                suffix.push(cur_);
                 ended = !next();
             } else {
                 ended = true;
@@ -357,19 +420,21 @@ private:
     }
 
     // Normalises the token, finds the one legal move it names and plays it.
-    bool playToken(std::string token, const std::string& suffix) {
+    bool playToken(TokenText token, const TokenText& suffix) {
         if (token == " 0-0-0")
-            token = " O-O-O";
+            token = TokenText(" O-O-O");
         else if (token == " 0-0")
-            token = " O-O";
+            token = TokenText(" O-O");
         insertSeparator(token);
-        const std::string name = token + suffix;
+        // The move as it was written, for the messages.
+        auto name = [&] { return std::string(token.view()) + std::string(suffix.view()); };
         const bool castling = token.size() > 1 && token[0] == ' ' && token[1] == 'O';
 
-        std::string pattern =
-            (token.size() < 6 && !castling ? lookupPattern(token) : token) + suffix;
+        TokenText pattern = token.size() < 6 && !castling ? lookupPattern(token.view()) : token;
+        pattern.append(suffix.view());
         if (session_.style.language != Language::English) {
-            for (char& c : pattern) {
+            for (size_t i = 0; i < pattern.size(); ++i) {
+                char& c = pattern[i];
                 if (!isCapital(c) || c == 'O') continue;
                 if (std::string_view("TRACKFLCDS").find(c) == std::string_view::npos)
                     return stop(std::string("Unknown piece letter : ") + c);
@@ -401,13 +466,17 @@ private:
                 found = static_cast<int>(i);
                 break;
             }
-            const bool candidate = castling ? entry == pattern || entry == pattern + " +"
-                                            : matchesPattern(pattern, entry);
+            const bool candidate =
+                castling ? entry == pattern.view() ||
+                               (entry.size() == pattern.size() + 2 &&
+                                entry.substr(0, pattern.size()) == pattern.view() &&
+                                entry.substr(pattern.size()) == " +")
+                         : matchesPattern(pattern.view(), entry);
             if (!candidate) continue;
-            if (found >= 0) return stop(name + " is ambiguous");
+            if (found >= 0) return stop(name() + " is ambiguous");
             found = static_cast<int>(i);
         }
-        if (found < 0) return stop("This move (" + name + ") not recognised");
+        if (found < 0) return stop("This move (" + name() + ") not recognised");
 
         const bool played =
             deferred ? session_.playReplayed(moves[static_cast<size_t>(found)], moves) != nullptr
@@ -429,6 +498,7 @@ private:
     char cur_ = ' ';
     bool inMove_ = false;
     std::string label_;
+    std::string comment_; // the comments before the move being read; its room is kept
     ImportResult result_;
 };
 

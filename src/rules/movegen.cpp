@@ -220,11 +220,14 @@ private:
         };
         const bool empty = target == Empty;
         const int rank = rankOfCell(t), file = fileOfCell(t);
-        auto wanted = [&](int type) { return onlyType_ == 0 || onlyType_ == type; };
+        const bool any = onlyType_ == 0;
+        const bool pawns = any || onlyType_ == WhitePawn, knights = any || onlyType_ == WhiteKnight,
+                   rooks = any || onlyType_ == WhiteRook, bishops = any || onlyType_ == WhiteBishop,
+                   queens = any || onlyType_ == WhiteQueen, kingWanted = any || onlyType_ == WhiteKing;
         const int pawn = white_ ? WhitePawn : BlackPawn;
         const int forward = white_ ? 1 : -1;
         const int lastFromRank = white_ ? 7 : 2;
-        if (!wanted(WhitePawn)) {
+        if (!pawns) {
         } else if (empty) {
             const int single = t - forward;
             if (board_[single] == pawn) {
@@ -248,25 +251,21 @@ private:
         }
         const int kind = empty ? Quiet : Capture;
         const int knight = white_ ? WhiteKnight : BlackKnight;
-        if (wanted(WhiteKnight))
+        if (knights)
             for (int step : kKnightSteps)
                 if (board_[t + step] == knight) add(t + step, kind);
-        const int rook = white_ ? WhiteRook : BlackRook;
-        const int bishop = white_ ? WhiteBishop : BlackBishop;
+        // The first piece along each line, when it is a slider of the mover that moves along it.
         const int queen = white_ ? WhiteQueen : BlackQueen;
-        const bool straightWanted = wanted(WhiteRook) || wanted(WhiteQueen);
-        const bool diagonalWanted = wanted(WhiteBishop) || wanted(WhiteQueen);
-        for (int step : kAllSteps) {
-            const bool straight = step == 1 || step == -1 || step == 12 || step == -12;
-            if (!(straight ? straightWanted : diagonalWanted)) continue;
-            int at = t + step;
-            while (board_[at] == Empty) at += step;
-            const int piece = board_[at];
-            if ((piece == queen && wanted(WhiteQueen)) ||
-                (piece == (straight ? rook : bishop) && wanted(straight ? WhiteRook : WhiteBishop)))
-                add(at, kind);
-        }
-        const bool kingWanted = wanted(WhiteKing);
+        auto slidersAlong = [&](const int (&steps)[4], int slider, bool sliderWanted) {
+            for (int step : steps) {
+                int at = t + step;
+                while (board_[at] == Empty) at += step;
+                const int piece = board_[at];
+                if ((piece == slider && sliderWanted) || (piece == queen && queens)) add(at, kind);
+            }
+        };
+        if (rooks || queens) slidersAlong(kRookSteps, white_ ? WhiteRook : BlackRook, rooks);
+        if (bishops || queens) slidersAlong(kBishopSteps, white_ ? WhiteBishop : BlackBishop, bishops);
         if (kingWanted)
             for (int step : kAllSteps)
                 if (board_[t + step] == ownKingCode_) add(t + step, kind);

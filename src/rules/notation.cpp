@@ -95,14 +95,17 @@ std::string shortFormAmong(std::string_view longText, std::span<const GeneratedM
         else if (sameRank <= 1) keepRank = true;
         else keepFile = keepRank = true;
     }
-    std::string result(1, piece);
-    if (keepFile) result += fromFile;
-    if (keepRank) result += fromRank;
-    if (separator != '-') result += separator;
-    result += toFile;
-    result += toRank;
-    result += longText.substr(6);
-    return result;
+    char buf[32];
+    size_t n = 0;
+    buf[n++] = piece;
+    if (keepFile) buf[n++] = fromFile;
+    if (keepRank) buf[n++] = fromRank;
+    if (separator != '-') buf[n++] = separator;
+    buf[n++] = toFile;
+    buf[n++] = toRank;
+    const std::string_view rest = longText.substr(6, sizeof buf - n);
+    std::memcpy(buf + n, rest.data(), rest.size());
+    return std::string(buf, n + rest.size());
 }
 
 namespace {
