@@ -116,7 +116,15 @@ public:
             } else {
                 testEveryCandidate_ = true;
             }
-        } else if (!exactScan_) {
+        } else if (exactScan_) {
+            shieldsOwnKing_.fill(0);
+            shieldsOtherKing_.fill(0);
+            checkSquares_.fill(0);
+        } else if (!withChecks_) {
+            shieldsOtherKing_.fill(0);
+            checkSquares_.fill(0);
+        }
+        if (onlyTo_ < 0 && !exactScan_) {
             // A move can leave its own king attacked only by uncovering a line from the king, so
             // only the first own piece on each ray from the king needs the test (and every king
             // move, en passant and any move while in check). Likewise a move can give check only
@@ -537,9 +545,11 @@ private:
     bool ownInCheck_ = false, otherInCheck_ = false;
     bool testEveryCandidate_ = false;
     bool linePins_ = false; // a candidate is tested along its line to the king only
-    std::array<std::uint8_t, 144> shieldsOwnKing_{};
-    std::array<std::uint8_t, 144> shieldsOtherKing_{};
-    std::array<std::uint8_t, 144> checkSquares_{};
+    // Filled for the whole list only: the search for one square never reads them, and clearing
+    // them would cost it more than the search itself.
+    std::array<std::uint8_t, 144> shieldsOwnKing_;
+    std::array<std::uint8_t, 144> shieldsOtherKing_;
+    std::array<std::uint8_t, 144> checkSquares_;
     int count_ = 0;
 };
 
