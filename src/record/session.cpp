@@ -202,7 +202,7 @@ GameNode* newMoveNode(GameTree& tree, std::string_view longText, std::string sho
     GameNode* parent = tree.currentNode;
     GameNode* node = tree.allocateNode();
     node->id = ++tree.lastId;
-    node->longMove = std::string(longText.substr(0, kMaxMoveText));
+    node->longMove.assign(longText.substr(0, kMaxMoveText));
     node->shortMove = std::move(shortText);
     const bool onlyChild = parent->firstChild == nullptr;
     GameTree::linkChild(parent, node);
