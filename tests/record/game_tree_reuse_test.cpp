@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zrk {
 namespace {
 
@@ -60,8 +62,14 @@ TEST(GameTreeReuse, ReleasedNodesComeBackFresh) {
     EXPECT_EQ(tree.nodesInUse, 0);
 
     // More nodes than were released: the reused ones and the new ones look alike.
-    for (int i = 0; i < 60; ++i) expectFresh(*tree.allocateNode());
+    std::vector<GameNode*> loose;
+    for (int i = 0; i < 60; ++i) {
+        loose.push_back(tree.allocateNode());
+        expectFresh(*loose.back());
+    }
     EXPECT_EQ(tree.nodesInUse, 60);
+    for (GameNode* node : loose) tree.releaseNode(node);
+    EXPECT_EQ(tree.nodesInUse, 0);
 
     // Released one by one, in the middle of a walk, as a removed variation is.
     GameTree second;
@@ -71,8 +79,13 @@ TEST(GameTreeReuse, ReleasedNodesComeBackFresh) {
     GameTree::walkSubtree(cut, [&](GameNode* node, int) { second.releaseNode(node); });
     EXPECT_EQ(second.nodesInUse, 2);
     EXPECT_EQ(GameTree::subtreeSize(second.startNode), 2);
-    for (int i = 0; i < 18; ++i) expectFresh(*second.allocateNode());
+    for (int i = 0; i < 18; ++i) {
+        GameNode* node = second.allocateNode();
+        expectFresh(*node);
+        GameTree::linkChild(second.startNode, node);
+    }
     EXPECT_EQ(second.nodesInUse, 20);
+    EXPECT_EQ(GameTree::subtreeSize(second.startNode), 20);
 }
 
 // Many games in a row reuse the first game's nodes; each tree built from them is whole.
