@@ -3,9 +3,11 @@
 #include "platform/text_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -24,23 +26,108 @@ namespace {
 
 // --- writing ---
 
-// Appends stored text: no separators or line ends inside, trailing blanks removed, and a field
-// of blanks only keeps one blank.
-void appendField(std::string& out, std::string_view text) {
-    const size_t start = out.size();
-    out.append(text.data(), text.size());
-    for (size_t i = start; i < out.size(); ++i)
-        if (out[i] == kFieldSeparator || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
-    size_t end = out.size();
-    while (end > start && out[end - 1] == ' ') --end;
-    // A field of blanks only keeps one blank.
-    out.resize(end == start && !text.empty() ? start + 1 : end);
+// The writer reserves the whole text at once and writes each line through a plain pointer into
+// room made for the line's longest form, cutting it to what was written; no byte is appended
+// one at a time.
+
+// Room for up to size more bytes at the end of text; finishWrite cuts text back to end.
+char* beginWrite(std::string& text, size_t size) {
+    const size_t used = text.size();
+    text.resize(used + size);
+    return text.data() + used;
 }
 
-void appendNumber(std::string& out, long value) {
-    char buffer[24];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, static_cast<size_t>(end - buffer));
+void finishWrite(std::string& text, const char* end) {
+    text.resize(static_cast<size_t>(end - text.data()));
+}
+
+// Stored text: no separators or line ends inside, trailing blanks removed, and a field of blanks
+// only keeps one blank. Writes at most text.size() bytes.
+char* writeField(char* out, std::string_view text) {
+    const char* const from = text.data();
+    const size_t size = text.size();
+    // Copied as it is while looking for control characters, which stored texts hardly ever
+    // hold; the rare field that does is mended in place.
+    unsigned char lowest = 0xFF;
+    for (size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(from[i]);
+        out[i] = static_cast<char>(c);
+        lowest = c < lowest ? c : lowest;
+    }
+    if (lowest < ' ')
+        for (size_t i = 0; i < size; ++i)
+            if (out[i] == kFieldSeparator || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    char* end = out + size;
+    while (end > out && end[-1] == ' ') --end;
+    // A field of blanks only keeps one blank.
+    return end == out && size != 0 ? out + 1 : end;
+}
+
+// The two digits of every number below 100.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+char* writeTwoDigits(char* out, unsigned value) {
+    std::memcpy(out, &kDigitPairs[2 * value], 2);
+    return out + 2;
+}
+
+// The longest text of a signed 16-bit value ("-32768"), and of any long.
+constexpr size_t kMaxShortNumberText = 6;
+constexpr size_t kMaxNumberText = 20;
+
+// A decimal number with a leading "-" when negative. Nearly every number in a game file is an id,
+// a link or a day count of a few digits, which are written without a division loop.
+char* writeNumber(char* out, long value) {
+    unsigned long rest = static_cast<unsigned long>(value);
+    if (value < 0) {
+        *out++ = '-';
+        rest = 0UL - rest;
+    }
+    if (rest < 100000) {
+        auto v = static_cast<unsigned>(rest);
+        if (v < 10) {
+            *out++ = static_cast<char>('0' + v);
+            return out;
+        }
+        if (v < 100) return writeTwoDigits(out, v);
+        if (v < 1000) {
+            *out++ = static_cast<char>('0' + v / 100);
+            return writeTwoDigits(out, v % 100);
+        }
+        if (v >= 10000) {
+            *out++ = static_cast<char>('0' + v / 10000);
+            v %= 10000;
+        }
+        out = writeTwoDigits(out, v / 100);
+        return writeTwoDigits(out, v % 100);
+    }
+    char digits[kMaxNumberText];
+    char* first = digits + sizeof digits;
+    do {
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const auto length = static_cast<size_t>(digits + sizeof digits - first);
+    std::memcpy(out, first, length);
+    return out + length;
+}
+
+// Ids and links are stored as signed 16-bit values.
+char* writeId(char* out, const GameNode* node) {
+    return writeNumber(out, node ? static_cast<std::int16_t>(node->id) : 0);
+}
+
+char* writeLineEnd(char* out) {
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
 }
 
 char resultLetter(GameResult result) {
@@ -95,11 +182,6 @@ char orientationLetter(ViewOrientation orientation) {
         return 'N';
     }
     return 'W';
-}
-
-// Ids and links are stored as signed 16-bit values.
-void appendId(std::string& out, const GameNode* node) {
-    appendNumber(out, node ? static_cast<std::int16_t>(node->id) : 0);
 }
 
 // The file name with its extension (from the last dot after the last separator) replaced.
@@ -584,60 +666,85 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 std::string gameFileText(Session& session) {
     GameTree& tree = session.tree;
     const GameHeader& h = session.header;
+    const std::string* const headerFields[] = {
+        &h.white,       &h.black,  &h.tournament, &h.startDate, &h.adjudicationDate,
+        &h.myReference, &h.comment};
+    // The longest forms of the lines besides their text fields.
+    constexpr size_t kHeaderLineFixed = 7 + 2 + 2;
+    constexpr size_t kOptionsLineFixed = kMaxNumberText + 8 + 2;
+    constexpr size_t kSetUpLines = 64 + 2 + 1 + kMaxNumberText + 2;
+    constexpr size_t kNodeLineFixed = 5 * kMaxShortNumberText + 10 + 1 + 2;
+
+    // The nodes in file order, and the length of the longest text they can give, to reserve.
     std::vector<GameNode*> nodes;
-    GameTree::walkSubtree(tree.startNode, [&](GameNode* node, int) {
+    nodes.reserve(static_cast<size_t>(std::max(tree.nodesInUse, 1)));
+    size_t headerLength = kHeaderLineFixed;
+    for (const std::string* field : headerFields) headerLength += field->size();
+    size_t longest = headerLength + kOptionsLineFixed + kSetUpLines;
+    GameTree::walkChildrenFirst(tree.startNode, [&](GameNode* node, int) {
         node->docRow = -1;
         nodes.push_back(node);
+        longest += kNodeLineFixed + node->received.size() + node->sent.size() +
+                   node->comment.size() + node->longMove.size() + node->shortMove.size();
     });
-
     std::string text;
-    text.reserve(600 + nodes.size() * 64);
-    for (const std::string* field : {&h.white, &h.black, &h.tournament, &h.startDate,
-                                     &h.adjudicationDate, &h.myReference, &h.comment}) {
-        appendField(text, *field);
-        text += kFieldSeparator;
-    }
-    text += resultLetter(h.result);
-    text += sideLetter(h.iPlayed);
-    text += "\r\n";
+    text.reserve(longest);
 
-    appendNumber(text, static_cast<long>(nodes.size()));
-    text += " L";
-    text += languageLetter(session.style.language);
-    if (session.style.international) text += 'I';
-    if (h.excludedFromLibrary) text += 'X';
-    text += orientationLetter(session.orientation);
-    if (tree.shortFormsValid) text += '*';
-    if (tree.setUpStart) text += '#';
-    text += "\r\n";
+    char* out = beginWrite(text, headerLength + kOptionsLineFixed + kSetUpLines);
+    for (const std::string* field : headerFields) {
+        out = writeField(out, *field);
+        *out++ = kFieldSeparator;
+    }
+    *out++ = resultLetter(h.result);
+    *out++ = sideLetter(h.iPlayed);
+    out = writeLineEnd(out);
+
+    out = writeNumber(out, static_cast<long>(nodes.size()));
+    *out++ = ' ';
+    *out++ = 'L';
+    *out++ = languageLetter(session.style.language);
+    if (session.style.international) *out++ = 'I';
+    if (h.excludedFromLibrary) *out++ = 'X';
+    *out++ = orientationLetter(session.orientation);
+    if (tree.shortFormsValid) *out++ = '*';
+    if (tree.setUpStart) *out++ = '#';
+    out = writeLineEnd(out);
 
     if (tree.setUpStart) {
         for (int file = 1; file <= 8; ++file)
             for (int rank = 1; rank <= 8; ++rank)
-                text += static_cast<char>(
+                *out++ = static_cast<char>(
                     '0' + tree.startBoard[static_cast<size_t>(cellIndex(file, rank))]);
-        text += "\r\n";
-        text += tree.whiteStarts ? 'T' : 'F';
-        appendNumber(text, tree.startNode->startFlags);
-        text += "\r\n";
+        out = writeLineEnd(out);
+        *out++ = tree.whiteStarts ? 'T' : 'F';
+        out = writeNumber(out, tree.startNode->startFlags);
+        out = writeLineEnd(out);
     }
+    finishWrite(text, out);
 
     for (const GameNode* node : nodes) {
-        appendNumber(text, static_cast<std::int16_t>(node->id));
-        for (const GameNode* link : {node->parent, node->firstChild, node->nextSibling}) {
-            text += kFieldSeparator;
-            appendId(text, link);
+        const std::string* const fields[] = {&node->received, &node->sent, &node->comment,
+                                             &node->longMove, &node->shortMove};
+        size_t lineLength = kNodeLineFixed;
+        for (const std::string* field : fields) lineLength += field->size();
+        out = beginWrite(text, lineLength);
+        out = writeNumber(out, static_cast<std::int16_t>(node->id));
+        *out++ = kFieldSeparator;
+        out = writeId(out, node->parent);
+        *out++ = kFieldSeparator;
+        out = writeId(out, node->firstChild);
+        *out++ = kFieldSeparator;
+        out = writeId(out, node->nextSibling);
+        *out++ = kFieldSeparator;
+        *out++ = node->isGame ? 'T' : 'F';
+        for (const std::string* field : fields) {
+            *out++ = kFieldSeparator;
+            out = writeField(out, *field);
         }
-        text += kFieldSeparator;
-        text += node->isGame ? 'T' : 'F';
-        for (const std::string* field :
-             {&node->received, &node->sent, &node->comment, &node->longMove, &node->shortMove}) {
-            text += kFieldSeparator;
-            appendField(text, *field);
-        }
-        text += kFieldSeparator;
-        appendNumber(text, node->daysTaken);
-        text += "\r\n";
+        *out++ = kFieldSeparator;
+        out = writeNumber(out, node->daysTaken);
+        out = writeLineEnd(out);
+        finishWrite(text, out);
     }
     return text;
 }

@@ -4,18 +4,54 @@
 
 namespace zrk {
 
+namespace {
+
+// Puts a released node back into the state of a default-constructed one. The texts keep their
+// storage, which is what makes reuse worth it. The binding names every field, so a field added to
+// GameNode stops the build here until it is reset as well.
+void makeFresh(GameNode& node) {
+    static const GameNode fresh;
+    auto& [parent, firstChild, nextSibling, isGame, startFlags, received, sent, daysTaken, longMove,
+           shortMove, comment, id, docLevel, docWeight, docRow] = node;
+    parent = fresh.parent;
+    firstChild = fresh.firstChild;
+    nextSibling = fresh.nextSibling;
+    isGame = fresh.isGame;
+    startFlags = fresh.startFlags;
+    received.clear();
+    sent.clear();
+    daysTaken = fresh.daysTaken;
+    longMove.clear();
+    shortMove.clear();
+    comment.clear();
+    id = fresh.id;
+    docLevel = fresh.docLevel;
+    docWeight = fresh.docWeight;
+    docRow = fresh.docRow;
+}
+
+} // namespace
+
+GameTree::~GameTree() {
+    freeTree();
+    while (GameNode* node = freeNodes_) {
+        freeNodes_ = node->nextSibling;
+        delete node;
+    }
+}
+
 void GameTree::freeTree() {
     // Every node goes, so the order does not matter: each node hands on its children's ring
     // before it is released.
-    std::vector<GameNode*> pending;
-    if (startNode) pending.push_back(startNode);
-    while (!pending.empty()) {
-        GameNode* node = pending.back();
-        pending.pop_back();
+    pending_.clear();
+    if (startNode) pending_.push_back(startNode);
+    while (!pending_.empty()) {
+        GameNode* node = pending_.back();
+        pending_.pop_back();
         if (GameNode* first = node->firstChild) {
             GameNode* child = first;
             do {
-                pending.push_back(child);
+                pending_.push_back(child);
                 child = child->nextSibling;
             } while (child && child != first);
         }
@@ -26,13 +62,21 @@ void GameTree::freeTree() {
 }
 
 GameNode* GameTree::allocateNode() {
-    auto* node = new GameNode;
+    GameNode* node = freeNodes_;
+    if (node) {
+        freeNodes_ = node->nextSibling;
+        node->nextSibling = nullptr;
+    } else {
+        node = new GameNode;
+    }
     ++nodesInUse;
     return node;
 }
 
 void GameTree::releaseNode(GameNode* node) {
-    delete node;
+    makeFresh(*node);
+    node->nextSibling = freeNodes_;
+    freeNodes_ = node;
     --nodesInUse;
 }
 
@@ -59,48 +103,12 @@ GameNode* GameTree::gameChild(const GameNode* node) {
     return nullptr;
 }
 
-namespace {
-
-// One node of a post-order walk in progress: the node, and the child whose subtree comes next.
-struct WalkFrame {
-    GameNode* node;
-    GameNode* first; // firstChild as it was when the node's children were entered
-    GameNode* next;  // next child to visit, or null when all are done
-};
-
-// Walks iteratively, so a Game line of tens of thousands of moves needs no deep call stack.
-void walk(GameNode* root, const NodeVisitor& visit, int depthLimit) {
-    if (!root) return;
-    std::vector<WalkFrame> stack;
-    auto enter = [&](GameNode* node) {
-        const bool descend = static_cast<int>(stack.size()) < depthLimit;
-        GameNode* first = descend ? node->firstChild : nullptr;
-        stack.push_back({node, first, first});
-    };
-    enter(root);
-    while (!stack.empty()) {
-        WalkFrame& frame = stack.back();
-        if (frame.next) {
-            GameNode* child = frame.next;
-            GameNode* successor = child->nextSibling;
-            frame.next = (successor == frame.first || !successor) ? nullptr : successor;
-            enter(child);
-            continue;
-        }
-        GameNode* node = frame.node;
-        stack.pop_back();
-        visit(node, static_cast<int>(stack.size()));
-    }
-}
-
-} // namespace
-
 void GameTree::walkSubtree(GameNode* node, const NodeVisitor& visit) {
-    walk(node, visit, 1 << 30);
+    walkChildrenFirst(node, visit);
 }
 
 void GameTree::walkSubtreeToDepth(GameNode* node, const NodeVisitor& visit, int depthLimit) {
-    walk(node, visit, depthLimit);
+    walkChildrenFirst(node, visit, depthLimit);
 }
 
 void GameTree::walkParentsFirst(GameNode* node, const std::function<void(GameNode*)>& visit) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "record/game_node.h"
 #include "rules/board.h"
@@ -19,12 +20,14 @@ using NodeVisitor = std::function<void(GameNode*, int depth)>;
 // The tree owns its nodes; every node but the start node sits exactly once in its parent's child
 // ring, ids are unique and lastId is at least the largest id in the tree. The Game line is the
 // path from the start node through the children whose isGame is set.
+// Released nodes are kept for reuse until the tree itself goes, so replacing one game by the next
+// (a batch import writes thousands in a row) costs no allocation once the first is built.
 class GameTree {
 public:
     GameTree() = default;
     GameTree(const GameTree&) = delete;
     GameTree& operator=(const GameTree&) = delete;
-    ~GameTree() { freeTree(); }
+    ~GameTree();
 
     GameNode* startNode = nullptr;
     GameNode* currentNode = nullptr;
@@ -45,8 +48,10 @@ public:
     // Releases every node.
     void freeTree();
 
-    // A fresh node with the defaults of a new move (empty texts, no days recorded).
+    // A fresh node with the defaults of a new move (empty texts, no days recorded), whether newly
+    // made or a released one reused.
     GameNode* allocateNode();
+    // The node is kept for a later allocateNode; it must no longer be linked into the tree.
     void releaseNode(GameNode* node);
 
     // Links node into the ring of parent's children: as the only child when parent is a leaf,
@@ -64,6 +69,10 @@ public:
     static void walkSubtree(GameNode* node, const NodeVisitor& visit);
     // The same, visiting nodes at depths 0 to the limit only.
     static void walkSubtreeToDepth(GameNode* node, const NodeVisitor& visit, int depthLimit);
+    // walkSubtree's order with the visitor called directly, for the paths that touch every node
+    // of every game (writing game files). visit(GameNode*, int depth).
+    template <typename Visit>
+    static void walkChildrenFirst(GameNode* node, Visit&& visit, int depthLimit = 1 << 30);
     // Parents before children: the node; for a Variation move its children; then the siblings
     // that follow it in its ring; for a Game move its children last.
     static void walkParentsFirst(GameNode* node, const std::function<void(GameNode*)>& visit);
@@ -73,6 +82,46 @@ public:
 
     // The number of nodes of the subtree, the node included.
     static int subtreeSize(GameNode* node);
+
+private:
+    // Released nodes, chained through nextSibling.
+    GameNode* freeNodes_ = nullptr;
+    // freeTree's work list, kept so that freeing a tree allocates nothing.
+    std::vector<GameNode*> pending_;
 };
+
+template <typename Visit>
+void GameTree::walkChildrenFirst(GameNode* root, Visit&& visit, int depthLimit) {
+    // One node of the walk in progress: the node, and the child whose subtree comes next.
+    struct Frame {
+        GameNode* node;
+        GameNode* first; // firstChild as it was when the node's children were entered
+        GameNode* next;  // next child to visit, or null when all are done
+    };
+    if (!root) return;
+    // Iterative, so a Game line of tens of thousands of moves needs no deep call stack; a typical
+    // game's depth fits the first reservation.
+    std::vector<Frame> stack;
+    stack.reserve(256);
+    auto enter = [&](GameNode* node) {
+        const bool descend = static_cast<int>(stack.size()) < depthLimit;
+        GameNode* first = descend ? node->firstChild : nullptr;
+        stack.push_back({node, first, first});
+    };
+    enter(root);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next) {
+            GameNode* child = frame.next;
+            GameNode* successor = child->nextSibling;
+            frame.next = (successor == frame.first || !successor) ? nullptr : successor;
+            enter(child);
+            continue;
+        }
+        GameNode* node = frame.node;
+        stack.pop_back();
+        visit(node, static_cast<int>(stack.size()));
+    }
+}
 
 } // namespace zrk

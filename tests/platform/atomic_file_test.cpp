@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 namespace zrk {
 namespace {
@@ -41,6 +44,32 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
     EXPECT_FALSE(error.empty());
     ASSERT_TRUE(readWholeFile(file, bytes));
     EXPECT_EQ(bytes, "second\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// A new file is written in place; when the disk refuses part of it, no piece of it stays behind.
+TEST(AtomicFile, NewFileIsWholeOrAbsent) {
+    TempDir dir;
+    const std::string file = (dir.path / "0001.ZRK").string();
+    const std::string bytes(1000, 'x');
+    std::string error, read;
+    ASSERT_TRUE(writeFileAtomically(file, bytes, error)) << error;
+    ASSERT_TRUE(readWholeFile(file, read));
+    EXPECT_EQ(read, bytes);
+
+    // Files may not grow past 200 bytes: the first write is cut short, the next one refused.
+    const std::string second = (dir.path / "0002.ZRK").string();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 200;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = writeFileAtomically(second, bytes, error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "Cannot write file " + second);
+    EXPECT_FALSE(fs::exists(second));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
