@@ -1,6 +1,7 @@
 #include "interchange/pgn_import.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp1252.h"
 #include "record/game_tree.h"
@@ -313,7 +314,21 @@ private:
                 if (c != '{' && c != '(' && c != '[') out[n++] = c;
             };
             collect(cur_);
-            for (size_t i = pos_; i < end && n < kMaxCollectedComment; ++i) collect(asRead(text_[i]));
+            // Most comments hold no bracket or control character: they are copied whole and
+            // looked at once.
+            const size_t take = std::min(end - pos_, kMaxCollectedComment - n);
+            std::memcpy(out + n, text_.data() + pos_, take);
+            bool plain = true;
+            for (size_t i = n; i < n + take; ++i) {
+                const auto c = static_cast<unsigned char>(out[i]);
+                plain &= c >= 32 && c != '{' && c != '(' && c != '[';
+            }
+            if (plain) {
+                n += take;
+            } else {
+                for (size_t i = pos_; i < end && n < kMaxCollectedComment; ++i)
+                    collect(asRead(text_[i]));
+            }
             comment.resize(n);
         }
         if (end > pos_) cur_ = asRead(text_[end - 1]);

@@ -131,6 +131,29 @@ TEST_F(ImportFixture, LongCommentsAreCutToTheNodesLimit) {
     EXPECT_EQ(line[2]->comment, "xyz)"); // opening brackets dropped, other closings kept
 }
 
+// Comments are read in one go when no label is shown, character by character when it is: both
+// ways keep the same texts.
+TEST_F(ImportFixture, CommentsAreTheSameWithAndWithoutTheLabel) {
+    const std::string text = "1. e4 {plain} e5 {tab\there (x [y} 2. Nf3 {" + kLongComment +
+                             "} Nc6 {" + std::string(300, 'b') + "(" + "} 3. Bb5 {unclosed a(b";
+    auto comments = [&](bool withLabel) {
+        FakeUi quiet;
+        Session s(quiet);
+        ImportOptions options;
+        if (withLabel) options.showLabel = [](const std::string&) {};
+        importGameText(s, text, options);
+        std::vector<std::string> all;
+        for (const GameNode* node : gameLineNodes(s)) all.push_back(node->comment);
+        return all;
+    };
+    const std::vector<std::string> fast = comments(false);
+    ASSERT_EQ(fast.size(), 5u);
+    EXPECT_EQ(fast[0], "plain");
+    EXPECT_EQ(fast[1], "tab here x y");
+    EXPECT_EQ(fast[3], std::string(kMaxCommentText, 'b'));
+    EXPECT_EQ(fast, comments(true));
+}
+
 TEST_F(ImportFixture, TagsFillTheHeader) {
     importGameText(session, "[Event \"Open\"]\n[Site \"?\"]\n[Date \"2024.03.01\"]\n"
                             "[Round \"3\"]\n[White \"Smith, John\"]\n[Black \"?\"]\n"
