@@ -72,7 +72,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     static std::atomic<unsigned> serial{0};
     const fs::path target(path);
     const fs::path temporary =
-        target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(serial++));
+        target.parent_path() /
+        (target.filename().string() + ".tmp" + std::to_string(serial++));
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {

@@ -46,6 +46,7 @@ void finishWrite(std::string& text, const char* end) {
 char* writeField(char* out, std::string_view text) {
     const char* const from = text.data();
     const size_t size = text.size();
+    if (size == 0) return out; // most dates and comments
     // Copied as it is while looking for control characters, which stored texts hardly ever
     // hold; the rare field that does is mended in place.
     unsigned char lowest = 0xFF;
