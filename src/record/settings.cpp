@@ -22,7 +22,8 @@ std::string settingsPath(const std::string& directory) {
 
 std::string recentPrefix(int k) {
     std::string prefix(1, '&');
-    prefix += std::to_string(k);
+    if (k >= 0 && k <= 9) prefix += static_cast<char>('0' + k);
+    else prefix += std::to_string(k);
     prefix += ' ';
     return prefix;
 }
@@ -41,19 +42,28 @@ std::string Settings::recentPath(int k) const {
 void updateRecentFiles(Settings& settings, const std::string& path, bool quietMode,
                        bool importing) {
     if (quietMode || importing) return;
-    if (settings.recentPath(1) == path) return;
+    // Written in place: a multiple import passes here once for every game file it writes.
+    auto& entries = settings.recentFiles;
+    auto pathOf = [&](int k) {
+        const std::string& caption = entries[static_cast<size_t>(k - 1)].caption;
+        return caption.size() > 3 ? std::string_view(caption).substr(3) : std::string_view();
+    };
+    if (pathOf(1) == path) return;
     int k = Settings::kRecentFiles;
     for (int j = 2; j <= 7; ++j)
-        if (settings.recentPath(j) == path) {
+        if (pathOf(j) == path) {
             k = j;
             break;
         }
-    auto& entries = settings.recentFiles;
     for (int j = k; j >= 2; --j) {
-        entries[static_cast<size_t>(j - 1)].caption = recentPrefix(j) + settings.recentPath(j - 1);
+        std::string& caption = entries[static_cast<size_t>(j - 1)].caption;
+        const std::string_view previous = pathOf(j - 1);
+        caption.assign(recentPrefix(j));
+        caption.append(previous);
         entries[static_cast<size_t>(j - 1)].shown = entries[static_cast<size_t>(j - 2)].shown;
     }
-    entries[0].caption = recentPrefix(1) + path;
+    entries[0].caption.assign(recentPrefix(1));
+    entries[0].caption.append(path);
     entries[0].shown = true;
 }
 
