@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace zrk::cli {
 namespace {
 
@@ -78,7 +80,11 @@ namespace zrk::cli {
 namespace {
 
 struct CheckFiles : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zrk_cli_check";
+    // Each test its own directory: ctest runs the tests of this fixture side by side.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("zrk_cli_check_" + std::to_string(::getpid()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/fatal_error.h"
 #include "rules/board.h"
 
@@ -47,7 +49,7 @@ struct BitmapDirectory : ::testing::Test {
     fs::path dir;
     BitmapDirectory() {
         dir = fs::temp_directory_path() /
-              ("zrk_bitmaps_" + std::string(::testing::UnitTest::GetInstance()
+              ("zrk_bitmaps_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()
                                                 ->current_test_info()
                                                 ->name()));
         fs::remove_all(dir);

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
 #include "record/game_file.h"
@@ -24,7 +26,8 @@ struct GameFileFixture : ::testing::Test {
     void SetUp() override {
         dir =
             std::filesystem::temp_directory_path() /
-            ("zrk_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("zrk_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

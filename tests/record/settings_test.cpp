@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
 
@@ -56,7 +58,8 @@ TEST(SettingsFile, FlagsAreReadAnywhereAndWrittenInOrder) {
 }
 
 TEST(SettingsFile, ReadAndWriteOnDisk) {
-    const auto dir = std::filesystem::temp_directory_path() / "zrk_settings";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zrk_settings_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     testing::FakeUi ui;
