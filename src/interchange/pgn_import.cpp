@@ -318,12 +318,14 @@ private:
             // looked at once.
             const size_t take = std::min(end - pos_, kMaxCollectedComment - n);
             std::memcpy(out + n, text_.data() + pos_, take);
-            bool plain = true;
-            for (size_t i = n; i < n + take; ++i) {
-                const auto c = static_cast<unsigned char>(out[i]);
-                plain &= c >= 32 && c != '{' && c != '(' && c != '[';
+            const auto* copied = reinterpret_cast<const unsigned char*>(out + n);
+            unsigned special = 0;
+            for (size_t i = 0; i < take; ++i) {
+                const unsigned c = copied[i];
+                special |= static_cast<unsigned>(c < 32) | static_cast<unsigned>(c == '{') |
+                           static_cast<unsigned>(c == '(') | static_cast<unsigned>(c == '[');
             }
-            if (plain) {
+            if (special == 0) {
                 n += take;
             } else {
                 for (size_t i = pos_; i < end && n < kMaxCollectedComment; ++i)
