@@ -193,13 +193,17 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
         if (request.beforeGame) request.beforeGame(i);
         RangeGameReport game;
         game.number = i;
-        game.import = importGame(session, file, i, request.excludeFromLibrary);
+        // The lists are written out once, for the last game, after the loop.
+        ImportOptions options;
+        options.finalLists = false;
+        game.import = importGame(session, file, i, request.excludeFromLibrary, options);
         session.tree.fileName = numberedGameFileName(i);
         game.path = (folder / session.tree.fileName).string();
         game.written = write(session, game.path);
         report.games.push_back(std::move(game));
         session.ui.processEvents();
     }
+    session.computeLegalMoves();
     return report;
 }
 

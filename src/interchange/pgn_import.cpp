@@ -139,7 +139,8 @@ public:
         session_.tree.quietMode = false;
         session_.replayMode = false;
         session_.deferListTexts = false;
-        result_.finalOutcome = session_.computeLegalMoves();
+        result_.finalOutcome =
+            options_.finalLists ? session_.computeLegalMoves() : session_.computeOutcome();
         if (session_.display) session_.display->redraw();
         return std::move(result_);
     }

@@ -18,6 +18,11 @@ struct ImportOptions {
     // Text that is not Windows-1252 already (the clipboard, a PGN file as it was read) is taken
     // as UTF-8 when it reads as UTF-8 throughout. A caller that has converted the text clears it.
     bool detectUtf8 = true;
+    // After the last move the session's lists are rebuilt for the position reached. A caller
+    // that goes straight on to another game (the multiple import) clears it: the end of the game
+    // is still found and written into the comment, but the lists wait until they are asked for
+    // (Session::ensureLegalMoves, Session::computeLegalMoves).
+    bool finalLists = true;
 };
 
 // What one import did. Every message shown through the Ui is also kept here, in order.

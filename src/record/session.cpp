@@ -63,11 +63,27 @@ PositionOutcome Session::computeLegalMoves() {
         buildLegalMoveList(position, children_, legalMoves);
     }
 
+    return announce(static_cast<int>(legalMoves.size()));
+}
+
+PositionOutcome Session::computeOutcome() {
+    collectChildren(children_);
+    legalMoves.clear();
+    shortMoves.clear();
+    legalMovesDeferred_ = true;
+    shortMovesDeferred_ = true;
+    shortListBuilt = true;
+    replayTarget_ = kNoReplayMoves;
+    GeneratedMove moves[kMaxMoves];
+    return announce(generateLegalMoves(position, moves, false));
+}
+
+PositionOutcome Session::announce(int moveCount) {
     PositionOutcome outcome;
-    outcome.moveCount = static_cast<int>(legalMoves.size());
+    outcome.moveCount = moveCount;
     if (tree.quietMode || replayMode) return outcome;
     outcome.announced = true;
-    if (legalMoves.empty()) {
+    if (moveCount == 0) {
         const bool inCheck = position.whiteToMove() ? whiteKingAttacked(position.board)
                                                     : blackKingAttacked(position.board);
         (inCheck ? outcome.checkmate : outcome.stalemate) = true;

@@ -90,6 +90,9 @@ public:
     // reports the end of the game unless quietMode or replayMode is set. A mate or stalemate
     // writes " # " or "Stalemate" into an empty comment of the current node.
     PositionOutcome computeLegalMoves();
+    // The same outcome, announced the same way, with the lists left to be written out when
+    // asked for (ensureLegalMoves, ensureShortMoves) or by the next computeLegalMoves.
+    PositionOutcome computeOutcome();
     // With deferListTexts the lists are written out only when asked for: these fill legalMoves
     // and shortMoves then. Otherwise they hold them already.
     const LegalMoveList& ensureLegalMoves();
@@ -151,6 +154,7 @@ public:
 
 
 private:
+    PositionOutcome announce(int moveCount);
     void redraw();
     void playStored(GameNode* node);
     void collectChildren(std::vector<ChildMove>& children) const;

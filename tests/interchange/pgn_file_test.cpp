@@ -198,6 +198,27 @@ TEST_F(RangeFixture, ImportsEachGameIntoANumberedFile) {
     EXPECT_EQ(ui.eventsRun, 2);
 }
 
+// Each game's end is still found while the lists wait: the mate goes into the last move's
+// comment before the file is written, and the last game leaves its lists behind as a single
+// import would.
+TEST_F(RangeFixture, MatesAreWrittenAndTheLastGameKeepsItsLists) {
+    const PgnFile file = PgnFile::fromText(
+        "[Event \"Mate\"]\n1. f3 e5 2. g4 Qh4#\n[Event \"Open\"]\n1. e4 e5 2. Nf3\n", "m.pgn");
+    std::vector<std::string> lastComments;
+    GameWriter commentWriter = [&](Session& s, const std::string&) {
+        lastComments.push_back(s.tree.currentNode->comment);
+        return true;
+    };
+    ASSERT_TRUE(importRange(session, file, request("1", "2"), commentWriter).started);
+    EXPECT_EQ(lastComments, (std::vector<std::string>{" # ", ""}));
+
+    Session single(ui);
+    importGame(single, file, 2, true);
+    EXPECT_EQ(session.legalMoves, single.legalMoves);
+    EXPECT_EQ(session.shortMoves, single.shortMoves);
+    EXPECT_EQ(session.legalMoves.size(), 29u); // Black's replies to 2. Nf3
+}
+
 TEST_F(RangeFixture, SingleGameRange) {
     const PgnFile file = PgnFile::fromText(kThreeGames, "club.pgn");
     const RangeImportReport report = importRange(session, file, request("3", "3"), writer);
