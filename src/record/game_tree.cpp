@@ -10,7 +10,7 @@ namespace {
 // storage, which is what makes reuse worth it. The binding names every field, so a field added to
 // GameNode stops the build here until it is reset as well.
 void makeFresh(GameNode& node) {
-    static constexpr GameNode fresh{};
+    static const GameNode fresh;
     auto& [parent, firstChild, nextSibling, isGame, startFlags, received, sent, daysTaken, longMove,
            shortMove, comment, id, docLevel, docWeight, docRow] = node;
     parent = fresh.parent;
