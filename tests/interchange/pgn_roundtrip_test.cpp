@@ -12,9 +12,12 @@ namespace {
 using testing::FakeUi;
 
 void expectImportedAsPlayed(const testing::RandomPgnGame& game, const std::string& text,
-                            unsigned seed) {
+                            unsigned seed, const std::string& startFen = "") {
     FakeUi ui;
     Session session(ui);
+    if (!startFen.empty()) {
+        ASSERT_TRUE(testing::startFromFen(session, startFen));
+    }
     const ImportResult result = importGameText(session, text);
     SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + text);
     EXPECT_TRUE(ui.messages().empty()) << ui.messages().front();
@@ -42,6 +45,27 @@ TEST(PgnRoundTrip, RandomLegalGamesComeBackWhole) {
         expectImportedAsPlayed(game, game.text, seed);
         if (::testing::Test::HasFailure()) return;
     }
+}
+
+// Set-up positions crowded with pins, discovered checks, castling, en passant and promotions,
+// where the importer's shortcuts (moves found by piece and square, pins and checks read from the
+// lines) have the most to get wrong.
+TEST(PgnRoundTrip, RandomGamesFromSetUpPositions) {
+    const char* const starts[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    };
+    unsigned seed = 5000;
+    for (const char* fen : starts)
+        for (int game = 0; game < 40; ++game, ++seed) {
+            std::mt19937 rng(seed);
+            const testing::RandomPgnGame played = testing::randomPgnGame(rng, 60, true, true, fen);
+            expectImportedAsPlayed(played, played.text, seed, fen);
+            if (::testing::Test::HasFailure()) return;
+        }
 }
 
 TEST(PgnRoundTrip, TheSameGamesAsUtf8) {

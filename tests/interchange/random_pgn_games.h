@@ -1,10 +1,12 @@
 #pragma once
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/quiet_ui.h"
+#include "interchange/pgn_test_support.h"
 #include "record/session.h"
 
 namespace zrk::testing {
@@ -77,13 +79,16 @@ inline std::string writtenMove(std::mt19937& rng, const std::string& longMove,
 
 } // namespace detail
 
-// Plays about plies random legal moves (fewer when the game ends) and writes them as PGN.
+// Plays about plies random legal moves (fewer when the game ends) and writes them as PGN, from
+// the initial position or from the position of a FEN text.
 inline RandomPgnGame randomPgnGame(std::mt19937& rng, int plies, bool withComments = true,
-                                   bool cp1252Text = true) {
+                                   bool cp1252Text = true, const std::string& startFen = "") {
     QuietUi ui;
     Session session(ui);
     session.tree.quietMode = true;
     session.replayMode = true;
+    if (!startFen.empty() && !startFromFen(session, startFen))
+        throw std::invalid_argument("bad FEN " + startFen);
     RandomPgnGame game;
     game.white = detail::replaceAll(detail::randomText(rng, 20, cp1252Text), "\"", "'");
     game.black = detail::replaceAll(detail::randomText(rng, 20, cp1252Text), "\"", "'");
@@ -107,7 +112,7 @@ inline RandomPgnGame randomPgnGame(std::mt19937& rng, int plies, bool withCommen
         game.shortMoves.push_back(node->shortMove);
         if (white)
             moves += std::to_string(number) + (rng() % 2 ? ". " : ".");
-        else if (rng() % 4 == 0)
+        else if (ply == 0 || rng() % 4 == 0) // the moves start with a number, "1... " for Black
             moves += std::to_string(number) + "... ";
         moves += detail::writtenMove(rng, node->longMove, node->shortMove);
         if (rng() % 5 == 0) moves += rng() % 2 ? "!" : " $" + std::to_string(rng() % 20);
