@@ -501,8 +501,7 @@ private:
                      : session_.playEntry(list[static_cast<size_t>(found)]) != nullptr;
         if (!played) {
             // The session has said why.
-            result_.stopMessage = "No more moves can be added: a game holds at most " +
-                                  std::to_string(kMaxNodeId) + " moves";
+            result_.stopMessage = moveLimitMessage();
             return false;
         }
         ++result_.movesImported;

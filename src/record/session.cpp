@@ -11,6 +11,11 @@ std::string validMovesTitle(int count) {
     return std::to_string(count) + " valid move" + (count == 1 ? "" : "s");
 }
 
+std::string moveLimitMessage() {
+    return "No more moves can be added: a game holds at most " + std::to_string(kMaxNodeId) +
+           " moves";
+}
+
 StartSetup Session::startSetup() const {
     StartSetup start;
     start.setUpStart = tree.setUpStart;
@@ -137,16 +142,6 @@ std::span<const GeneratedMove> Session::replayMovesTo(int toFile, int toRank,
     return {replayMoves_.data(), static_cast<size_t>(replayCount_)};
 }
 
-MoveEntry Session::entryOf(const GeneratedMove& move) const {
-    GeneratedMove withCheck = move;
-    withCheck.givesCheck = givesCheck(position, move);
-    char buf[20];
-    const int n = writeLongMoveText(withCheck, position.board, buf + 2);
-    buf[0] = treeMarkOf(std::string_view(buf + 2, static_cast<size_t>(n)), children_);
-    buf[1] = ' ';
-    return MoveEntry(buf, static_cast<size_t>(n + 2));
-}
-
 const ShortMoveList& Session::ensureShortMoves() {
     if (shortMovesDeferred_) {
         buildMoveLists(position, children_, legalMoves, shortMoves);
@@ -251,8 +246,7 @@ namespace {
 
 bool refuseNewId(Ui& ui, const GameTree& tree) {
     if (tree.lastId < kMaxNodeId) return false;
-    ui.message("No more moves can be added: a game holds at most " + std::to_string(kMaxNodeId) +
-               " moves");
+    ui.message(moveLimitMessage());
     return true;
 }
 

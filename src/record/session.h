@@ -44,6 +44,9 @@ struct PositionOutcome {
 // "20 valid moves", "1 valid move", "0 valid moves".
 std::string validMovesTitle(int count);
 
+// What a game that already holds the most moves a file can store says to one more.
+std::string moveLimitMessage();
+
 // The one game being worked on, with everything that goes with it: the position on the board and
 // its two move lists, the tree, the header, the notation and the view. There is exactly one per
 // process, owned by the main window (or by a batch command) and passed by reference.
@@ -61,8 +64,8 @@ public:
     // Set while the program itself plays moves (imports): short forms are computed, nothing is
     // shown and no game end is announced.
     bool replayMode = false;
-    // With replayMode, a caller that reads the moves only through replayMoves() and entryOf()
-    // may set this: the lists are then written out only when asked for, which is most of the
+    // With replayMode, a caller that reads the moves only through replayMovesTo() and plays them
+    // with playReplayed() may set this: the lists are then written out only when asked for, which is most of the
     // cost of an import.
     bool deferListTexts = false;
 
@@ -103,10 +106,8 @@ public:
     // moves of that kind of piece are needed. Once every legal move was generated for a position,
     // all of them are given whatever is asked: callers pick the moves they want by their texts.
     std::span<const GeneratedMove> replayMovesTo(int toFile, int toRank, int pieceType = 0) const;
-    // The list entry of one of those moves, with its tree mark and check sign.
-    MoveEntry entryOf(const GeneratedMove& move) const;
-    // Plays one of the moves replayMovesTo gave, as playEntry(entryOf(move)) would, without
-    // writing the list entry out and reading it back. rivals holds the moves replayMovesTo gave
+    // Plays one of the moves replayMovesTo gave, as playEntry would play its list entry, without
+    // writing the entry out and reading it back. rivals holds the moves replayMovesTo gave
     // with it: every legal move of that kind of piece to that square, from which the move's short
     // form is worked out.
     GameNode* playReplayed(const GeneratedMove& move, std::span<const GeneratedMove> rivals);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
+
+#include "platform/file_size_limit.h"
 
 namespace zrk {
 namespace {
@@ -59,14 +59,8 @@ TEST(AtomicFile, NewFileIsWholeOrAbsent) {
 
     // Files may not grow past 200 bytes: the first write is cut short, the next one refused.
     const std::string second = (dir.path / "0002.ZRK").string();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 200;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = writeFileAtomically(second, bytes, error);
-    setrlimit(RLIMIT_FSIZE, &old);
+    const bool written =
+        testing::withFileSizeLimit(200, [&] { return writeFileAtomically(second, bytes, error); });
     EXPECT_FALSE(written);
     EXPECT_EQ(error, "Cannot write file " + second);
     EXPECT_FALSE(fs::exists(second));

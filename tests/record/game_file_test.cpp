@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
+#include "platform/file_size_limit.h"
 #include "record/game_file_fixture.h"
 
 namespace zrk {
@@ -455,14 +452,8 @@ TEST_F(GameFileFixture, FailedSaveLeavesThePreviousFileWhole) {
     session.tree.modified = true;
 
     // The disk refuses the file half-way: files may not grow past 200 bytes.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 200;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const SaveOutcome outcome = saveGame(session, path("g.zrk"));
-    setrlimit(RLIMIT_FSIZE, &old);
+    const SaveOutcome outcome =
+        testing::withFileSizeLimit(200, [&] { return saveGame(session, path("g.zrk")); });
 
     EXPECT_EQ(outcome, SaveOutcome::NotWritten);
     EXPECT_EQ(ui.messages().back(), "Cannot open " + path("g.zrk"));

@@ -295,10 +295,16 @@ TEST_F(SessionFixture, DeferredListsAreWrittenWhenAskedFor) {
     EXPECT_TRUE(session.legalMoves.empty());
     const auto toD5 = session.replayMovesTo(4, 5);
     ASSERT_EQ(toD5.size(), 1u); // only the e-pawn takes on d5
-    EXPECT_EQ(session.entryOf(toD5[0]).substr(2), " e4xd5");
+    EXPECT_EQ(longMoveText(toD5[0], session.position.board), " e4xd5");
     EXPECT_EQ(session.shortFormOf(" e4xd5"), " exd5");
     EXPECT_EQ(session.ensureShortMoves(), shortList);
     EXPECT_EQ(session.ensureLegalMoves(), legal);
+    // Played straight from the generated move, it gets the node its list entry would give.
+    const GameNode* node = session.playReplayed(toD5[0], toD5);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->longMove, " e4xd5");
+    EXPECT_EQ(node->shortMove, " exd5");
+    EXPECT_EQ(session.tree.currentNode, node);
     session.replayMode = session.deferListTexts = false;
 }
 
