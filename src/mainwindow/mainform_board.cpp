@@ -1,5 +1,7 @@
 // The board image: drawing it and entering moves by dragging a piece.
+#include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -44,8 +46,10 @@ bool boardWhiteAtBottom(const Session& session) {
 } // namespace
 
 void TChess::BoardImageMouseDown(QMouseEvent* event) {
-    // The right-mouse menu belongs to the menus; a right press does nothing on the board yet.
-    if (event->button() == Qt::RightButton) return;
+    if (event->button() == Qt::RightButton) {
+        RightMousePopup(BoardImage, event->position().toPoint());
+        return;
+    }
     runGuarded(ui_, [&] {
         const Square square = squareOf(event, boardWhiteAtBottom(session_));
         if (!square.onBoard()) return;
@@ -86,6 +90,25 @@ void TChess::BoardImageMouseUp(QMouseEvent* event) {
         }
         }
     });
+}
+
+void TChess::setOrientation(ViewOrientation orientation) {
+    session_.orientation = orientation;
+    // The orientation is stored in the game file.
+    session_.tree.modified = true;
+    syncChecks();
+    redraw();
+}
+
+void TChess::SwapClick() {
+    session_.orientation = swapped(session_.orientation);
+    syncChecks();
+    redraw();
+}
+
+void TChess::ReversedKnightsClick() {
+    session_.settings.reversedKnights = !session_.settings.reversedKnights;
+    redraw();
 }
 
 } // namespace zrk

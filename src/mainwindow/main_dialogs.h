@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+#include "record/compress_form.h"
+
+namespace zrk {
+
+// Every dialog of the program, created once, right after the main window, and kept until the
+// end; a command shows the existing window modally. The members are created in the order they
+// are declared here, which is the program's order of creation: the main window first, so that
+// the dialogs may refer to it, then the loading window, the About box, the game details, the
+// Backtrack and variation-removal dialogs, the move details, the analysis document, the
+// clipboard dialog, the language window and the rest, ending with the compression window.
+// Windows that are not built yet take their place in this list when they are.
+class MainDialogs {
+public:
+    explicit MainDialogs(QWidget* mainWindow) : compressForm(mainWindow) {}
+
+    TCompressForm compressForm;
+};
+
+} // namespace zrk
