@@ -54,6 +54,7 @@ void TChess::createMenus() {
             [this] { CompressDirectoryClick(); });
     N12 = File1->addSeparator();
     N12->setObjectName("N12");
+    actions_["N12"] = N12;
     for (int k = 1; k <= Settings::kRecentFiles; ++k) {
         const std::string name = "NFile" + std::to_string(k);
         recentItems_[k - 1] = addItem(File1, name.c_str(), "", [this, k] { RecentFileClick(k); });
@@ -112,6 +113,7 @@ void TChess::createMenus() {
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");
     Date1->setEnabled(false);
+    actions_["Date1"] = Date1;
 
     // Until a game is open only the File and Help menus are there.
     for (QMenu* menu : {Edit1, Move1, View1}) menu->menuAction()->setVisible(false);
