@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include "mainwindow/backtrak_form.h"
+#include "mainwindow/kill_var_form.h"
+#include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
 
 namespace zrk {
@@ -15,8 +18,13 @@ namespace zrk {
 // Windows that are not built yet take their place in this list when they are.
 class MainDialogs {
 public:
-    explicit MainDialogs(QWidget* mainWindow) : compressForm(mainWindow) {}
+    explicit MainDialogs(QWidget* mainWindow)
+        : backTrakForm(mainWindow), killVarForm(mainWindow), lingoSelect(mainWindow),
+          compressForm(mainWindow) {}
 
+    TBackTrakForm backTrakForm;
+    TKillVarForm killVarForm;
+    TLingoSelect lingoSelect;
     TCompressForm compressForm;
 };
 

@@ -1,5 +1,6 @@
 #include "mainwindow/mainform.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
@@ -75,8 +76,13 @@ TChess::TChess(const MainWindowPorts& ports)
 
     dialogs_ = std::make_unique<MainDialogs>(this);
     dialogs_->compressForm.setStartDir(session_.settings.startDir);
-    connect(&dialogs_->compressForm, &TCompressForm::helpRequested, this,
-            [this](int topic) { showHelp(topic); });
+    const auto help = [this](int topic) { showHelp(topic); };
+    connect(&dialogs_->compressForm, &TCompressForm::helpRequested, this, help);
+    connect(&dialogs_->backTrakForm, &TBackTrakForm::helpRequested, this, help);
+    connect(&dialogs_->killVarForm, &TKillVarForm::helpRequested, this, help);
+    connect(&dialogs_->lingoSelect, &TLingoSelect::helpRequested, this, help);
+    // The position of a new window: the empty board, not yet to be played on.
+    redraw();
 }
 
 TChess::~TChess() { session_.display = nullptr; }
@@ -244,6 +250,10 @@ void TChess::runCommand(const std::function<void()>& work) {
     syncCaption();
     syncChecks();
     syncRecentFiles();
+}
+
+int TChess::runDialog(QDialog& dialog) {
+    return ports_.runDialog ? ports_.runDialog(dialog) : dialog.exec();
 }
 
 MoveListOptions TChess::listOptions() const {

@@ -25,6 +25,7 @@
 #include "record/session.h"
 
 class QAction;
+class QDialog;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -70,6 +71,9 @@ struct MainWindowPorts {
     Clipboard* clipboard = nullptr;
     // The directory the program was started in; the current directory when empty.
     std::string startDir;
+    // Shows a dialog modally and returns its result; exec() when empty. Tests answer the
+    // dialog here instead of waiting for a user.
+    std::function<int(QDialog&)> runDialog;
 };
 
 // The main window: the board, the status labels, the legal-move list and the comment box in a
@@ -221,6 +225,7 @@ private:
     void refillLastFew();
     void setHintsShown(bool shown);
     void runCommand(const std::function<void()>& work);
+    int runDialog(QDialog& dialog);
     MoveListOptions listOptions() const;
     std::vector<std::string> shownListLines() const;
 

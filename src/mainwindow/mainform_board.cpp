@@ -4,8 +4,11 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 
+#include "mainwindow/board_bitmaps.h"
 #include "mainwindow/board_moves.h"
+#include "mainwindow/material_difference.h"
 #include "mainwindow/mainform.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
@@ -109,6 +112,28 @@ void TChess::SwapClick() {
 void TChess::ReversedKnightsClick() {
     session_.settings.reversedKnights = !session_.settings.reversedKnights;
     redraw();
+}
+
+void TChess::DifferClick() {
+    // A picture of the difference as it stands now; it is not updated while it is shown.
+    QPixmap table(384, 96);
+    QPainter painter(&table);
+    const QImage& light = bitmaps_.bitmap(kLightSquareBitmap);
+    for (int cell = 0; cell < 16; ++cell)
+        painter.drawImage(QRect((cell % 8) * 48, (cell / 8) * 48, 48, 48), light);
+    for (const DifferCell& cell : materialDifference(session_.position.board))
+        painter.drawImage(QRect(cell.left, cell.top, 48, 48), bitmaps_.bitmap(cell.bitmap));
+    painter.end();
+    DifferTable->setPixmap(table);
+    DifferPanel->setEnabled(true);
+    DifferPanel->show();
+    DifferPanel->raise();
+}
+
+void TChess::DifferCancelClick() {
+    DifferPanel->hide();
+    DifferPanel->setEnabled(false);
+    CommentMemo->setFocus();
 }
 
 } // namespace zrk

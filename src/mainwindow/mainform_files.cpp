@@ -144,7 +144,7 @@ void TChess::QuickSave(bool fromPopup) {
 
 void TChess::BAKfiles1Click() { files_.toggleBackups(); }
 
-void TChess::CompressDirectoryClick() { dialogs_->compressForm.exec(); }
+void TChess::CompressDirectoryClick() { runDialog(dialogs_->compressForm); }
 
 void TChess::ExitMenu() { close(); }
 

@@ -8,8 +8,5 @@ void TChess::helpForWidget(const QObject* object) { (void)object; }
 void TChess::About1Click() {}
 void TChess::Homepage1Click() {}
 void TChess::LoadbitmapsClick() {}
-void TChess::DifferClick() {}
-void TChess::DifferCancelClick() {}
-void TChess::Language1Click() {}
 
 } // namespace zrk

@@ -4,7 +4,10 @@
 #include <QListWidget>
 
 #include "mainwindow/game_steps.h"
+#include "mainwindow/kill_variation.h"
+#include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/navigation.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_tree.h"
@@ -12,18 +15,17 @@
 namespace zrk {
 
 void TChess::afterNavigation() {
+    selectedFrom_.reset();
     redraw();
     showLegalMoves();
 }
 
 void TChess::Back1Click() {
-    GameNode* current = session_.tree.currentNode;
-    if (!current || current == session_.tree.startNode || !current->parent) {
+    if (!backMoves(session_, 1)) {
         ui_.beep(BeepKind::Warning);
         return;
     }
-    session_.goToNode(current->parent, false);
-    afterMove();
+    afterNavigation();
 }
 
 void TChess::NextGameClick() {
@@ -36,19 +38,41 @@ void TChess::NextGameClick() {
             return;
         }
         session_.playEntry(step.entry);
-        afterMove();
+        afterNavigation();
     });
 }
 
 void TChess::Startofgame1Click() {
-    session_.resetPosition();
-    showLegalMoves();
-    redraw();
+    startOfGame(session_);
+    afterNavigation();
 }
 
 void TChess::Endofgame1Click() {
     session_.playGameLine();
     afterNavigation();
+}
+
+void TChess::BackTrackClick() {
+    const PathList path = buildPathList(session_);
+    TBackTrakForm& form = dialogs_->backTrakForm;
+    form.setLines(path.lines, path.preselected);
+    runDialog(form);
+    if (form.chosenLine() < 0) return;
+    if (backtrackTo(session_, form.chosenLine())) afterNavigation();
+}
+
+void TChess::BackTreeClick() {
+    const std::optional<std::string> leadingMove = backToDivergence(session_);
+    if (!leadingMove) {
+        ui_.beep(BeepKind::Warning);
+        return;
+    }
+    // The move that led away from the branch is the selected line.
+    selectedFrom_.reset();
+    redraw();
+    preselectMove_ = *leadingMove;
+    showLegalMoves();
+    preselectMove_.clear();
 }
 
 void TChess::GamemoveClick() {
@@ -61,9 +85,18 @@ void TChess::Gametovariation1Click() {
     showLegalMoves();
 }
 
-void TChess::BackTrackClick() {}
-void TChess::BackTreeClick() {}
-void TChess::KillVariationClick() {}
+void TChess::KillVariationClick() {
+    const KillVariationOutcome outcome = killVariation(session_, shownListLines());
+    if (!outcome.choices.empty()) {
+        TKillVarForm& form = dialogs_->killVarForm;
+        form.setChoices(outcome.choices);
+        runDialog(form);
+        if (!form.chosen() || !deleteShownVariation(session_, *form.chosen())) return;
+    } else if (!outcome.removed) {
+        return;
+    }
+    afterNavigation();
+}
 
 void TChess::toggleLastFew() {
     const bool show = !LastFewBox->isVisible();
@@ -77,6 +110,18 @@ void TChess::LastCancelClick() {
     LastFewBox->hide();
     session_.settings.showLastFew = false;
     syncChecks();
+}
+
+void TChess::Language1Click() {
+    TLingoSelect& form = dialogs_->lingoSelect;
+    form.setLanguage(session_.style.language);
+    runDialog(form);
+    if (!form.chosen()) return;
+    session_.style.language = *form.chosen();
+    // The language travels with the game file.
+    session_.tree.modified = true;
+    showLegalMoves();
+    redraw();
 }
 
 } // namespace zrk

@@ -249,7 +249,7 @@ private slots:
         window->TimerTick();
         QVERIFY(!window->savingShown());
         QCOMPARE(window->timerInterval(), 60000);
-        QVERIFY(readAll(file).contains("e7-d6"));
+        QVERIFY(readAll(file).contains(" d7-d6"));
     }
 
     void theKeysOfTheWindow() {
