@@ -12,7 +12,7 @@ namespace zrk {
 TAboutBox::TAboutBox(Clipboard& clipboard, Ui& ui, EmailWindow* email, QWidget* parent)
     : QDialog(parent), clipboard_(clipboard), ui_(ui), email_(email) {
     setObjectName("TAboutBox");
-    setWindowTitle("About");
+    setWindowTitle("About ZRK Chess");
     setModal(true);
 
     ProductName = new QLabel("ZRK Chess", this);

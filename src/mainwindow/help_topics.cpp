@@ -236,10 +236,15 @@ std::span<const HelpTopicName> helpTopicNames() {
     return kNames;
 }
 
-int helpTopic(std::string_view name) {
+std::optional<int> findHelpTopic(std::string_view name) {
     const auto* it = std::find_if(kNames.begin(), kNames.end(),
                                   [&](const HelpTopicName& entry) { return entry.name == name; });
-    return it == kNames.end() ? kMainWindowTopic : it->topic;
+    if (it == kNames.end()) return std::nullopt;
+    return it->topic;
+}
+
+int helpTopic(std::string_view name) {
+    return findHelpTopic(name).value_or(kMainWindowTopic);
 }
 
 std::string_view helpTopicTitle(int topic) {

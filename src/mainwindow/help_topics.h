@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ std::span<const HelpTopicName> helpTopicNames();
 // The topic of a menu item, control or dialog; the main window's topic for a name not listed,
 // as an item without a topic of its own is helped by the window it sits in.
 int helpTopic(std::string_view name);
+
+// The topic of a name that has one of its own; nothing for a name not listed.
+std::optional<int> findHelpTopic(std::string_view name);
 
 // The title of a topic; empty for a number that is not a topic.
 std::string_view helpTopicTitle(int topic);

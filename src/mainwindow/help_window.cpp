@@ -19,6 +19,20 @@ QString pageText(std::string_view page) {
 
 } // namespace
 
+int helpTopicOf(const QWidget* widget) {
+    const QWidget* window = widget ? widget->window() : nullptr;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const std::string name = w->objectName().toStdString();
+        if (name.empty()) continue;
+        if (window && w != window) {
+            const std::string qualified = window->objectName().toStdString() + "." + name;
+            if (const auto topic = findHelpTopic(qualified)) return *topic;
+        }
+        if (const auto topic = findHelpTopic(name)) return *topic;
+    }
+    return kMainWindowTopic;
+}
+
 THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     initResources();
     setObjectName("THelpWindow");

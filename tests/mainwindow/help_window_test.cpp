@@ -53,6 +53,12 @@ bool clickLink(QTextBrowser* browser, const QString& text) {
     return true;
 }
 
+// Pictures of the window for a look by eye, when ZRK_SCREENSHOTS names a directory.
+void screenshot(QWidget& window, const char* name) {
+    const QByteArray dir = qgetenv("ZRK_SCREENSHOTS");
+    if (!dir.isEmpty()) window.grab().save(QString(dir) + "/" + name + ".png");
+}
+
 class FakeClipboard : public Clipboard {
 public:
     std::string text() const override { return text_; }
@@ -134,6 +140,7 @@ private slots:
         help.resize(700, 600);
         help.showTopic(1);
         QVERIFY(QTest::qWaitForWindowExposed(&help));
+        screenshot(help, "help_window");
         QVERIFY(!help.BackBtn->isEnabled());
 
         QVERIFY(clickLink(help.Browser, "legal-move list"));
@@ -150,6 +157,31 @@ private slots:
         QCOMPARE(pageFileName(help.Browser), QString("index.html"));
         QVERIFY(clickLink(help.Browser, "Directory compression"));
         QCOMPARE(pageFileName(help.Browser), QString("42.html"));
+    }
+
+    // F1 in a dialog: the control's own topic, the topic of the control as named in its dialog,
+    // or the dialog's.
+    void helpTopicOfAWidgetLooksOutwards() {
+        QWidget details;
+        details.setObjectName("TMoveDetails");
+        auto* received = new QWidget(&details);
+        received->setObjectName("Received");
+        auto* helpButton = new QPushButton(&details);
+        helpButton->setObjectName("HelpBtn");
+        auto* box = new QWidget(&details);
+        auto* inBox = new QPushButton(box);
+        inBox->setObjectName("OKBtn");
+        QCOMPARE(helpTopicOf(received), 7);
+        QCOMPARE(helpTopicOf(helpButton), 40);
+        QCOMPARE(helpTopicOf(inBox), 17);
+        QCOMPARE(helpTopicOf(&details), 17);
+
+        QWidget other;
+        other.setObjectName("TAgesForm");
+        auto* otherHelp = new QPushButton(&other);
+        otherHelp->setObjectName("HelpBtn");
+        QCOMPARE(helpTopicOf(otherHelp), 1);
+        QCOMPARE(helpTopicOf(nullptr), 1);
     }
 
     void aboutBoxShowsTheVersionAndAddress() {
@@ -169,6 +201,7 @@ private slots:
         TAboutBox about(clipboard, ui);
         about.setEmailWindow(&email);
         about.show();
+        screenshot(about, "about_box");
         QTest::mouseClick(about.CopyAddress, Qt::LeftButton);
         QCOMPARE(clipboard.text(), std::string(kHomePageAddress));
         QCOMPARE(email.memo, "Dear Sam, " + std::string(kHomePageAddress));
