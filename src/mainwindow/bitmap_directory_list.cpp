@@ -15,9 +15,7 @@ TBitmapDirectoryList::TBitmapDirectoryList(QWidget* parent) : QListWidget(parent
     setToolTip("Select a *.BMP directory");
     setIconSize(QSize(16, 16));
     clickTimer_.setSingleShot(true);
-    connect(&clickTimer_, &QTimer::timeout, this, [this] {
-        choose(clickedEntry_);
-    });
+    connect(&clickTimer_, &QTimer::timeout, this, [this] { choose(clickedEntry_); });
     connect(this, &QListWidget::itemClicked, this, &TBitmapDirectoryList::DirectoryListBoxClick);
     connect(this, &QListWidget::itemDoubleClicked, this,
             &TBitmapDirectoryList::DirectoryListBoxDblClick);

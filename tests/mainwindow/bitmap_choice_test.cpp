@@ -56,7 +56,8 @@ struct BitmapDirs : ::testing::Test {
     static std::map<std::string, std::string> contents(const fs::path& dir) {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.is_regular_file()) files[entry.path().filename().string()] = read(entry.path());
+            if (entry.is_regular_file())
+                files[entry.path().filename().string()] = read(entry.path());
         return files;
     }
     // The chosen set, every name spelt "name.BMP" but wpl, spelt "wpl.bmp".
@@ -135,8 +136,9 @@ TEST_F(BitmapDirs, AFailedCopyLeavesTheOldSetWhole) {
         c.spoil(*this);
         const auto before = contents(startDir);
         FakeUi failing;
-        const bool installed = testing::withFileSizeLimit(
-            1000, [&] { return installDefaultBitmaps(setDir.string(), startDir.string(), failing); });
+        const bool installed = testing::withFileSizeLimit(1000, [&] {
+            return installDefaultBitmaps(setDir.string(), startDir.string(), failing);
+        });
         EXPECT_FALSE(installed);
         EXPECT_EQ(failing.messages(),
                   std::vector<std::string>{c.message + (startDir / c.file).string()});

@@ -39,7 +39,9 @@ private:
     zrk::TBitmapDirectoryList* list = nullptr;
     std::vector<Choice> choices;
 
-    std::string pathOf(const QString& name) { return QFile::encodeName(root.filePath(name)).toStdString(); }
+    std::string pathOf(const QString& name) {
+        return QFile::encodeName(root.filePath(name)).toStdString();
+    }
     QStringList entries() {
         QStringList texts;
         for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();

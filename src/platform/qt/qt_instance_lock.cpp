@@ -17,7 +17,8 @@ QString QtInstanceLock::lockFilePath(const std::string& startDir, const QString&
         QCryptographicHash::hash(QFile::encodeName(key), QCryptographicHash::Sha256).toHex();
 
     QString directory = lockDirectory;
-    if (directory.isEmpty()) directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (directory.isEmpty())
+        directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (directory.isEmpty()) directory = QDir::tempPath();
     return QDir(directory).filePath("zrkchess-" + QString::fromLatin1(hash.left(32)) + ".lock");
 }
@@ -38,6 +39,8 @@ bool QtInstanceLock::tryLock() {
            lock_->tryLock(0);
 }
 
-void QtInstanceLock::unlock() { lock_->unlock(); }
+void QtInstanceLock::unlock() {
+    lock_->unlock();
+}
 
 } // namespace zrk
