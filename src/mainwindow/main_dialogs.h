@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include "mainwindow/about_box.h"
 #include "mainwindow/backtrak_form.h"
+#include "mainwindow/help_window.h"
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
@@ -18,14 +20,18 @@ namespace zrk {
 // Windows that are not built yet take their place in this list when they are.
 class MainDialogs {
 public:
-    explicit MainDialogs(QWidget* mainWindow)
-        : backTrakForm(mainWindow), killVarForm(mainWindow), lingoSelect(mainWindow),
-          compressForm(mainWindow) {}
+    MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
+        : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
+          killVarForm(mainWindow), lingoSelect(mainWindow), compressForm(mainWindow),
+          helpWindow(mainWindow) {}
 
+    TAboutBox aboutBox;
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
     TLingoSelect lingoSelect;
     TCompressForm compressForm;
+    // The help pages, in a window of their own beside the main window.
+    THelpWindow helpWindow;
 };
 
 } // namespace zrk

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "mainwindow/bitmap_directory_list.h"
 #include "mainwindow/board_bitmaps.h"
 #include "mainwindow/main_dialogs.h"
 #include "platform/fatal_error.h"
@@ -74,7 +75,8 @@ TChess::TChess(const MainWindowPorts& ports)
     connect(Timer, &QTimer::timeout, this, [this] { TimerTick(); });
     Timer->start();
 
-    dialogs_ = std::make_unique<MainDialogs>(this);
+    dialogs_ = std::make_unique<MainDialogs>(
+        this, ports.clipboard ? *ports.clipboard : qtClipboard_, ui_);
     dialogs_->compressForm.setStartDir(session_.settings.startDir);
     const auto help = [this](int topic) { showHelp(topic); };
     connect(&dialogs_->compressForm, &TCompressForm::helpRequested, this, help);
@@ -229,12 +231,13 @@ void TChess::createControls() {
     DifferPanel->setEnabled(false);
 
     // The bitmap directories, shown over the board by Edit | Load bitmaps.
-    DirectoryListBox = new QListWidget(client_);
-    DirectoryListBox->setObjectName("DirectoryListBox");
+    DirectoryListBox = new TBitmapDirectoryList(client_);
     DirectoryListBox->setGeometry(kBoardLeft + 48, kBoardTop + 48, 288, 288);
-    DirectoryListBox->setToolTip("Select a *.BMP directory");
-    DirectoryListBox->installEventFilter(this);
     DirectoryListBox->hide();
+    connect(DirectoryListBox, &TBitmapDirectoryList::chosen, this,
+            [this](const std::string& path, const std::string& entry) {
+                DirectoryListBoxClick(path, entry);
+            });
 }
 
 bool TChess::loadBitmaps(const std::string& directory) {

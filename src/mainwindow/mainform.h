@@ -40,6 +40,7 @@ class QMouseEvent;
 namespace zrk {
 
 class MainDialogs;
+class TBitmapDirectoryList;
 
 // The board image: shows the picture the main window composed and hands mouse presses and
 // releases back to it.
@@ -157,6 +158,7 @@ public:
     void SwapClick();
     void ReversedKnightsClick();
     void LoadbitmapsClick();
+    void DirectoryListBoxClick(const std::string& directory, const std::string& entry);
     void DifferClick();
     void DifferCancelClick();
 
@@ -195,6 +197,7 @@ public:
 
     QAction* action(const char* name) const;
     QMenu* rightMouseMenu() const { return RightMouse; }
+    MainDialogs& dialogs() { return *dialogs_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -268,7 +271,7 @@ private:
     QLabel* DifferTable = nullptr;
     QFrame* LastFewBox = nullptr;
     QListWidget* LastFew = nullptr;
-    QListWidget* DirectoryListBox = nullptr;
+    TBitmapDirectoryList* DirectoryListBox = nullptr;
     QTimer* Timer = nullptr;
 
     std::map<std::string, QAction*> actions_;

@@ -248,13 +248,7 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
                 helpForWidget(watched);
             return true;
         }
-        if (qobject_cast<QMenu*>(watched) || watched == DirectoryListBox) {
-            if (watched == DirectoryListBox && key->key() == Qt::Key_Escape) {
-                DirectoryListBox->hide();
-                return true;
-            }
-            return false;
-        }
+        if (qobject_cast<QMenu*>(watched)) return false;
         if (FormKeyDown(key)) return true;
         if (watched == CommentMemo) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;
