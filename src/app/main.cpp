@@ -7,6 +7,7 @@
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/single_instance.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -18,10 +19,8 @@ int main(int argc, char** argv) {
     // One instance per collection: a second start in the same directory says so and ends,
     // leaving the settings file to the first.
     zrk::QtInstanceLock instance(QFile::encodeName(QDir::currentPath()).toStdString());
-    if (!instance.tryLock()) {
-        zrk::QtUi().message("Already running");
-        return 0;
-    }
+    zrk::QtUi startUi;
+    if (!zrk::claimInstance(instance, startUi)) return 0;
 
     zrk::TChess window;
     if (!window.startedWell()) return 1; // the bitmap error has been shown

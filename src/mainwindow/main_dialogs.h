@@ -23,7 +23,14 @@ public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
         : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
           killVarForm(mainWindow), lingoSelect(mainWindow), compressForm(mainWindow),
-          helpWindow(mainWindow) {}
+          helpWindow(mainWindow) {
+        aboutBox.setObjectName("TAboutBox");
+        backTrakForm.setObjectName("TBackTrakForm");
+        killVarForm.setObjectName("TKillVarForm");
+        lingoSelect.setObjectName("TLingoSelect");
+        compressForm.setObjectName("TCompressForm");
+        helpWindow.setObjectName("THelpWindow");
+    }
 
     TAboutBox aboutBox;
     TBackTrakForm backTrakForm;

@@ -17,6 +17,8 @@
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_instance_lock.h"
+#include "platform/single_instance.h"
 #include "record/game_file.h"
 
 using zrk::Answer;
@@ -142,6 +144,17 @@ private slots:
         create();
         QVERIFY(ui->fatalErrors().empty());
         QVERIFY(window->close());
+    }
+
+    void aSecondStartInTheSameDirectorySaysAlreadyRunning() {
+        zrk::QtInstanceLock first(dir->path().toStdString());
+        QVERIFY(zrk::claimInstance(first, *ui));
+        zrk::QtInstanceLock second(dir->path().toStdString());
+        QVERIFY(!zrk::claimInstance(second, *ui));
+        QCOMPARE(ui->messages(), std::vector<std::string>{"Already running"});
+        QTemporaryDir otherCollection;
+        zrk::QtInstanceLock elsewhere(otherCollection.path().toStdString());
+        QVERIFY(zrk::claimInstance(elsewhere, *ui));
     }
 
     void theCloseQueryKeepsEveryUnsavedGame() {
