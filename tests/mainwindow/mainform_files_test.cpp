@@ -304,6 +304,46 @@ private slots:
         QVERIFY(session().tree.fileName.empty());
     }
 
+    void noKeyOrClickEndsTheProgramWithoutAGame() {
+        create();
+        QWidget* board = window->findChild<QWidget*>("BoardImage");
+        const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+                                Qt::Key_End, Qt::Key_F3, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7,
+                                Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
+        for (const Qt::Key key : keys)
+            for (const Qt::KeyboardModifiers modifiers :
+                 {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ControlModifier},
+                  Qt::KeyboardModifiers{Qt::ShiftModifier}})
+                QTest::keyClick(window.get(), key, modifiers);
+        QTest::mousePress(board, Qt::LeftButton, {}, QPoint(100, 300));
+        QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(100, 100));
+        for (const char* name : {"Back1move1", "Startofvariation1", "Endofgame1", "Gamemove1",
+                                 "Gametovariation1", "KillVariation1", "Save1", "SaveAs1"})
+            item(name)->trigger();
+        QVERIFY(ui->fatalErrors().empty());
+        QVERIFY(session().tree.currentNode == session().tree.startNode);
+    }
+
+    void aReleaseJustBesideTheBoardIsOffIt() {
+        create();
+        window->New1Click();
+        QWidget* board = window->findChild<QWidget*>("BoardImage");
+        QTest::mousePress(board, Qt::LeftButton, {}, QPoint(24, 6 * 48 + 24)); // a2
+        QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(-20, 5 * 48 + 24));
+        QCOMPARE(ui->messages(), std::vector<std::string>{"Please keep on the board"});
+        QCOMPARE(session().tree.currentNode, session().tree.startNode);
+    }
+
+    void aGameThatHoldsTheMostMovesRefusesOneMore() {
+        create();
+        window->New1Click();
+        session().tree.lastId = zrk::kMaxNodeId;
+        playLine(kNew + "  e4");
+        QCOMPARE(ui->messages(), std::vector<std::string>{zrk::moveLimitMessage()});
+        QCOMPARE(session().tree.currentNode, session().tree.startNode);
+        QVERIFY(ui->fatalErrors().empty());
+    }
+
     void viewOrientationMarksTheGameAndSwapDoesNot() {
         create();
         window->New1Click();
