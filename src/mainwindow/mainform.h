@@ -187,7 +187,7 @@ public:
     void ValidBoxMouseDown(QMouseEvent* event);
     void FormMouseDown(QMouseEvent* event);
     // Returns true when the key was handled here and is not to reach the control.
-    bool FormKeyDown(QKeyEvent* event);
+    bool FormKeyDown(QKeyEvent* event, bool inCommentBox = false);
     void CommentMemoChange();
     void CommentMemoKeyPress(QKeyEvent* event);
     // The right-mouse menu for a press at this point of the control.

@@ -96,14 +96,14 @@ void TChess::ValidBoxMouseDown(QMouseEvent* event) {
     });
 }
 
-bool TChess::FormKeyDown(QKeyEvent* event) {
+bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool functionKey = key >= Qt::Key_F2 && key <= Qt::Key_F12;
-    if (CommentMemo->hasFocus() && key != Qt::Key_PageUp && key != Qt::Key_PageDown &&
-        !functionKey)
+    if ((inCommentBox || CommentMemo->hasFocus()) && key != Qt::Key_PageUp &&
+        key != Qt::Key_PageDown && !functionKey)
         return false;
     if (modifiers == Qt::AltModifier) return false;
     if (modifiers == Qt::ControlModifier && !enter && key != Qt::Key_F2) return false;
@@ -249,7 +249,7 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (qobject_cast<QMenu*>(watched)) return false;
-        if (FormKeyDown(key)) return true;
+        if (FormKeyDown(key, watched == CommentMemo)) return true;
         if (watched == CommentMemo) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;
             if (key->key() == Qt::Key_Escape) {

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
+#include "rules/fen.h"
 
 using zrk::Answer;
 using zrk::testing::FakeUi;
@@ -89,6 +92,7 @@ private slots:
         };
         window = std::make_unique<zrk::TChess>(ports);
         window->New1Click();
+        window->show();
         shownDialogs.clear();
     }
     void cleanup() {
@@ -217,6 +221,62 @@ private slots:
         QCOMPARE(static_cast<zrk::BoardImageWidget*>(window->findChild<QWidget*>("BoardImage"))
                      ->picture(),
                  before);
+    }
+
+    void castlingAndPromotionByDrag() {
+        const zrk::FenResult fen = zrk::readFen("4k3/P7/8/8/8/8/8/4K2R w K - 0 1");
+        QVERIFY(fen.position);
+        session().startFromPosition(fen.position->board, true, fen.position->castlingLost,
+                                    fen.position->enPassantFile);
+        window->redisplayAll();
+        QWidget* board = window->findChild<QWidget*>("BoardImage");
+        const auto at = [](int file, int rank) {
+            return QPoint((file - 1) * 48 + 24, (8 - rank) * 48 + 24);
+        };
+        // Only the file of the release counts for the king: e1 to g2 castles.
+        QTest::mousePress(board, Qt::LeftButton, {}, at(5, 1));
+        QTest::mouseRelease(board, Qt::LeftButton, {}, at(7, 2));
+        QCOMPARE(current()->longMove, std::string(" O-O"));
+        play(kNew + " Kd7");
+        QTest::mousePress(board, Qt::LeftButton, {}, at(1, 7));
+        QTest::mouseRelease(board, Qt::LeftButton, {}, at(1, 8));
+        QCOMPARE(ui->messages().back(),
+                 std::string("There are several options available - please choose from the list"));
+        QCOMPARE(list()->count(), 4); // the promotions, to choose from
+        list()->setCurrentRow(0);
+        QTest::keyClick(list(), Qt::Key_Return);
+        QVERIFY(current()->longMove.find("a7-a8") != std::string::npos);
+    }
+
+    void theRightMouseMenuOpensBesideThePressAndKnowsTheGame() {
+        QWidget* board = window->findChild<QWidget*>("BoardImage");
+        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(window->rightMousePosition(board, QPoint(100, 50)).x(), origin.x() + 270);
+        QCOMPARE(window->rightMousePosition(board, QPoint(300, 50)).x(), origin.x() + 130);
+        QCOMPARE(window->rightMousePosition(board, QPoint(300, 50)).y(),
+                 (origin.y() + 50) % window->height());
+        QTest::mousePress(board, Qt::RightButton, {}, QPoint(100, 50));
+        QVERIFY(window->action("F3SaveGame1")->isEnabled());
+        window->rightMouseMenu()->hide();
+    }
+
+    void everyChangeOfTheCommentMarksTheGame() {
+        play(kNew + "  e4");
+        session().tree.modified = false;
+        auto* memo = window->findChild<QPlainTextEdit*>("CommentMemo");
+        memo->setPlainText("pasted\nwith a line break"); // as a paste or a cut with the mouse does
+        QVERIFY(session().tree.modified);
+        QCOMPARE(current()->comment, std::string("pasted with a line break"));
+        memo->setPlainText(QString(128, 'x'));
+        ui->beeps.clear();
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Y);
+        QCOMPARE(ui->beeps, std::vector<zrk::BeepKind>{zrk::BeepKind::Default});
+        session().tree.modified = false;
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QVERIFY(session().tree.modified);
+        QCOMPARE(current()->comment.size(), size_t(127));
     }
 
     void f1OpensTheTopicOfWhatHasTheFocus() {
