@@ -60,13 +60,13 @@ bool FileCommands::restore() {
     return restoreGame(session_, true);
 }
 
-void FileCommands::newGame() {
-    offerSave();
+bool FileCommands::newGame() {
+    if (!offerSave()) return false;
     GameTree& tree = session_.tree;
     tree.setUpStart = false;
     imported = false;
     if (session_.display) session_.display->enableGameControls();
-    session_.newStartNode(true);
+    session_.startNewTree(true);
     tree.gameOpen = true;
 
     tree.fileName.clear();
@@ -90,15 +90,17 @@ void FileCommands::newGame() {
 
     if (showGameDetails) showGameDetails();
     if (session_.display) session_.display->redisplayAll();
+    return true;
 }
 
 bool FileCommands::openNamed(const std::string& path) {
+    if (!offerSave()) return false;
     session_.tree.fileName = path;
     return restore();
 }
 
 bool FileCommands::openWithDialog() {
-    offerSave();
+    if (!offerSave()) return false;
     const std::optional<std::string> chosen =
         dialogs_.openFile({"Source of game", kOpenFilter, session_.settings.lastGamesDir, "zrk"});
     if (!chosen) return false;
@@ -109,7 +111,7 @@ bool FileCommands::openWithDialog() {
 }
 
 bool FileCommands::openLatestReversed() {
-    offerSave();
+    if (!offerSave()) return false;
     session_.tree.fileName = session_.settings.recentPath(1);
     const bool loaded = restore();
     session_.orientation = swapped(session_.orientation);
@@ -118,7 +120,7 @@ bool FileCommands::openLatestReversed() {
 }
 
 bool FileCommands::openNextNumber() {
-    offerSave();
+    if (!offerSave()) return false;
     const std::optional<std::string> next = nextNumberName(session_.tree.fileName);
     if (!next) {
         session_.ui.message("Can't find digits in current filename");

@@ -30,13 +30,17 @@ public:
     // The game came from the clipboard import; a new game clears it.
     bool imported = false;
 
-    // Asks "Game in progress - Save current game?" when the game is modified.
-    void offerSave() { session_.offerSave(); }
+    // Asks "Game in progress - Save current game?" when the game is modified. Every command that
+    // would discard the game asks here, once, before it touches the file name or the header, and
+    // goes ahead only when this returns true (nothing to save, No, or saved).
+    bool offerSave() { return session_.offerSave(); }
 
-    void newGame();
-    // fileName := path, then the file is read with progress shown. Returns true when it loaded.
+    // Returns false, changing nothing, when unsaved work could not be saved.
+    bool newGame();
+    // The open commands return true when the file loaded, and false, without touching the game,
+    // when unsaved work could not be saved.
+    // fileName := path, then the file is read with progress shown (recent files, command line).
     bool openNamed(const std::string& path);
-    // Returns true when a file was chosen and loaded.
     bool openWithDialog();
     // Opens recent-file entry 1 and shows the board from the other side.
     bool openLatestReversed();

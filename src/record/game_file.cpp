@@ -506,7 +506,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     tree.whiteStarts = options.whiteStarts;
     tree.startEnPassantFile = 0;
     tree.shortFormsValid = false;
-    session.newStartNode(false);
+    session.startNewTree(false);
     tree.startNode->startFlags = options.setUp ? options.startFlags : 0;
     session.style.international = false;
     session.header.excludedFromLibrary = false;
@@ -819,7 +819,7 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
             start->parent = start->firstChild = start->nextSibling = nullptr;
             tree.setUpStart = false;
             tree.shortFormsValid = true;
-            session.newStartNode(false);
+            session.startNewTree(false);
         }
     }
     tree.modified = false;

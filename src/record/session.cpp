@@ -176,13 +176,14 @@ std::string Session::shortFormOf(std::string_view longText) const {
     throw FatalError("No short form of " + std::string(longText));
 }
 
-void Session::offerSave() {
-    if (!tree.modified) return;
+bool Session::offerSave() {
+    if (!tree.modified) return true;
     if (ui.question("Game in progress - Save current game?", Buttons::YesNo) == Answer::Yes) {
         if (saveCurrent) saveCurrent();
     } else {
         tree.modified = false;
     }
+    return !tree.modified;
 }
 
 void Session::redraw() {
@@ -191,6 +192,10 @@ void Session::redraw() {
 
 void Session::newStartNode(bool fullRedisplay) {
     if (!tree.quietMode) offerSave();
+    startNewTree(fullRedisplay);
+}
+
+void Session::startNewTree(bool fullRedisplay) {
     const std::uint8_t flags = tree.setUpStart && tree.startNode ? tree.startNode->startFlags : 0;
     tree.freeTree();
     GameNode* start = tree.allocateNode();

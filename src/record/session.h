@@ -118,9 +118,12 @@ public:
 
     // --- the tree ---
 
-    // Starts a new tree: asks about unsaved work unless quietMode, frees the old tree, makes the
-    // start node current and shows White at the bottom.
+    // Starts a new tree: asks about unsaved work unless quietMode, then startNewTree.
     void newStartNode(bool fullRedisplay);
+    // Frees the old tree, makes a fresh start node current and shows White at the bottom, without
+    // asking: for callers that have dealt with unsaved work already, such as the game file reader,
+    // which must never save the old moves once the new file's name and header are in.
+    void startNewTree(bool fullRedisplay);
     // Adds a validated move below the current node, plays it and makes it current. Returns null,
     // and changes nothing, when the game already holds the most ids a file can store.
     GameNode* addChild(std::string_view longText);
@@ -150,8 +153,10 @@ public:
     // king on its home square) and clears shortListBuilt. Returns the number left.
     int narrowToSquare(int file, int rank);
 
-    // Asks "Game in progress - Save current game?" when the game is modified.
-    void offerSave();
+    // Asks "Game in progress - Save current game?" when the game is modified: Yes saves through
+    // saveCurrent, No drops the changes. Returns whether the caller may go ahead, that is
+    // whether the game is no longer modified; false when a Yes's save was cancelled or failed.
+    bool offerSave();
 
 
 private:

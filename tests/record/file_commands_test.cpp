@@ -9,6 +9,7 @@ namespace zrk {
 namespace {
 
 using testing::FakeFileDialog;
+using testing::FakeUi;
 using testing::GameFileFixture;
 using testing::twoMoveGame;
 
@@ -243,6 +244,96 @@ TEST_F(FileCommandsFixture, QuickSave) {
     EXPECT_FALSE(exists("q.zrk"));
     EXPECT_TRUE(commands.quickSave(false));
     EXPECT_TRUE(exists("q.zrk"));
+}
+
+} // namespace
+} // namespace zrk
+
+namespace zrk {
+namespace {
+
+// Yes to "Save current game?" whose save is cancelled or fails: nothing is opened or started,
+// nothing is asked again, the file that was to be opened keeps its bytes and the game its moves.
+TEST_F(FileCommandsFixture, OpenAndNewWaitForTheSaveTheyOffered) {
+    struct World {
+        FakeUi ui;
+        Session session{ui};
+        FakeFileDialog dialogs;
+        FixedClock clock;
+        FileCommands commands{session, dialogs, clock};
+    };
+    using Run = bool (*)(World&, const std::string& target);
+    struct Row {
+        const char* name;
+        Run run;
+        bool needsName; // works from the current file name, so only a failing save applies
+    };
+    const Row rows[] = {
+        {"openWithDialog",
+         [](World& w, const std::string& target) {
+             w.dialogs.scriptOpen(target);
+             return w.commands.openWithDialog();
+         },
+         false},
+        {"openNamed", [](World& w, const std::string& target) { return w.commands.openNamed(target); },
+         false},
+        {"openLatestReversed",
+         [](World& w, const std::string&) { return w.commands.openLatestReversed(); }, false},
+        {"openNextNumber", [](World& w, const std::string&) { return w.commands.openNextNumber(); },
+         true},
+        {"newGame", [](World& w, const std::string&) { return w.commands.newGame(); }, false},
+    };
+    std::filesystem::create_directories(dir / "GAME1.zrk"); // a name no save can write
+    const std::string target = path("GAME2.zrk");
+    for (const bool saveFails : {false, true}) {
+        for (const Row& row : rows) {
+            if (row.needsName && !saveFails) continue;
+            SCOPED_TRACE(std::string(row.name) + (saveFails ? ", save fails" : ", save cancelled"));
+            write("GAME2.zrk", twoMoveGame());
+            World w;
+            updateRecentFiles(w.session.settings, target, false);
+            w.session.header.white = "Unsaved";
+            testing::playLongMove(w.session, " d2-d4");
+            if (saveFails) w.session.tree.fileName = path("GAME1.zrk");
+            // Every Save As is cancelled; a second question would be answered Yes, which saved
+            // the old moves under the new header into the file being opened.
+            w.ui.script({Answer::Yes, Answer::Yes});
+            w.dialogs.scriptSave(std::nullopt);
+            w.dialogs.scriptSave(std::nullopt);
+            const std::string nameBefore = w.session.tree.fileName;
+
+            EXPECT_FALSE(row.run(w, target));
+            EXPECT_EQ(w.ui.questions(),
+                      std::vector<std::string>{"Game in progress - Save current game?"});
+            EXPECT_EQ(read("GAME2.zrk"), twoMoveGame());
+            EXPECT_TRUE(w.session.tree.modified);
+            EXPECT_EQ(w.session.tree.currentNode->longMove, " d2-d4");
+            EXPECT_EQ(w.session.header.white, "Unsaved");
+            EXPECT_EQ(w.session.tree.fileName, nameBefore);
+            for (const FakeFileDialog::Call& call : w.dialogs.calls) EXPECT_TRUE(call.save);
+        }
+    }
+}
+
+// offerSave says whether the caller may go ahead: the game is no longer modified.
+TEST_F(FileCommandsFixture, OfferSaveSaysWhetherToGoAhead) {
+    EXPECT_TRUE(commands.offerSave()); // nothing to save
+    EXPECT_TRUE(ui.questions().empty());
+    play(" e2-e4");
+    ui.script({Answer::No});
+    EXPECT_TRUE(commands.offerSave());
+    EXPECT_FALSE(session.tree.modified);
+    play(" e7-e5");
+    ui.script({Answer::Yes});
+    dialogs.scriptSave(path("saved.zrk"));
+    EXPECT_TRUE(commands.offerSave());
+    EXPECT_TRUE(exists("saved.zrk"));
+    play("Ng1-f3");
+    ui.script({Answer::Yes});
+    dialogs.scriptSave(std::nullopt);
+    session.tree.fileName.clear();
+    EXPECT_FALSE(commands.offerSave());
+    EXPECT_TRUE(session.tree.modified);
 }
 
 } // namespace
