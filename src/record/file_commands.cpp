@@ -57,6 +57,8 @@ FileCommands::~FileCommands() {
 }
 
 bool FileCommands::restore() {
+    // The game now comes from a file, whatever it was before.
+    imported_ = false;
     return restoreGame(session_, true);
 }
 
@@ -64,7 +66,7 @@ bool FileCommands::newGame() {
     if (!offerSave()) return false;
     GameTree& tree = session_.tree;
     tree.setUpStart = false;
-    imported = false;
+    imported_ = false;
     if (session_.display) session_.display->enableGameControls();
     session_.startNewTree(true);
     tree.gameOpen = true;
@@ -132,7 +134,7 @@ bool FileCommands::openNextNumber() {
 
 bool FileCommands::saveCurrent() {
     if (session_.tree.fileName.empty()) return saveAs();
-    const SaveOutcome outcome = saveGame(session_, session_.tree.fileName);
+    const SaveOutcome outcome = saveGame(session_, session_.tree.fileName, imported_);
     // A backup save may have changed the name (a game opened from its .bak file).
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
@@ -161,7 +163,7 @@ bool FileCommands::saveAs() {
         }
     }
     session_.tree.fileName = name;
-    const SaveOutcome outcome = saveGame(session_, name);
+    const SaveOutcome outcome = saveGame(session_, name, imported_);
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
     return outcome == SaveOutcome::Saved;

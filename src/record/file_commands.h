@@ -27,8 +27,10 @@ public:
     std::function<void()> forgetSelectedSquare;
     // The Game details dialog keeps the players and the event for a return game.
     bool offerReversal = false;
-    // The game came from the clipboard import; a new game clears it.
-    bool imported = false;
+    // The game came from the clipboard import (the import command sets it): its saves get no
+    // recent-file entry. A new game and an open that goes ahead clear it.
+    void setImported(bool on) { imported_ = on; }
+    bool imported() const { return imported_; }
 
     // Asks "Game in progress - Save current game?" when the game is modified. Every command that
     // would discard the game asks here, once, before it touches the file name or the header, and
@@ -58,6 +60,7 @@ public:
 
 private:
     bool restore();
+    bool imported_ = false;
     Session& session_;
     FileDialog& dialogs_;
     const Clock& clock_;

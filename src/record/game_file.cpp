@@ -750,7 +750,7 @@ std::string gameFileText(Session& session) {
     return text;
 }
 
-SaveOutcome saveGame(Session& session, const std::string& path) {
+SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame) {
     GameTree& tree = session.tree;
     const bool backups = session.settings.makeBakBackups;
     // A name that already ends in zrk, in any letter case, is kept as it is.
@@ -782,7 +782,7 @@ SaveOutcome saveGame(Session& session, const std::string& path) {
     }
     tree.fileName = target;
     tree.modified = false;
-    updateRecentFiles(session.settings, tree.fileName, tree.quietMode);
+    updateRecentFiles(session.settings, tree.fileName, tree.quietMode, importedGame);
     return SaveOutcome::Saved;
 }
 

@@ -336,5 +336,29 @@ TEST_F(FileCommandsFixture, OfferSaveSaysWhetherToGoAhead) {
     EXPECT_TRUE(session.tree.modified);
 }
 
+// A game imported from the clipboard is saved without a recent-file entry; once a new game is
+// started or a file opened, saves are listed again.
+TEST_F(FileCommandsFixture, ImportedGameGetsNoRecentFileEntry) {
+    const std::string before = session.settings.recentFiles[0].caption;
+    commands.setImported(true);
+    play(" e2-e4");
+    dialogs.scriptSave(path("imported.zrk"));
+    ASSERT_TRUE(commands.saveCurrent());
+    ASSERT_TRUE(commands.saveCurrent()); // under its name now
+    EXPECT_EQ(session.settings.recentFiles[0].caption, before);
+    EXPECT_FALSE(session.settings.recentFiles[0].shown);
+
+    ASSERT_TRUE(commands.openNamed(path("imported.zrk")));
+    EXPECT_FALSE(commands.imported());
+    EXPECT_EQ(session.settings.recentPath(1), path("imported.zrk"));
+
+    commands.setImported(true);
+    ASSERT_TRUE(commands.newGame());
+    EXPECT_FALSE(commands.imported());
+    dialogs.scriptSave(path("new.zrk"));
+    ASSERT_TRUE(commands.saveCurrent());
+    EXPECT_EQ(session.settings.recentPath(1), path("new.zrk"));
+}
+
 } // namespace
 } // namespace zrk
