@@ -23,10 +23,9 @@ std::string extensionOf(const std::string& path) {
     return path.substr(dot);
 }
 
-// A decimal number written as text, plus one, without leading zeros.
+// A decimal number written as text, plus one, in as many digits as it had: leading zeros stay
+// while the number fits (0009 gives 0010), and a digit is added only when it does not (99, 100).
 std::string incremented(std::string digits) {
-    const size_t firstNonZero = digits.find_first_not_of('0');
-    digits = firstNonZero == std::string::npos ? "0" : digits.substr(firstNonZero);
     for (size_t i = digits.size(); i-- > 0;) {
         if (digits[i] != '9') {
             ++digits[i];

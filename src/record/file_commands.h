@@ -47,7 +47,7 @@ public:
     // Opens recent-file entry 1 and shows the board from the other side.
     bool openLatestReversed();
     // Opens the file whose number (the first run of digits after the last path separator) is
-    // one more: GAME09.ZRK becomes GAME10.ZRK. "Can't find digits in current filename" otherwise.
+    // one more (nextNumberName). "Can't find digits in current filename" otherwise.
     bool openNextNumber();
     // Saves under fileName, or through saveAs when the game has none. True when saved.
     bool saveCurrent();
@@ -67,7 +67,9 @@ private:
 };
 
 // The file name after the number in it is raised by one, or nothing when no digit follows the
-// last path separator.
+// last path separator. The run of digits keeps its width, so the files a multiple import writes
+// follow one another (0009.ZRK, 0010.ZRK), and grows only when it must: GAME09.ZRK becomes
+// GAME10.ZRK, G1-7.ZRK G2-7.ZRK, 99.ZRK 100.ZRK.
 std::optional<std::string> nextNumberName(const std::string& path);
 
 } // namespace zrk
