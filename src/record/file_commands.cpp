@@ -46,6 +46,19 @@ std::optional<std::string> nextNumberName(const std::string& path) {
     return path.substr(0, start) + incremented(path.substr(start, end - start)) + path.substr(end);
 }
 
+CommandLineGame commandLineGame(const std::string& argument, const std::string& startDir) {
+    CommandLineGame game;
+    if (std::filesystem::path(argument).is_absolute() || startDir.empty()) {
+        game.path = argument;
+    } else {
+        game.path = startDir;
+        if (game.path.find_last_of("/\\") != game.path.size() - 1) game.path += kPathSeparator;
+        game.path += argument;
+    }
+    game.lastGamesDir = game.path.substr(0, afterLastSeparator(game.path));
+    return game;
+}
+
 FileCommands::FileCommands(Session& session, FileDialog& dialogs, const Clock& clock)
     : session_(session), dialogs_(dialogs), clock_(clock) {
     session_.saveCurrent = [this] { return saveCurrent(); };

@@ -72,4 +72,13 @@ private:
 // GAME10.ZRK, G1-7.ZRK G2-7.ZRK, 99.ZRK 100.ZRK.
 std::optional<std::string> nextNumberName(const std::string& path);
 
+// The game named on the command line: its path, made absolute against the start directory when
+// it is relative and otherwise used exactly as given (letter case included), and the Open
+// dialog's directory, the path up to and including its last separator.
+struct CommandLineGame {
+    std::string path;
+    std::string lastGamesDir;
+};
+CommandLineGame commandLineGame(const std::string& argument, const std::string& startDir);
+
 } // namespace zrk

@@ -241,6 +241,28 @@ TEST(NextNumberName, KeepsTheWidthOfTheDigitRun) {
         EXPECT_EQ(nextNumberName(from), std::optional<std::string>(to)) << from;
 }
 
+// A game named on the command line: a relative path is taken from the start directory, letter
+// case and all, and its directory becomes the Open dialog's.
+TEST(CommandLineGame, RelativePathsStartInTheStartDirectory) {
+    struct Row {
+        const char* argument;
+        const char* startDir;
+        const char* path;
+        const char* directory;
+    } rows[] = {
+        {"Game1.zrk", "/home/ann/Chess", "/home/ann/Chess/Game1.zrk", "/home/ann/Chess/"},
+        {"corr/Smith.ZRK", "/home/ann/Chess/", "/home/ann/Chess/corr/Smith.ZRK",
+         "/home/ann/Chess/corr/"},
+        {"../Other/g.zrk", "/c", "/c/../Other/g.zrk", "/c/../Other/"},
+        {"/games/Jones.zrk", "/home/ann", "/games/Jones.zrk", "/games/"},
+    };
+    for (const Row& row : rows) {
+        const CommandLineGame game = commandLineGame(row.argument, row.startDir);
+        EXPECT_EQ(game.path, row.path) << row.argument;
+        EXPECT_EQ(game.lastGamesDir, row.directory) << row.argument;
+    }
+}
+
 TEST_F(FileCommandsFixture, OpenLatestReversesTheView) {
     write("g.zrk", twoMoveGame()); // White at the bottom
     updateRecentFiles(session.settings, path("g.zrk"), false);
