@@ -759,20 +759,37 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
     const std::string target = backups && extension != ".zrk" ? withExtension(path, ".zrk") : path;
     const std::string text = gameFileText(session);
     std::string error;
+    // "Cannot create" is an error at the start of writing, which the caller reports; any later
+    // one is reported here.
+    auto failed = [&](const std::string& reason) {
+        if (reason.rfind("Cannot create", 0) == 0) return SaveOutcome::NotCreated;
+        session.ui.message("Cannot open " + target);
+        return SaveOutcome::NotWritten;
+    };
 
-    // The backup is a copy of the previous file, made before anything is replaced; the previous
-    // file itself is only ever replaced whole.
     const bool previousExists = backups && fileExists(path);
     const std::string backup = backups ? withExtension(path, ".bak") : std::string();
     if (backups && previousExists && path != backup) {
-        std::string previous;
+        // The new text is written out and synced first, so a full disk is found before the
+        // older backup is replaced; then the previous file is copied to the backup, and only
+        // then does the new file take its name. A failure at any step leaves the file and the
+        // backup as they were.
+        PendingFile next(target, text);
+        if (!next.written()) return failed(next.error());
+        std::string previous, olderBackup;
+        const bool hadBackup = fileExists(backup) && readWholeFile(backup, olderBackup);
         if (!readWholeFile(path, previous) || !writeFileAtomically(backup, previous, error))
             return SaveOutcome::NotCreated;
-    }
-    if (!writeFileAtomically(target, text, error)) {
-        if (error.rfind("Cannot create", 0) == 0) return SaveOutcome::NotCreated;
-        session.ui.message("Cannot open " + target);
-        return SaveOutcome::NotWritten;
+        if (!next.commit()) {
+            std::string ignored;
+            if (hadBackup)
+                writeFileAtomically(backup, olderBackup, ignored);
+            else
+                removeFile(backup);
+            return failed(next.error());
+        }
+    } else if (!writeFileAtomically(target, text, error)) {
+        return failed(error);
     }
     if (backups) {
         // The previous file has moved to the backup: a file saved under another extension is gone,

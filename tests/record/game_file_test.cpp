@@ -462,6 +462,35 @@ TEST_F(GameFileFixture, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
+// With backups on, a save the disk refuses leaves the file and its older backup as they were:
+// the new text is written out before the backup is touched.
+TEST_F(GameFileFixture, FailedSaveWithBackupsKeepsTheOlderBackup) {
+    session.settings.makeBakBackups = true;
+    play(" e2-e4");
+    ASSERT_EQ(saveGame(session, path("g.zrk")), SaveOutcome::Saved);
+    const std::string before = read("g.zrk");
+    write("g.bak", "the older backup");
+    const char* knights[] = {"Ng8-f6", "Ng1-f3", "Nf6-g8", "Nf3-g1"};
+    for (int i = 0; i < 20; ++i) {
+        play(knights[i % 4]);
+        session.tree.currentNode->comment = std::string(100, 'c');
+    }
+    ASSERT_LT(before.size(), 200u); // the previous file would still fit as a backup
+
+    const SaveOutcome outcome =
+        testing::withFileSizeLimit(200, [&] { return saveGame(session, path("g.zrk")); });
+
+    EXPECT_NE(outcome, SaveOutcome::Saved);
+    EXPECT_EQ(read("g.zrk"), before);
+    EXPECT_EQ(read("g.bak"), "the older backup");
+    EXPECT_TRUE(session.tree.modified);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+
+    // Once the disk takes it, the previous file becomes the backup.
+    ASSERT_EQ(saveGame(session, path("g.zrk")), SaveOutcome::Saved);
+    EXPECT_EQ(read("g.bak"), before);
+}
+
 // Inputs the fuzzer found, kept so they stay fixed: each loads, and what it writes reads back and
 // writes again byte for byte.
 TEST_F(GameFileFixture, FuzzFoundInputsRoundTrip) {
