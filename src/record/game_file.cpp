@@ -447,7 +447,8 @@ void checkMoves(GameNode* start, const Position& startPosition) {
 }
 
 // Files written before the short forms were stored: derive every short form from its position,
-// parents first, and save the game at once in the current layout.
+// parents first, and save the game at once in the current layout (unless saveConvertedGames is
+// off).
 void convertOldFormat(Session& session, bool interactive) {
     GameTree& tree = session.tree;
     if (interactive) session.ui.progressBegin("Pre 1.3 format change", 100);
@@ -481,6 +482,7 @@ void convertOldFormat(Session& session, bool interactive) {
         previous = node;
     });
     tree.shortFormsValid = true;
+    if (!session.saveConvertedGames) return;
     if (session.saveCurrent)
         session.saveCurrent();
     else

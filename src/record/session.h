@@ -83,6 +83,10 @@ public:
     // Saves the game under its name or asks for one; the file commands provide it. It returns
     // false when nothing was saved.
     std::function<bool()> saveCurrent;
+    // The reader saves a game it converted from the layout without short forms at once. A batch
+    // command that must write only the files it is asked to write clears this: the game is then
+    // converted in memory alone.
+    bool saveConvertedGames = true;
 
     // --- the rules on the session's position ---
 
