@@ -390,11 +390,13 @@ void Session::gameToVariation() {
 }
 
 bool Session::deleteVariation(std::string_view listLine) {
-    std::string line(listLine);
+    // The line as the list box shows it becomes English: the long line itself, or a lookup
+    // pattern whose matching entry's short line is the form stored in the node.
+    const std::string pattern = listTextToPattern(listLine, 2, style);
+    std::string line = pattern;
     if (style.shortAlgebraic) {
-        // The line is a lookup pattern: the matching entry's short line is the stored form.
         for (size_t i = 0; i < legalMoves.size() && i < shortMoves.size(); ++i)
-            if (matchesPattern(line, legalMoves[i])) {
+            if (matchesPattern(pattern, legalMoves[i])) {
                 line = shortMoves[i];
                 break;
             }

@@ -143,8 +143,9 @@ public:
     void playGameLine();
     void markGameToHere();
     void gameToVariation();
-    // Removes the child of the current node named by a legal-move list line, with its subtree;
-    // asks first when more than one move would go. Returns true when something was removed.
+    // Removes the child of the current node named by a legal-move list line as the list box shows
+    // it (mark, blank, the move short or long in the current language), with its subtree; asks
+    // first when more than one move would go. Returns true when something was removed.
     bool deleteVariation(std::string_view listLine);
     // Goes to the node with this id; "Not found" when there is none.
     bool findById(NodeId id);
