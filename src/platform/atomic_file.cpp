@@ -55,8 +55,8 @@ WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, boo
 // a directory; the file is in place either way, so a failure here changes nothing.
 void syncDirectoryOf(const std::string& path) {
     const fs::path directory = fs::path(path).parent_path();
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);

@@ -163,7 +163,6 @@ public:
     // whether the game is no longer modified; false when a Yes's save was cancelled or failed.
     bool offerSave();
 
-
 private:
     PositionOutcome announce(int moveCount);
     void redraw();

@@ -130,10 +130,16 @@ TEST(ReadingVerbs, LeaveAnOldLayoutFileAsItIs) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "OLD.zrk").string();
-    const std::string old = "Smith\x1CJones\x1C\x1C\x1C\x1C\x1C\x1CUw\r\n3 W\r\n"
-                            "3\x1C" "2\x1C" "0\x1C" "3\x1CT\x1C\x1C\x1C\x1C e7-e5\r\n"
-                            "2\x1C" "1\x1C" "3\x1C" "2\x1CT\x1C\x1C\x1C\x1C e2-e4\r\n"
-                            "1\x1C" "0\x1C" "2\x1C" "0\x1CT\x1C\x1C\x1C\x1CStart node\r\n";
+    // Fields joined by the field separator, ending in CR LF.
+    auto line = [](std::initializer_list<const char*> fields) {
+        std::string text;
+        for (const char* f : fields) text += (text.empty() ? "" : "\x1C") + std::string(f);
+        return text + "\r\n";
+    };
+    const std::string old = line({"Smith", "Jones", "", "", "", "", "", "Uw"}) + "3 W\r\n" +
+                            line({"3", "2", "0", "3", "T", "", "", "", " e7-e5"}) +
+                            line({"2", "1", "3", "2", "T", "", "", "", " e2-e4"}) +
+                            line({"1", "0", "2", "0", "T", "", "", "", "Start node"});
     std::string error, bytes;
     ASSERT_TRUE(writeFileAtomically(path, old, error)) << error;
 

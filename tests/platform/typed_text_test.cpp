@@ -10,7 +10,7 @@ TEST(TypedText, ControlCharactersBecomeBlanks) {
     const std::pair<std::string, std::string> rows[] = {
         {"good move", "good move"},
         {"line one\r\nline two\fpage", "line one  line two page"}, // the comment box's rule
-        {"a\x1C" "b", "a b"},                                      // the field separator
+        {"a\034b", "a b"},                                         // the field separator
         {"tab\there", "tab here"},
         {"nul\0inside"s, "nul inside"},
         {"\x01\x1F", "  "},

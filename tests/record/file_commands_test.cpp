@@ -232,10 +232,12 @@ TEST_F(FileCommandsFixture, OpenNextNumber) {
 // and grows only when the number needs another digit.
 TEST(NextNumberName, KeepsTheWidthOfTheDigitRun) {
     const std::pair<const char*, const char*> rows[] = {
-        {"0001.ZRK", "0002.ZRK"},   {"0009.ZRK", "0010.ZRK"},     {"0099.ZRK", "0100.ZRK"},
-        {"0999.ZRK", "1000.ZRK"},   {"9999.ZRK", "10000.ZRK"},    {"games/0041.ZRK", "games/0042.ZRK"},
-        {"GAME09.ZRK", "GAME10.ZRK"}, {"G1-7.ZRK", "G2-7.ZRK"},   {"9.ZRK", "10.ZRK"},
-        {"99.ZRK", "100.ZRK"},      {"G007.ZRK", "G008.ZRK"},     {"G00.ZRK", "G01.ZRK"},
+        {"0001.ZRK", "0002.ZRK"},     {"0009.ZRK", "0010.ZRK"},
+        {"0099.ZRK", "0100.ZRK"},     {"0999.ZRK", "1000.ZRK"},
+        {"9999.ZRK", "10000.ZRK"},    {"games/0041.ZRK", "games/0042.ZRK"},
+        {"GAME09.ZRK", "GAME10.ZRK"}, {"G1-7.ZRK", "G2-7.ZRK"},
+        {"9.ZRK", "10.ZRK"},          {"99.ZRK", "100.ZRK"},
+        {"G007.ZRK", "G008.ZRK"},     {"G00.ZRK", "G01.ZRK"},
     };
     for (const auto& [from, to] : rows)
         EXPECT_EQ(nextNumberName(from), std::optional<std::string>(to)) << from;
@@ -310,8 +312,8 @@ TEST_F(FileCommandsFixture, OpenAndNewWaitForTheSaveTheyOffered) {
              return w.commands.openWithDialog();
          },
          false},
-        {"openNamed", [](World& w, const std::string& target) { return w.commands.openNamed(target); },
-         false},
+        {"openNamed",
+         [](World& w, const std::string& target) { return w.commands.openNamed(target); }, false},
         {"openLatestReversed",
          [](World& w, const std::string&) { return w.commands.openLatestReversed(); }, false},
         {"openNextNumber", [](World& w, const std::string&) { return w.commands.openNextNumber(); },

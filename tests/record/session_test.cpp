@@ -246,9 +246,9 @@ TEST(DeleteVariation, TakesTheShownListLine) {
         bool shortAlgebraic;
         const char* line;
     } rows[] = {
-        {Language::Spanish, true, "? Cf3"},    {Language::Spanish, false, "? Cg1-f3"},
-        {Language::German, true, "? Sf3"},     {Language::German, false, "? Sg1-f3"},
-        {Language::German, true, "?  d4"},     {Language::Spanish, false, "?  d2-d4"},
+        {Language::Spanish, true, "? Cf3"}, {Language::Spanish, false, "? Cg1-f3"},
+        {Language::German, true, "? Sf3"},  {Language::German, false, "? Sg1-f3"},
+        {Language::German, true, "?  d4"},  {Language::Spanish, false, "?  d2-d4"},
         {Language::English, true, "? Nf3"},
     };
     for (const Row& row : rows) {

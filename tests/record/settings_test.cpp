@@ -147,9 +147,8 @@ TEST(SettingsFile, DamagedFilesGiveDefaultsForWhatCannotBeRead) {
     s.lastGamesDir = std::string(200, 'g');
     const std::string before = "S\r\nFFFFFFFF\r\n";
     std::ofstream(dir / "ZAVERORU.INI", std::ios::binary) << before;
-    EXPECT_FALSE(testing::withFileSizeLimit(100, [&] {
-        return writeSettingsFile(s, dir.string(), ui);
-    }));
+    EXPECT_FALSE(
+        testing::withFileSizeLimit(100, [&] { return writeSettingsFile(s, dir.string(), ui); }));
     EXPECT_EQ(ui.messages(), std::vector<std::string>{"INI file not updated"});
     std::string bytes;
     ASSERT_TRUE(readWholeFile((dir / "ZAVERORU.INI").string(), bytes));
