@@ -21,15 +21,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file that does not exist yet has nothing to protect: it is created exclusively and written
-// in place, and removed again when the write fails. Returns false, touching nothing, when the
-// file exists already (or cannot be created), so the caller takes the temporary-file road.
-// A batch import writes thousands of new game files in a row, so this road costs no more than
-// the open, the writes and the close.
+enum class WriteResult { Written, NotCreated, NotWritten };
+
+// Creates the file (only when it does not exist yet, if exclusive; else truncating it), writes
+// the bytes, syncs them to the disk and closes it. A file that was created but not written whole
+// is removed again.
 #if ZRK_POSIX_FILES
-bool writeNewFile(const std::string& path, std::string_view bytes, bool& written) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, bool exclusive) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return WriteResult::NotCreated;
     const char* next = bytes.data();
     size_t left = bytes.size();
     bool ok = true;
@@ -43,62 +44,99 @@ bool writeNewFile(const std::string& path, std::string_view bytes, bool& written
         next += n;
         left -= static_cast<size_t>(n);
     }
+    ok = ok && ::fsync(fd) == 0;
     // A failed close may mean the bytes never reached the disk.
-    const bool closed = ::close(fd) == 0;
-    written = ok && closed;
-    if (!written) ::unlink(path.c_str());
-    return true;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(path.c_str());
+    return ok ? WriteResult::Written : WriteResult::NotWritten;
+}
+
+// After a file took its name, the directory entry is synced too. Some file systems cannot sync
+// a directory; the file is in place either way, so a failure here changes nothing.
+void syncDirectoryOf(const std::string& path) {
+    const fs::path directory = fs::path(path).parent_path();
+    const int fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 #else
-bool writeNewFile(const std::string& path, std::string_view bytes, bool& written) {
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (!file) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    written = ok && closed;
-    if (!written) std::remove(path.c_str());
-    return true;
+// Without the POSIX calls the bytes are flushed to the system, which writes them when it will.
+WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, bool exclusive) {
+    std::FILE* file = std::fopen(path.c_str(), exclusive ? "wbx" : "wb");
+    if (!file) return WriteResult::NotCreated;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) std::remove(path.c_str());
+    return ok ? WriteResult::Written : WriteResult::NotWritten;
 }
+
+void syncDirectoryOf(const std::string&) {}
 #endif
+
+std::string temporaryName(const std::string& path) {
+    static std::atomic<unsigned> serial{0};
+    const fs::path target(path);
+    return (target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(serial++)))
+        .string();
+}
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    bool written = false;
-    if (writeNewFile(path, bytes, written)) {
-        if (!written) error = "Cannot write file " + path;
-        return written;
+PendingFile::PendingFile(const std::string& path, std::string_view bytes)
+    : path_(path), temporary_(temporaryName(path)) {
+    switch (writeSyncedFile(temporary_, bytes, false)) {
+    case WriteResult::Written:
+        written_ = true;
+        break;
+    case WriteResult::NotCreated:
+        error_ = "Cannot create file " + temporary_;
+        break;
+    case WriteResult::NotWritten:
+        error_ = "Cannot write file " + path_;
+        break;
     }
-    static std::atomic<unsigned> serial{0};
-    const fs::path target(path);
-    const fs::path temporary =
-        target.parent_path() /
-        (target.filename().string() + ".tmp" + std::to_string(serial++));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "Cannot create file " + temporary.string();
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            error = "Cannot write file " + path;
-            return false;
-        }
-    }
+}
+
+PendingFile::~PendingFile() {
+    if (!written_ || committed_) return;
+    std::error_code ignored;
+    fs::remove(temporary_, ignored);
+}
+
+bool PendingFile::commit() {
+    if (!written_ || committed_) return committed_;
     std::error_code ec;
-    fs::rename(temporary, target, ec);
+    fs::rename(temporary_, path_, ec);
     if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        error = "Cannot replace file " + path + ": " + ec.message();
+        error_ = "Cannot replace file " + path_ + ": " + ec.message();
         return false;
     }
+    committed_ = true;
+    syncDirectoryOf(path_);
     return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    // A file that does not exist yet has nothing to protect: it is created exclusively and
+    // written in place. A batch import writes thousands of new game files in a row, so this road
+    // costs no more than the open, the writes, the syncs and the close.
+    switch (writeSyncedFile(path, bytes, true)) {
+    case WriteResult::Written:
+        syncDirectoryOf(path);
+        return true;
+    case WriteResult::NotWritten:
+        error = "Cannot write file " + path;
+        return false;
+    case WriteResult::NotCreated:
+        break; // it exists already (or cannot be created): the temporary-file road
+    }
+    PendingFile pending(path, bytes);
+    if (pending.written() && pending.commit()) return true;
+    error = pending.error();
+    return false;
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {

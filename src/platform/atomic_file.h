@@ -5,11 +5,41 @@
 
 namespace zrk {
 
+// A file written in full under a temporary name in its target's directory and synced to the
+// disk, waiting to take the target's place. Until commit() the target is untouched; a pending
+// file that is never committed is removed again. A caller that must do more before the target
+// is replaced (make a backup of it) writes the new content first, so a full disk is found out
+// before anything else changes.
+class PendingFile {
+public:
+    PendingFile(const std::string& path, std::string_view bytes);
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile();
+
+    // False when the temporary file could not be created ("Cannot create file ...") or written
+    // and synced ("Cannot write file ..."); error() says which.
+    bool written() const { return written_; }
+    const std::string& error() const { return error_; }
+
+    // Renames the temporary file over the target and syncs the directory, so the new name is on
+    // the disk too. False, with the target untouched and error() set, when the rename fails.
+    bool commit();
+
+private:
+    std::string path_;
+    std::string temporary_;
+    std::string error_;
+    bool written_ = false;
+    bool committed_ = false;
+};
+
 // Writes a whole file so that a failure never destroys the previous one: the bytes go to a
-// temporary file in the same directory, which is flushed, closed and only then renamed over the
-// target. On failure the temporary file is removed, the target is untouched, and the reason is
-// returned in error. A file that does not exist yet is simply created in place (and removed
-// again if the write fails), since there is nothing to keep.
+// temporary file in the same directory, which is synced, closed and only then renamed over the
+// target, and the directory is synced after the rename. On failure the temporary file is
+// removed, the target is untouched, and the reason is returned in error. A file that does not
+// exist yet is simply created in place (and removed again if the write fails), since there is
+// nothing to keep; it is synced, and its directory, all the same.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
 // The whole content of a file; false when it cannot be read.
