@@ -27,9 +27,8 @@ KillVariationStep killVariationStep(const std::vector<std::string>& shownLines) 
 }
 
 bool deleteShownVariation(Session& session, std::string_view shownLine) {
-    // TODO: Session::deleteVariation still takes the lookup text, so the shown line is converted
-    // here. Once deleteVariation converts the shown line itself, pass shownLine straight through.
-    return session.deleteVariation(listTextToPattern(shownLine, 2, session.style));
+    // deleteVariation reads the line as the list shows it, in any language and notation.
+    return session.deleteVariation(shownLine);
 }
 
 KillVariationOutcome killVariation(Session& session, const std::vector<std::string>& shownLines) {

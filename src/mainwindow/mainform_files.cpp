@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
-#include <filesystem>
 
 #include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
@@ -24,16 +23,6 @@ namespace {
 
 constexpr int kIdleInterval = 60000;
 constexpr int kSavingInterval = 1000;
-
-std::string absoluteGamePath(const std::string& path, const std::string& startDir) {
-    const std::filesystem::path given(path);
-    return given.is_absolute() ? path : (std::filesystem::path(startDir) / given).string();
-}
-
-std::string directoryPart(const std::string& path) {
-    const size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
 
 } // namespace
 
@@ -52,10 +41,10 @@ void TChess::FormActivate() {
     firstActivation_ = false;
     if (!arguments_.empty() && !arguments_.front().empty()) {
         runCommand([&] {
-            const std::string path =
-                absoluteGamePath(arguments_.front(), session_.settings.startDir);
-            session_.settings.lastGamesDir = directoryPart(path);
-            afterOpen(files_.openNamed(path));
+            const CommandLineGame game =
+                commandLineGame(arguments_.front(), session_.settings.startDir);
+            session_.settings.lastGamesDir = game.lastGamesDir;
+            afterOpen(files_.openNamed(game.path));
         });
     }
     // Loading the library at the first activation joins here once the library exists.
@@ -85,7 +74,7 @@ void TChess::afterOpen(bool loaded) {
 
 void TChess::New1Click() {
     runCommand([&] {
-        files_.newGame();
+        if (!files_.newGame()) return; // the unsaved game stays
         selectedFrom_.reset();
         preselectMove_.clear();
         LastFewBox->setVisible(session_.settings.showLastFew);
@@ -112,8 +101,7 @@ void TChess::OpenNextNumber() {
 void TChess::RecentFileClick(int entry) {
     runCommand([&] {
         const std::string path = session_.settings.recentPath(entry);
-        files_.offerSave();
-        if (session_.tree.modified) return; // the save did not go through: nothing is lost
+        if (!files_.offerSave()) return; // the save did not go through: nothing is lost
         afterOpen(files_.openNamed(path));
     });
 }

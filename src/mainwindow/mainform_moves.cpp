@@ -12,19 +12,10 @@
 #include "mainwindow/mainform.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
+#include "platform/typed_text.h"
 
 namespace zrk {
 
-namespace {
-
-// Until the core's routine for typed text lands: control characters become blanks.
-std::string blankControlCharacters(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32) c = ' ';
-    return text;
-}
-
-} // namespace
 
 void TChess::afterMove() {
     preselectMove_.clear();

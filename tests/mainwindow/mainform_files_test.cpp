@@ -234,7 +234,6 @@ private slots:
     }
 
     void openWithUnsavedWorkAsksOnceAndNeverWritesTheFileBeingOpened() {
-        QSKIP("the open asks twice until offerSave tells whether to go on");
         create();
         const QString other = writeGame("other.zrk");
         const QByteArray before = readAll(other);
