@@ -196,6 +196,9 @@ public:
     QPoint rightMousePosition(QWidget* control, QPoint point) const;
 
     QAction* action(const char* name) const;
+    // The menu-bar menu of this name, made with the caption (placed before Help) the first time
+    // it is asked for. Every area of the window adds its items through it.
+    QMenu* topMenu(const char* name, const char* caption);
     QMenu* rightMouseMenu() const { return RightMouse; }
     MainDialogs& dialogs() { return *dialogs_; }
 
@@ -212,6 +215,8 @@ private:
     void createMenus();
     void createToolBar();
     void createRightMouseMenu();
+    // A menu item with the program's name for it; its handler runs guarded, and the check marks,
+    // caption and recent files are brought up to date after it.
     QAction* addItem(QMenu* menu, const char* name, const char* caption,
                      std::function<void()> handler, bool checkable = false);
     QLabel* makeLabel(const char* name, int left, int top, int width, bool centred);

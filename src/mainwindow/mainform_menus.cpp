@@ -38,6 +38,16 @@ QAction* TChess::action(const char* name) const {
     return found == actions_.end() ? nullptr : found->second;
 }
 
+QMenu* TChess::topMenu(const char* name, const char* caption) {
+    if (auto* existing = menuBar()->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly))
+        return existing;
+    auto* menu = new QMenu(QString::fromUtf8(caption), menuBar());
+    menu->setObjectName(name);
+    menu->installEventFilter(this);
+    menuBar()->insertMenu(Help1 ? Help1->menuAction() : Date1, menu);
+    return menu;
+}
+
 void TChess::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu");
