@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "interchange/my_clipboard.h"
+#include "interchange/select_pgn_form.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/backtrak_form.h"
 #include "mainwindow/help_window.h"
@@ -22,12 +24,15 @@ class MainDialogs {
 public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
         : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
-          killVarForm(mainWindow), lingoSelect(mainWindow), compressForm(mainWindow),
+          killVarForm(mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
+          selectPGNForm(ui, mainWindow), compressForm(mainWindow),
           helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
+        myClipboard.setObjectName("TMyClipboard");
         lingoSelect.setObjectName("TLingoSelect");
+        selectPGNForm.setObjectName("TSelectPGNForm");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
@@ -35,7 +40,9 @@ public:
     TAboutBox aboutBox;
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
+    TMyClipboard myClipboard;
     TLingoSelect lingoSelect;
+    TSelectPGNForm selectPGNForm;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.
     THelpWindow helpWindow;

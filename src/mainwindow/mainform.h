@@ -20,6 +20,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_file_dialog.h"
+#include "platform/qt/qt_picture_clipboard.h"
 #include "platform/qt/qt_ui.h"
 #include "record/file_commands.h"
 #include "record/session.h"
@@ -39,7 +40,10 @@ class QMouseEvent;
 
 namespace zrk {
 
+class EmailWindow;
 class MainDialogs;
+struct ImportOptions;
+enum class BoardFormat;
 class TBitmapDirectoryList;
 
 // The board image: shows the picture the main window composed and hands mouse presses and
@@ -70,6 +74,7 @@ struct MainWindowPorts {
     FileDialog* fileDialog = nullptr;
     Clock* clock = nullptr;
     Clipboard* clipboard = nullptr;
+    PictureClipboard* pictureClipboard = nullptr;
     // The directory the program was started in; the current directory when empty.
     std::string startDir;
     // Shows a dialog modally and returns its result; exec() when empty. Tests answer the
@@ -195,6 +200,19 @@ public:
     // Where the right-mouse menu opens for a press at this point of the control.
     QPoint rightMousePosition(QWidget* control, QPoint point) const;
 
+    // --- interchange (mainform_interchange.cpp) ---
+    void createInterchangeMenus();
+    // File | Import | Clipboard: a new game read from the text on the clipboard.
+    void ImportfromClipboard1Click();
+    // File | PGN file(s): the games of a PGN file to choose from and import.
+    void PGNfiles1Click();
+    // File | Export | Clipboard: the copy of the position.
+    void ExporttoClipboard1Click();
+    // The e-mail window the exports paste into; null while there is none.
+    EmailWindow* emailWindow();
+    // The board as the window draws it: the bitmaps in use, in the window's orientation.
+    QImage boardBitmap() const;
+
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
     // it is asked for. Every area of the window adds its items through it.
@@ -289,6 +307,19 @@ private:
     QAction* N12 = nullptr;
     QAction* Date1 = nullptr;
     QMenu* RightMouse = nullptr;
+
+    // --- interchange (mainform_interchange.cpp) ---
+    void chooseImportLanguage();
+    ImportOptions importProgress();
+    void showImporting(bool shown);
+    void importListedGame(int row);
+    bool importSelectedRange();
+    bool copyBoard(BoardFormat format);
+    Clipboard& clipboard();
+    FileDialog& fileDialog();
+    QtPictureClipboard qtPictureClipboard_;
+    QFrame* Importing = nullptr;
+    QLabel* importLabel_ = nullptr;
 };
 
 } // namespace zrk
