@@ -39,6 +39,8 @@ TSelectPGNForm::TSelectPGNForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(u
     Choice->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Choice->setSelectionMode(QAbstractItemView::SingleSelection);
     Choice->setWordWrap(false);
+    // A click in the wide details column would scroll the numbers out of sight.
+    Choice->setAutoScroll(false);
     Choice->verticalHeader()->setDefaultSectionSize(18);
     Choice->setColumnWidth(0, 30);
     Choice->setColumnWidth(1, 50);
@@ -135,8 +137,12 @@ void TSelectPGNForm::fillChoice() {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const PgnListRow& row = rows[static_cast<size_t>(r)];
         int column = 0;
-        for (const std::string* cell : {&row.number, &row.line, &row.details})
-            Choice->setItem(r, column++, new QTableWidgetItem(toQString(*cell)));
+        for (const std::string* cell : {&row.number, &row.line, &row.details}) {
+            auto* item = new QTableWidgetItem(toQString(*cell));
+            // The heading row is a row like the others (a search finds it) but looks fixed.
+            if (r == 0) item->setBackground(palette().button());
+            Choice->setItem(r, column++, item);
+        }
     }
 }
 
@@ -179,8 +185,8 @@ void TSelectPGNForm::SearchClick() {
     }
     Choice->setCurrentCell(found->row, found->column);
     RadioLatest->setChecked(true);
-    Choice->scrollToItem(Choice->item(found->row, found->column),
-                         QAbstractItemView::PositionAtTop);
+    // The row goes to the top; the list stays at its left edge, where the numbers are.
+    Choice->scrollToItem(Choice->item(found->row, 0), QAbstractItemView::PositionAtTop);
 }
 
 void TSelectPGNForm::ImportAllClick() {
