@@ -51,7 +51,9 @@ BoardFormat TMyClipboard::format() const {
     return id < 0 ? BoardFormat::Bitmap : static_cast<BoardFormat>(id);
 }
 
-void TMyClipboard::FormShow() { BoardClip->setFocus(); }
+void TMyClipboard::FormShow() {
+    BoardClip->setFocus();
+}
 
 void TMyClipboard::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

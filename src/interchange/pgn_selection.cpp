@@ -12,10 +12,9 @@ std::string fetchListedGame(const PgnFile& file, int n, Clipboard& clipboard, Em
     return text;
 }
 
-ImportResult importListedGame(Session& session, const PgnFile& file, int n,
-                              bool excludeFromLibrary, const GameHeader& startHeader,
-                              Clipboard& clipboard, EmailWindow* email,
-                              const ImportOptions& options) {
+ImportResult importListedGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
+                              const GameHeader& startHeader, Clipboard& clipboard,
+                              EmailWindow* email, const ImportOptions& options) {
     fetchListedGame(file, n, clipboard, email);
     return importGame(session, file, n, excludeFromLibrary, options, &startHeader);
 }

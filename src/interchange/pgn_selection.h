@@ -18,9 +18,8 @@ std::string fetchListedGame(const PgnFile& file, int n, Clipboard& clipboard, Em
 // A click on a game of the list: the game is fetched as above, then read into the session as a
 // new game from the initial position whose header starts as startHeader (the window's new-game
 // header) and whose file name is made from its details.
-ImportResult importListedGame(Session& session, const PgnFile& file, int n,
-                              bool excludeFromLibrary, const GameHeader& startHeader,
-                              Clipboard& clipboard, EmailWindow* email,
-                              const ImportOptions& options = {});
+ImportResult importListedGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
+                              const GameHeader& startHeader, Clipboard& clipboard,
+                              EmailWindow* email, const ImportOptions& options = {});
 
 } // namespace zrk

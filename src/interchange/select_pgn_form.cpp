@@ -115,7 +115,9 @@ TSelectPGNForm::TSelectPGNForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(u
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TSelectPGNForm::setStartDir(const std::string& directory) { startDir_ = directory; }
+void TSelectPGNForm::setStartDir(const std::string& directory) {
+    startDir_ = directory;
+}
 
 void TSelectPGNForm::FormShow(const std::string& path) {
     setWindowTitle("Select from PGN games");
@@ -146,7 +148,9 @@ void TSelectPGNForm::fillChoice() {
     }
 }
 
-bool TSelectPGNForm::excludeFromLibrary() const { return ExLib->isChecked(); }
+bool TSelectPGNForm::excludeFromLibrary() const {
+    return ExLib->isChecked();
+}
 
 RangeImportRequest TSelectPGNForm::rangeRequest() const {
     RangeImportRequest request;

@@ -41,7 +41,8 @@ void TChess::createInterchangeMenus() {
     importMenu->installEventFilter(this);
     File1->insertMenu(before, importMenu);
     actions_["Import1"] = importMenu->menuAction();
-    addItem(importMenu, "ImportfromClipboard1", "&Clipboard", [this] { ImportfromClipboard1Click(); });
+    addItem(importMenu, "ImportfromClipboard1", "&Clipboard",
+            [this] { ImportfromClipboard1Click(); });
 
     auto* exportMenu = new QMenu("&Export", File1);
     exportMenu->setObjectName("Export1");
@@ -67,7 +68,9 @@ void TChess::createInterchangeMenus() {
     Importing->hide();
 }
 
-EmailWindow* TChess::emailWindow() { return nullptr; }
+EmailWindow* TChess::emailWindow() {
+    return nullptr;
+}
 
 Clipboard& TChess::clipboard() {
     return ports_.clipboard ? *ports_.clipboard : static_cast<Clipboard&>(qtClipboard_);
@@ -193,8 +196,8 @@ bool TChess::importSelectedRange() {
 
 QImage TChess::boardBitmap() const {
     const BoardPicture picture =
-        boardPicture(session_.position.board, session_.orientation,
-                     session_.position.whiteToMove(), session_.settings.reversedKnights);
+        boardPicture(session_.position.board, session_.orientation, session_.position.whiteToMove(),
+                     session_.settings.reversedKnights);
     QImage image(8 * kBitmapSize, 8 * kBitmapSize, QImage::Format_RGB32);
     QPainter painter(&image);
     for (const SquareDrawing& square : picture.squares) {
@@ -225,7 +228,9 @@ bool TChess::copyBoard(BoardFormat format) {
                                  : static_cast<PictureClipboard&>(qtPictureClipboard_))
             .setImage(boardBitmap());
         return true;
-    case BoardFormat::Text: writeBoardText(session_, clipboard(), emailWindow()); return true;
+    case BoardFormat::Text:
+        writeBoardText(session_, clipboard(), emailWindow());
+        return true;
     case BoardFormat::Figurine:
     case BoardFormat::FigurineNoBorder: {
         const std::optional<std::string> tra = fileDialog().openFile(

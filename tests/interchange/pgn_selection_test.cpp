@@ -25,8 +25,8 @@ TEST(PgnSelection, AFetchedGameGoesToTheClipboardAndTheEmailWindow) {
         bool refusing;
         std::string expected;
     };
-    for (const Case& c : {Case{2, false, second}, Case{2, true, second}, Case{3, false, ""},
-                          Case{0, false, ""}}) {
+    for (const Case& c :
+         {Case{2, false, second}, Case{2, true, second}, Case{3, false, ""}, Case{0, false, ""}}) {
         FakeClipboard clipboard;
         FakeEmailWindow email;
         email.failing = c.refusing;

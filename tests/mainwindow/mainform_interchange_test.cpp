@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "interchange/my_clipboard.h"
+#include "interchange/position_text.h"
 #include "interchange/select_pgn_form.h"
 #include "mainwindow/bitmap_set.h"
 #include "mainwindow/board_bitmaps.h"
@@ -29,7 +30,6 @@
 #include "platform/fake_ui.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_file.h"
-#include "interchange/position_text.h"
 #include "rules/notation.h"
 
 using zrk::Answer;
@@ -174,10 +174,10 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("lastMove");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("English") << "1. e4 e5 2. Nf3 Nc6" << int(zrk::Language::English)
-                                 << "Nb8-c6" << QStringList{};
-        QTest::newRow("German letters") << "1. e4 e5 2. Sf3 Sc6" << int(zrk::Language::German)
-                                        << "Nb8-c6" << QStringList{};
+        QTest::newRow("English") << "1. e4 e5 2. Nf3 Nc6" << int(zrk::Language::English) << "Nb8-c6"
+                                 << QStringList{};
+        QTest::newRow("German letters")
+            << "1. e4 e5 2. Sf3 Sc6" << int(zrk::Language::German) << "Nb8-c6" << QStringList{};
         QTest::newRow("stops at a wrong number")
             << "1. e4 e5 3. Nf3" << int(zrk::Language::English) << " e7-e5"
             << QStringList{"Move numbers out of sync"};
@@ -266,7 +266,9 @@ private slots:
             QCOMPARE(asked, (QStringList{"", "SMITH", "SMITH"}));
             // From the top the heading row is searched too; a cancelled box finds nothing.
             form.RadioTop->setChecked(true);
-            form.askSearchText = [](const std::string&) { return std::optional<std::string>("line"); };
+            form.askSearchText = [](const std::string&) {
+                return std::optional<std::string>("line");
+            };
             form.Search->click();
             QCOMPARE(form.Choice->currentRow(), 0);
             QCOMPARE(form.Choice->currentColumn(), 1);
@@ -281,8 +283,10 @@ private slots:
         QTest::addColumn<bool>("reversal");
         QTest::addColumn<QString>("black");
         QTest::addColumn<QString>("tournament");
-        QTest::newRow("new players") << false << "" << "Open  ";
-        QTest::newRow("return game on offer") << true << "Kasparov" << "Match  Open  ";
+        QTest::newRow("new players") << false << ""
+                                     << "Open  ";
+        QTest::newRow("return game on offer") << true << "Kasparov"
+                                              << "Match  Open  ";
     }
     void aClickedGameIsFetchedAndStartsAsANewGame() {
         QFETCH(bool, reversal);
@@ -388,18 +392,22 @@ private slots:
         QTest::addColumn<bool>("folderThere");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("message");
-        QTest::newRow("2 to 3") << "2" << "3" << false << QStringList{"0002.ZRK", "0003.ZRK"}
-                                << "";
-        QTest::newRow("3 to 3") << "3" << "3" << false << QStringList{"0003.ZRK"} << "";
-        QTest::newRow("0 to 2") << "0" << "2" << false << QStringList{}
-                                << "Invalid range of Game numbers";
-        QTest::newRow("3 to 2") << "3" << "2" << false << QStringList{}
-                                << "Invalid range of Game numbers";
-        QTest::newRow("past the last") << "1" << "4" << false << QStringList{}
-                                       << "Invalid range of Game numbers";
-        QTest::newRow("no number") << "x" << "2" << false << QStringList{}
-                                   << "Invalid range of Game numbers";
-        QTest::newRow("folder exists") << "1" << "2" << true << QStringList{}
+        QTest::newRow("2 to 3") << "2"
+                                << "3" << false << QStringList{"0002.ZRK", "0003.ZRK"} << "";
+        QTest::newRow("3 to 3") << "3"
+                                << "3" << false << QStringList{"0003.ZRK"} << "";
+        QTest::newRow("0 to 2") << "0"
+                                << "2" << false << QStringList{} << "Invalid range of Game numbers";
+        QTest::newRow("3 to 2") << "3"
+                                << "2" << false << QStringList{} << "Invalid range of Game numbers";
+        QTest::newRow("past the last")
+            << "1"
+            << "4" << false << QStringList{} << "Invalid range of Game numbers";
+        QTest::newRow("no number")
+            << "x"
+            << "2" << false << QStringList{} << "Invalid range of Game numbers";
+        QTest::newRow("folder exists") << "1"
+                                       << "2" << true << QStringList{}
                                        << QString("Could not create a new subdir/folder %DIR%") +
                                               QDir::separator() + "club : Already exists?";
     }
@@ -477,8 +485,8 @@ private slots:
         const auto bitmap = [&](int code, bool light) {
             return set.bitmap(zrk::bitmapIndex(code, light)).convertToFormat(QImage::Format_RGB32);
         };
-        QCOMPARE(square(a1), bitmap(2, false));  // White rook on a dark square
-        QCOMPARE(square(h8), bitmap(8, false));  // Black rook on a dark square
+        QCOMPARE(square(a1), bitmap(2, false)); // White rook on a dark square
+        QCOMPARE(square(h8), bitmap(8, false)); // Black rook on a dark square
         QVERIFY(square(a1) != square(h8));
         QVERIFY(clipboard.held.empty()); // the text clipboard is not touched
     }

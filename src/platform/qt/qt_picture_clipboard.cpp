@@ -5,6 +5,8 @@
 
 namespace zrk {
 
-void QtPictureClipboard::setImage(const QImage& image) { QApplication::clipboard()->setImage(image); }
+void QtPictureClipboard::setImage(const QImage& image) {
+    QApplication::clipboard()->setImage(image);
+}
 
 } // namespace zrk
