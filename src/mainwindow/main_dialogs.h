@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include "correspondence/clipboard_form.h"
+#include "correspondence/email_form.h"
+#include "correspondence/set_clip_form.h"
+#include "correspondence/shortcut_form.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/backtrak_form.h"
 #include "mainwindow/help_window.h"
@@ -22,12 +26,17 @@ class MainDialogs {
 public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
         : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
-          killVarForm(mainWindow), lingoSelect(mainWindow), compressForm(mainWindow),
-          helpWindow(mainWindow) {
+          killVarForm(mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
+          setClipForm(mainWindow), emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
+          compressForm(mainWindow), helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
+        myClipboard.setObjectName("TMyClipboard");
         lingoSelect.setObjectName("TLingoSelect");
+        setClipForm.setObjectName("TSetClipForm");
+        emailForm.setObjectName("TEmailForm");
+        shortcutForm.setObjectName("TShortcutForm");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
@@ -35,7 +44,11 @@ public:
     TAboutBox aboutBox;
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
+    TMyClipboard myClipboard;
     TLingoSelect lingoSelect;
+    TSetClipForm setClipForm;
+    TEmailForm emailForm;
+    TShortcutForm shortcutForm;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.
     THelpWindow helpWindow;

@@ -16,6 +16,7 @@
 #include "mainwindow/move_list_lines.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/email_window.h"
 #include "platform/file_dialog.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_clock.h"
@@ -195,6 +196,23 @@ public:
     // Where the right-mouse menu opens for a press at this point of the control.
     QPoint rightMousePosition(QWidget* control, QPoint point) const;
 
+    // --- email (mainform_email.cpp) ---
+    void createEmailMenus();
+    void connectEmailDialogs();
+    void Export1Click();
+    void SaveClipboardClick();
+    void SetClipboardmoves1Click();
+    void EmailWindow1Click();
+    // F8: SIG.TXT into the e-mail window.
+    void insertSignature();
+    // F5: a stock phrase into the comment at its caret.
+    void ShortcutTextsClick();
+    // F10: the path becomes the Game line, the move is sent today, the extract goes out.
+    void simpleGameMove();
+    // At the end: ShortCut.TXT written anew when its phrases were changed.
+    void writeShortcutFileAtClose();
+    EmailWindow& emailWindow();
+
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
     // it is asked for. Every area of the window adds its items through it.
@@ -289,6 +307,9 @@ private:
     QAction* N12 = nullptr;
     QAction* Date1 = nullptr;
     QMenu* RightMouse = nullptr;
+
+    // --- email (mainform_email.cpp) ---
+    Clipboard& textClipboard();
 };
 
 } // namespace zrk
