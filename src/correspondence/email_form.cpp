@@ -68,18 +68,23 @@ void TEmailForm::showComposition(TextSelection caret) {
 void TEmailForm::keepMemoText() { composition_.keepText(fromQString(EMemo->toPlainText())); }
 
 bool TEmailForm::insertAtCaret(const std::string& text) {
-    if (isVisible()) keepMemoText();
+    // While the window is open (F8 in the memo) the caret is where the user is typing.
+    if (isVisible()) keepMemoState();
     const bool pasted = composition_.insertAtCaret(text);
     if (isVisible()) showComposition(composition_.remembered());
     return pasted;
 }
 
-void TEmailForm::OKBtnClick() {
+void TEmailForm::keepMemoState() {
     keepMemoText();
     const QTextCursor cursor = EMemo->textCursor();
     const int start = std::min(cursor.position(), cursor.anchor());
     const int end = std::max(cursor.position(), cursor.anchor());
     composition_.remember({static_cast<size_t>(start), static_cast<size_t>(end - start)});
+}
+
+void TEmailForm::OKBtnClick() {
+    keepMemoState();
     accept();
 }
 

@@ -21,7 +21,7 @@ class TEmailForm : public QDialog, public EmailWindow {
 public:
     explicit TEmailForm(Clipboard& clipboard, QWidget* parent = nullptr);
 
-    // Pastes at the remembered caret, also while the window is open (F8 in the memo).
+    // Pastes at the remembered caret; while the window is open (F8 in the memo), at its caret.
     bool insertAtCaret(const std::string& text) override;
     const EmailComposition& composition() const { return composition_; }
 
@@ -50,6 +50,8 @@ protected:
 
 private:
     void keepMemoText();
+    // The text and the selection, as "&Close" keeps them.
+    void keepMemoState();
     void showComposition(TextSelection caret);
 
     Clipboard& clipboard_;

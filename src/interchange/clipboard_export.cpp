@@ -148,8 +148,9 @@ void simpleGameMove(Session& session, const Clock& clock, int clipNum, Clipboard
 }
 
 bool saveClipboard(Clipboard& clipboard, FileDialog& fileDialog, Ui& ui) {
+    const std::string text = clipboard.text();
     std::vector<std::string> lines;
-    for (const std::string_view line : splitLines(clipboard.text())) lines.emplace_back(line);
+    for (const std::string_view line : splitLines(text)) lines.emplace_back(line);
     FileDialogOptions ask;
     ask.filter = "PGN  (*.PGN)|*.pgn|Text (*.txt)|*.txt|All  (*.*)|*.*";
     const std::optional<std::string> path = fileDialog.saveFile(ask);

@@ -190,7 +190,11 @@ TEST_F(SaveClipboardTest, WritesTheClipboardLineByLine) {
     const struct {
         std::string clipboard;
         std::string file;
-    } rows[] = {{"1. e4\r\n2. d4", "1. e4\r\n2. d4\r\n"}, {"a\nb\n", "a\r\nb\r\n"}, {"", ""}};
+    } rows[] = {{"1. e4\r\n2. d4", "1. e4\r\n2. d4\r\n"},
+                {"a\nb\n", "a\r\nb\r\n"},
+                {"", ""},
+                {std::string(300, 'p') + "\n" + std::string(300, 'q'),
+                 std::string(300, 'p') + "\r\n" + std::string(300, 'q') + "\r\n"}};
     for (const auto& row : rows) {
         clipboard.setText(row.clipboard);
         files.scriptSave(target);
