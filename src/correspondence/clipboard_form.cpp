@@ -129,10 +129,14 @@ ClipboardChoices TMyClipboard::choices() const {
 
 ClipboardLayout TMyClipboard::boardLayout() const {
     switch (formats_->checkedId()) {
-    case 1: return ClipboardLayout::BoardText;
-    case 2: return ClipboardLayout::Figurine;
-    case 3: return ClipboardLayout::FigurineNoBorder;
-    default: return ClipboardLayout::BoardBitmap;
+    case 1:
+        return ClipboardLayout::BoardText;
+    case 2:
+        return ClipboardLayout::Figurine;
+    case 3:
+        return ClipboardLayout::FigurineNoBorder;
+    default:
+        return ClipboardLayout::BoardBitmap;
     }
 }
 
@@ -141,7 +145,9 @@ void TMyClipboard::showEvent(QShowEvent* event) {
     FormActivate();
 }
 
-void TMyClipboard::FormActivate() { BoardClip->setFocus(); }
+void TMyClipboard::FormActivate() {
+    BoardClip->setFocus();
+}
 
 void TMyClipboard::press(ClipboardLayout layout) {
     if (!onExport) return;

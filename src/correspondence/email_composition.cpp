@@ -29,9 +29,13 @@ bool EmailComposition::insertAtCaret(const std::string& text) {
     return true;
 }
 
-void EmailComposition::keepText(std::string_view text) { text_ = withLineFeeds(text); }
+void EmailComposition::keepText(std::string_view text) {
+    text_ = withLineFeeds(text);
+}
 
-void EmailComposition::remember(TextSelection selection) { remembered_ = selection; }
+void EmailComposition::remember(TextSelection selection) {
+    remembered_ = selection;
+}
 
 std::string EmailComposition::takeAll() {
     std::string all;

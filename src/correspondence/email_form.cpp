@@ -23,6 +23,8 @@ TEmailForm::TEmailForm(Clipboard& clipboard, QWidget* parent)
     EMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EMemo->setTabChangesFocus(false);
+    // Tab stops every eight characters, as the extracts' columns were laid out for.
+    EMemo->setTabStopDistance(EMemo->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
     EMemo->installEventFilter(this);
 
     OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Close", this);
@@ -54,7 +56,9 @@ void TEmailForm::showEvent(QShowEvent* event) {
     FormActivate();
 }
 
-void TEmailForm::FormActivate() { showComposition(composition_.openingSelection()); }
+void TEmailForm::FormActivate() {
+    showComposition(composition_.openingSelection());
+}
 
 void TEmailForm::showComposition(TextSelection caret) {
     EMemo->setPlainText(toQString(composition_.text()));
@@ -65,7 +69,9 @@ void TEmailForm::showComposition(TextSelection caret) {
     EMemo->setFocus();
 }
 
-void TEmailForm::keepMemoText() { composition_.keepText(fromQString(EMemo->toPlainText())); }
+void TEmailForm::keepMemoText() {
+    composition_.keepText(fromQString(EMemo->toPlainText()));
+}
 
 bool TEmailForm::insertAtCaret(const std::string& text) {
     // While the window is open (F8 in the memo) the caret is where the user is typing.

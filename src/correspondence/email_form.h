@@ -31,7 +31,7 @@ public:
     static constexpr int kHelpTopic = 40;
 
     QPlainTextEdit* EMemo;
-    QPushButton* OKBtn;    // "&Close"
+    QPushButton* OKBtn; // "&Close"
     QPushButton* HelpBtn;
     QPushButton* CloseSet; // "&Set Clipboard && Clear All "
 

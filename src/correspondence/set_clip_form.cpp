@@ -35,7 +35,9 @@ TSetClipForm::TSetClipForm(QWidget* parent) : QDialog(parent) {
     connect(OKBtn, &QPushButton::clicked, this, &TSetClipForm::accept);
 }
 
-int TSetClipForm::clipNum() const { return items_->checkedId(); }
+int TSetClipForm::clipNum() const {
+    return items_->checkedId();
+}
 
 void TSetClipForm::setClipNum(int index) {
     if (QAbstractButton* item = items_->button(index)) item->setChecked(true);

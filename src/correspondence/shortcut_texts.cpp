@@ -27,8 +27,7 @@ bool lessIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return folded(x) == folded(y);
            });
 }
@@ -55,9 +54,10 @@ std::string ShortcutList::fileText() const {
 
 int ShortcutList::locate(std::string_view typed) const {
     if (phrases_.empty()) return -1;
-    const auto found = std::lower_bound(
-        phrases_.begin(), phrases_.end(), typed,
-        [](const std::string& phrase, std::string_view text) { return lessIgnoringCase(phrase, text); });
+    const auto found = std::lower_bound(phrases_.begin(), phrases_.end(), typed,
+                                        [](const std::string& phrase, std::string_view text) {
+                                            return lessIgnoringCase(phrase, text);
+                                        });
     const auto index = static_cast<int>(found - phrases_.begin());
     return std::min(index, static_cast<int>(phrases_.size()) - 1);
 }
@@ -87,8 +87,7 @@ std::string startDirFile(const std::string& startDir, const std::string& name) {
     if (fs::is_regular_file(exact, error)) return exact.string();
     for (fs::directory_iterator it(startDir, error), end; !error && it != end;
          it.increment(error)) {
-        if (equalIgnoringCase(it->path().filename().string(), name) &&
-            it->is_regular_file(error))
+        if (equalIgnoringCase(it->path().filename().string(), name) && it->is_regular_file(error))
             return it->path().string();
     }
     return exact.string();

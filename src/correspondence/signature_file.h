@@ -20,7 +20,6 @@ std::vector<std::string> signatureLines(std::string_view fileText);
 // F8: SIG.TXT of the start directory goes to the clipboard and into the e-mail window at its
 // caret, and the program beeps. Without the file: "No SIG.TXT file in " + the start directory,
 // and nothing changes (false).
-bool insertSignature(const std::string& startDir, Clipboard& clipboard, EmailWindow& email,
-                     Ui& ui);
+bool insertSignature(const std::string& startDir, Clipboard& clipboard, EmailWindow& email, Ui& ui);
 
 } // namespace zrk

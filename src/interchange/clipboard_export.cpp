@@ -20,31 +20,40 @@ using M = TextMode;
 
 // The one table of the buttons. The moves with variations are pasted into the e-mail window
 // after they are written; the HTML page and the bitmap go to the clipboard alone.
+constexpr auto Game = R::GameText, Vars = R::VariationText, Fen = R::FenText, Board = R::BoardText,
+               Fig = R::Figurine, Bmp = R::Bitmap;
+// clang-format off
 constexpr std::array kRules{
-    //  layout             writer             mode               pgn    email  atEnd  html   border save
-    R{L::Pgn,            R::GameText,      M::MovesNewlines,   true,  true,  false, false, false, true},
-    R{L::Newlines,       R::GameText,      M::MovesNewlines,   false, true,  false, false, false, true},
-    R{L::Semicolons,     R::GameText,      M::MovesSemicolons, false, true,  false, false, false, true},
-    R{L::Correspondence, R::GameText,      M::Correspondence,  false, true,  true,  false, false, true},
-    R{L::Details,        R::GameText,      M::DetailsOnly,     false, true,  false, false, false, true},
-    R{L::Variations,     R::VariationText, M::DetailsOnly,     false, true,  false, false, false, true},
-    R{L::Html,           R::VariationText, M::DetailsOnly,     false, false, false, true,  false, true},
-    R{L::Fen,            R::FenText,       M::DetailsOnly,     false, true,  false, false, false, true},
-    R{L::BoardText,      R::BoardText,     M::DetailsOnly,     false, true,  false, false, false, true},
-    R{L::Figurine,       R::Figurine,      M::DetailsOnly,     false, true,  false, false, true,  true},
-    R{L::FigurineNoBorder, R::Figurine,    M::DetailsOnly,     false, true,  false, false, false, true},
-    R{L::BoardBitmap,    R::Bitmap,        M::DetailsOnly,     false, false, false, false, false, false},
+    //  layout               writer mode                pgn    email  atEnd  html   border save
+    R{L::Pgn,              Game,  M::MovesNewlines,   true,  true,  false, false, false, true},
+    R{L::Newlines,         Game,  M::MovesNewlines,   false, true,  false, false, false, true},
+    R{L::Semicolons,       Game,  M::MovesSemicolons, false, true,  false, false, false, true},
+    R{L::Correspondence,   Game,  M::Correspondence,  false, true,  true,  false, false, true},
+    R{L::Details,          Game,  M::DetailsOnly,     false, true,  false, false, false, true},
+    R{L::Variations,       Vars,  M::DetailsOnly,     false, true,  false, false, false, true},
+    R{L::Html,             Vars,  M::DetailsOnly,     false, false, false, true,  false, true},
+    R{L::Fen,              Fen,   M::DetailsOnly,     false, true,  false, false, false, true},
+    R{L::BoardText,        Board, M::DetailsOnly,     false, true,  false, false, false, true},
+    R{L::Figurine,         Fig,   M::DetailsOnly,     false, true,  false, false, true,  true},
+    R{L::FigurineNoBorder, Fig,   M::DetailsOnly,     false, true,  false, false, false, true},
+    R{L::BoardBitmap,      Bmp,   M::DetailsOnly,     false, false, false, false, false, false},
 };
+// clang-format on
 
 // The comments of a game-text layout: the layout's own check box, always for the details, never
 // for the correspondence extract.
 bool withComments(L layout, const ClipboardChoices& choices) {
     switch (layout) {
-    case L::Pgn: return choices.pgnComments;
-    case L::Newlines: return choices.newlineComments;
-    case L::Semicolons: return choices.semicolonComments;
-    case L::Details: return true;
-    default: return false;
+    case L::Pgn:
+        return choices.pgnComments;
+    case L::Newlines:
+        return choices.newlineComments;
+    case L::Semicolons:
+        return choices.semicolonComments;
+    case L::Details:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -66,9 +75,8 @@ const ClipboardRule& clipboardRule(ClipboardLayout layout) {
     throw FatalError("Unknown clipboard layout");
 }
 
-std::optional<std::vector<std::string>> clipboardLayoutLines(Session& session,
-                                                            ClipboardLayout layout,
-                                                            const ClipboardChoices& choices) {
+std::optional<std::vector<std::string>>
+clipboardLayoutLines(Session& session, ClipboardLayout layout, const ClipboardChoices& choices) {
     const ClipboardRule& rule = clipboardRule(layout);
     if (rule.atEndOfGameOnly && !atEndOfGameLine(session.tree)) {
         session.ui.message("Not at the last move of the game");
@@ -118,8 +126,7 @@ ClipboardOutcome exportToClipboard(Session& session, ClipboardLayout layout,
             return outcome;
         }
         FigurineOptions options;
-        options.whiteAtBottom =
-            whiteAtBottom(session.orientation, session.position.whiteToMove());
+        options.whiteAtBottom = whiteAtBottom(session.orientation, session.position.whiteToMove());
         options.reversedKnights = session.settings.reversedKnights;
         options.withBorder = rule.withBorder;
         if (writeFigurinePicture(session, *path, options, targets.clipboard, email))

@@ -47,11 +47,11 @@ struct ClipboardRule {
     enum Writer { GameText, VariationText, FenText, BoardText, Figurine, Bitmap } writer;
     TextMode mode;
     bool pgnStyle;
-    bool toEmail;          // the text is pasted into the e-mail window as well
-    bool atEndOfGameOnly;  // refused away from the end of the Game line
+    bool toEmail;         // the text is pasted into the e-mail window as well
+    bool atEndOfGameOnly; // refused away from the end of the Game line
     bool html;
-    bool withBorder;       // figurine
-    bool savesClipboard;   // Save Clipboard is enabled afterwards (disabled for the bitmap)
+    bool withBorder;     // figurine
+    bool savesClipboard; // Save Clipboard is enabled afterwards (disabled for the bitmap)
 };
 const ClipboardRule& clipboardRule(ClipboardLayout layout);
 
@@ -59,9 +59,8 @@ const ClipboardRule& clipboardRule(ClipboardLayout layout);
 // or the bitmap, which need more than the session). Away from the end of the Game line the
 // correspondence extract says "Not at the last move of the game" and gives nothing. The HTML page
 // with applet calls takes the board back to the start and along the Game line.
-std::optional<std::vector<std::string>> clipboardLayoutLines(Session& session,
-                                                            ClipboardLayout layout,
-                                                            const ClipboardChoices& choices);
+std::optional<std::vector<std::string>>
+clipboardLayoutLines(Session& session, ClipboardLayout layout, const ClipboardChoices& choices);
 
 // What pressing a button came to.
 struct ClipboardOutcome {

@@ -13,9 +13,13 @@
 
 namespace zrk {
 
-Clipboard& TChess::textClipboard() { return ports_.clipboard ? *ports_.clipboard : qtClipboard_; }
+Clipboard& TChess::textClipboard() {
+    return ports_.clipboard ? *ports_.clipboard : qtClipboard_;
+}
 
-EmailWindow& TChess::emailWindow() { return dialogs_->emailForm; }
+EmailWindow& TChess::emailWindow() {
+    return dialogs_->emailForm;
+}
 
 void TChess::createEmailMenus() {
     // After Save As, before the backup switch.
@@ -47,10 +51,9 @@ void TChess::connectEmailDialogs() {
         ClipboardOutcome outcome;
         runCommand([&] {
             choices.clipNum = dialogs_->setClipForm.clipNum();
-            outcome = exportToClipboard(
-                session_, layout, choices,
-                {textClipboard(), &emailWindow(),
-                 ports_.fileDialog ? *ports_.fileDialog : qtFileDialog_});
+            outcome = exportToClipboard(session_, layout, choices,
+                                        {textClipboard(), &emailWindow(),
+                                         ports_.fileDialog ? *ports_.fileDialog : qtFileDialog_});
             if (outcome.boardBitmap) QApplication::clipboard()->setImage(BoardImage->picture());
             if (outcome.saveClipboardEnabled)
                 action("SaveClipboard1")->setEnabled(*outcome.saveClipboardEnabled);
@@ -71,9 +74,13 @@ void TChess::SaveClipboardClick() {
     saveClipboard(textClipboard(), ports_.fileDialog ? *ports_.fileDialog : qtFileDialog_, ui_);
 }
 
-void TChess::SetClipboardmoves1Click() { runDialog(dialogs_->setClipForm); }
+void TChess::SetClipboardmoves1Click() {
+    runDialog(dialogs_->setClipForm);
+}
 
-void TChess::EmailWindow1Click() { runDialog(dialogs_->emailForm); }
+void TChess::EmailWindow1Click() {
+    runDialog(dialogs_->emailForm);
+}
 
 void TChess::insertSignature() {
     zrk::insertSignature(session_.settings.startDir, textClipboard(), emailWindow(), ui_);

@@ -15,18 +15,33 @@ namespace {
 TEST(EmailComposition, PastesFollowTheRememberedCaret) {
     const struct {
         const char* what;
-        std::string text;          // the memo's text when the window closed
-        TextSelection selection;   // and its selection
+        std::string text;        // the memo's text when the window closed
+        TextSelection selection; // and its selection
         std::vector<std::string> pastes;
         std::string expected;
-        TextSelection caret;       // remembered afterwards
+        TextSelection caret; // remembered afterwards
     } rows[] = {
-        {"into an empty window, one after the other", "", {0, 0}, {"A\r\n", "B\r\n"}, "A\nB\n", {4, 0}},
-        {"at the caret inside the text", "Dear Sir,\nYours", {10, 0}, {"1. e4\r\n"}, "Dear Sir,\n1. e4\nYours", {16, 0}},
+        {"into an empty window, one after the other",
+         "",
+         {0, 0},
+         {"A\r\n", "B\r\n"},
+         "A\nB\n",
+         {4, 0}},
+        {"at the caret inside the text",
+         "Dear Sir,\nYours",
+         {10, 0},
+         {"1. e4\r\n"},
+         "Dear Sir,\n1. e4\nYours",
+         {16, 0}},
         {"a selection is replaced", "keep OLD keep", {5, 3}, {"new"}, "keep new keep", {8, 0}},
         {"and only the first paste replaces it", "xSELy", {1, 3}, {"1", "2"}, "x12y", {3, 0}},
         {"a caret beyond the text goes to its end", "abc", {10, 4}, {"Z"}, "abcZ", {4, 0}},
-        {"a selection reaching past the end is cut there", "abcdef", {4, 9}, {"Z"}, "abcdZ", {5, 0}},
+        {"a selection reaching past the end is cut there",
+         "abcdef",
+         {4, 9},
+         {"Z"},
+         "abcdZ",
+         {5, 0}},
     };
     for (const auto& row : rows) {
         EmailComposition email;

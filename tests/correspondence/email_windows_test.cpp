@@ -182,7 +182,8 @@ private slots:
             QTest::mouseClick(child<QPushButton>(d, "CloseSet"), Qt::LeftButton);
         });
         window->action("EmailWindow1")->trigger();
-        QCOMPARE(clipboard.text(), std::string("\tSmith - Jones\r\n1.\te4\r\n\r\nHello\tthere\r\n"));
+        QCOMPARE(clipboard.text(),
+                 std::string("\tSmith - Jones\r\n1.\te4\r\n\r\nHello\tthere\r\n"));
         QCOMPARE(emailText(), QString());
         key(Qt::Key_F10);
         QCOMPARE(emailText(), QString("\tSmith - Jones\n1.\te4\n\n"));

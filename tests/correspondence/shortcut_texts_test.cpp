@@ -34,8 +34,13 @@ TEST(ShortcutFile, ReadsWhatIsSoundOfAnyFile) {
         {"sorted without regard to case", "zebra\r\nApple\nmango\r\n", {"Apple", "mango", "zebra"}},
         {"a last line without its end", "b\r\na", {"a", "b"}},
         {"an empty file", "", {}},
-        {"a binary file ends at its first NUL", std::string("one\r\ntw\0o\r\nthree", 17), {"one", "tw"}},
-        {"control characters become blanks", "a\tb\x1c" "c\r\n", {"a b c"}},
+        {"a binary file ends at its first NUL",
+         std::string("one\r\ntw\0o\r\nthree", 17),
+         {"one", "tw"}},
+        {"control characters become blanks",
+         "a\tb\x1c"
+         "c\r\n",
+         {"a b c"}},
         {"a long line is cut to 255", longLine + "\n", {std::string(255, 'x')}},
         {"equal phrases stay side by side", "Hi\nhi\nHi\n", {"Hi", "hi", "Hi"}},
     };
@@ -53,8 +58,8 @@ TEST(ShortcutFile, LocateSelectsTheFirstPhraseNotSmallerAndElseTheLast) {
         const char* typed;
         int selected;
     } rows[] = {
-        {"", 0}, {" ", 0}, {"B", 0}, {"go", 1}, {"GOOD MOVE", 1}, {"h", 2}, {"int", 2},
-        {"w", 3}, {"zzz", 3}, // beyond the last phrase: the last one
+        {"", 0},  {" ", 0},   {"B", 0}, {"go", 1},  {"GOOD MOVE", 1},
+        {"h", 2}, {"int", 2}, {"w", 3}, {"zzz", 3}, // beyond the last phrase: the last one
     };
     for (const auto& row : rows) EXPECT_EQ(list.locate(row.typed), row.selected) << row.typed;
     EXPECT_EQ(ShortcutList().locate("a"), -1);
@@ -107,8 +112,8 @@ TEST_F(ShortcutFileOnDisk, AFailedRewriteSaysSoAndLeavesTheOldFile) {
     ShortcutList list = readShortcutFile(dir.string());
     list.insert(std::string(200, 'n'));
     // The disk is full after a few bytes.
-    const bool written = testing::withFileSizeLimit(
-        16, [&] { return writeShortcutFile(list, dir.string(), ui); });
+    const bool written =
+        testing::withFileSizeLimit(16, [&] { return writeShortcutFile(list, dir.string(), ui); });
     EXPECT_FALSE(written);
     EXPECT_EQ(ui.messages(), std::vector<std::string>{"ShortCut.TXT not updated"});
     EXPECT_EQ(read(kShortcutFileName), "old\r\n");

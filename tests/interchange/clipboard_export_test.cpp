@@ -62,7 +62,11 @@ TEST_F(ClipboardExportTest, EachButtonWritesItsLayoutWithItsOwnComments) {
         {"PGN keeps its comments", L::Pgn, {}, "1.e4 {main} e5 2.Nf3\r\n", "", true},
         {"PGN without them", L::Pgn, with([](auto& c) { c.pgnComments = false; }), "1.e4 e5 2.Nf3",
          "{main}", true},
-        {"newlines, no comments by default", L::Newlines, {}, "1.\te4\te5\r\n2.\tNf3\r\n", "{main}",
+        {"newlines, no comments by default",
+         L::Newlines,
+         {},
+         "1.\te4\te5\r\n2.\tNf3\r\n",
+         "{main}",
          true},
         {"newlines with comments", L::Newlines, with([](auto& c) { c.newlineComments = true; }),
          "1.\te4 {main}\te5", "", true},
@@ -74,8 +78,12 @@ TEST_F(ClipboardExportTest, EachButtonWritesItsLayoutWithItsOwnComments) {
         {"variations with the Game comments", L::Variations, allComments, "{main}", "", true},
         {"variations without them", L::Variations, {}, "1. e4", "{main}", true},
         {"the HTML page stays off the letter", L::Html, {}, "<html><head><title>", "", false},
-        {"FEN", L::Fen, {}, "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2\r\n",
-         "", true},
+        {"FEN",
+         L::Fen,
+         {},
+         "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2\r\n",
+         "",
+         true},
         {"board as text", L::BoardText, {}, "8 | r   n   b   q   k   b   n   r |", "", true},
     };
     for (const auto& row : rows) {
@@ -88,7 +96,9 @@ TEST_F(ClipboardExportTest, EachButtonWritesItsLayoutWithItsOwnComments) {
         const ClipboardOutcome outcome = press(row.layout, row.choices);
         const std::string text = clipboard.text();
         EXPECT_NE(text.find(row.contains), std::string::npos) << text;
-        if (!row.lacks.empty()) EXPECT_EQ(text.find(row.lacks), std::string::npos) << text;
+        if (!row.lacks.empty()) {
+            EXPECT_EQ(text.find(row.lacks), std::string::npos) << text;
+        }
         EXPECT_EQ(email.memo, row.toEmail ? text : "");
         EXPECT_EQ(outcome.saveClipboardEnabled, std::optional<bool>(true));
         EXPECT_TRUE(outcome.closeDialog);
