@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
-#include "interchange/my_clipboard.h"
 #include "interchange/select_pgn_form.h"
+#include "correspondence/clipboard_form.h"
+#include "correspondence/email_form.h"
+#include "correspondence/set_clip_form.h"
+#include "correspondence/shortcut_form.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/backtrak_form.h"
 #include "mainwindow/help_window.h"
@@ -25,14 +28,17 @@ public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
         : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
           killVarForm(mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
-          selectPGNForm(ui, mainWindow), compressForm(mainWindow),
-          helpWindow(mainWindow) {
+          selectPGNForm(ui, mainWindow), setClipForm(mainWindow), emailForm(clipboard, mainWindow),
+          shortcutForm(ui, mainWindow), compressForm(mainWindow), helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
         myClipboard.setObjectName("TMyClipboard");
         lingoSelect.setObjectName("TLingoSelect");
         selectPGNForm.setObjectName("TSelectPGNForm");
+        setClipForm.setObjectName("TSetClipForm");
+        emailForm.setObjectName("TEmailForm");
+        shortcutForm.setObjectName("TShortcutForm");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
@@ -43,6 +49,9 @@ public:
     TMyClipboard myClipboard;
     TLingoSelect lingoSelect;
     TSelectPGNForm selectPGNForm;
+    TSetClipForm setClipForm;
+    TEmailForm emailForm;
+    TShortcutForm shortcutForm;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.
     THelpWindow helpWindow;

@@ -83,8 +83,8 @@ TChess::TChess(const MainWindowPorts& ports)
     connect(&dialogs_->backTrakForm, &TBackTrakForm::helpRequested, this, help);
     connect(&dialogs_->killVarForm, &TKillVarForm::helpRequested, this, help);
     connect(&dialogs_->lingoSelect, &TLingoSelect::helpRequested, this, help);
-    connect(&dialogs_->myClipboard, &TMyClipboard::helpRequested, this, help);
     connect(&dialogs_->selectPGNForm, &TSelectPGNForm::helpRequested, this, help);
+    connectEmailDialogs();
     // The position of a new window: the empty board, not yet to be played on.
     redraw();
 }

@@ -16,6 +16,7 @@
 #include "mainwindow/move_list_lines.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/email_window.h"
 #include "platform/file_dialog.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_clock.h"
@@ -43,7 +44,6 @@ namespace zrk {
 class EmailWindow;
 class MainDialogs;
 struct ImportOptions;
-enum class BoardFormat;
 class TBitmapDirectoryList;
 
 // The board image: shows the picture the main window composed and hands mouse presses and
@@ -206,12 +206,25 @@ public:
     void ImportfromClipboard1Click();
     // File | PGN file(s): the games of a PGN file to choose from and import.
     void PGNfiles1Click();
-    // File | Export | Clipboard: the copy of the position.
-    void ExporttoClipboard1Click();
-    // The e-mail window the exports paste into; null while there is none.
-    EmailWindow* emailWindow();
     // The board as the window draws it: the bitmaps in use, in the window's orientation.
     QImage boardBitmap() const;
+    // --- email (mainform_email.cpp) ---
+    void createEmailMenus();
+    void connectEmailDialogs();
+    void Export1Click();
+    void SaveClipboardClick();
+    void SetClipboardmoves1Click();
+    void EmailWindow1Click();
+    // F8: SIG.TXT into the e-mail window.
+    void insertSignature();
+    // F5: a stock phrase into the comment at its caret.
+    void ShortcutTextsClick();
+    // F10: the path becomes the Game line, the move is sent today, the extract goes out.
+    void simpleGameMove();
+    // At the end: ShortCut.TXT written anew when its phrases were changed.
+    void writeShortcutFileAtClose();
+    // The e-mail window the exports paste into.
+    EmailWindow& emailWindow();
 
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
@@ -314,7 +327,6 @@ private:
     void showImporting(bool shown);
     void importListedGame(int row);
     bool importSelectedRange();
-    bool copyBoard(BoardFormat format);
     Clipboard& clipboard();
     FileDialog& fileDialog();
     QtPictureClipboard qtPictureClipboard_;

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <utility>
 
-#include "interchange/my_clipboard.h"
 #include "interchange/pgn_import.h"
 #include "interchange/pgn_selection.h"
 #include "interchange/position_text.h"
@@ -50,7 +49,7 @@ void TChess::createInterchangeMenus() {
     File1->insertMenu(before, exportMenu);
     actions_["Export1"] = exportMenu->menuAction();
     exportMenu->menuAction()->setEnabled(false); // until a game is open
-    addItem(exportMenu, "ExporttoClipboard1", "&Clipboard", [this] { ExporttoClipboard1Click(); });
+    addItem(exportMenu, "ExporttoClipboard1", "&Clipboard", [this] { Export1Click(); });
 
     QAction* pgn = addItem(nullptr, "PGNfiles1", "&PGN file(s)", [this] { PGNfiles1Click(); });
     File1->insertAction(before, pgn);
@@ -66,10 +65,6 @@ void TChess::createInterchangeMenus() {
     importLabel_->setObjectName("import");
     importLabel_->setGeometry(4, 8, 192, 18);
     Importing->hide();
-}
-
-EmailWindow* TChess::emailWindow() {
-    return nullptr;
 }
 
 Clipboard& TChess::clipboard() {
@@ -151,7 +146,7 @@ void TChess::importListedGame(int row) {
     refillMoveListBox();
     showImporting(true);
     zrk::importListedGame(session_, *file, row, form.excludeFromLibrary(), start, clipboard(),
-                          emailWindow(), importProgress());
+                          &emailWindow(), importProgress());
     showImporting(false);
     // Made from the game's tags, the name may be taken: the first save asks.
     files_.setNameProposed(true);
@@ -207,47 +202,6 @@ QImage TChess::boardBitmap() const {
     }
     painter.end();
     return image;
-}
-
-void TChess::ExporttoClipboard1Click() {
-    if (!session_.tree.gameOpen) return;
-    TMyClipboard& form = dialogs_->myClipboard;
-    form.copyFen = [this] { runCommand([&] { writeFen(session_, clipboard(), emailWindow()); }); };
-    form.copyBoard = [this](BoardFormat format) {
-        bool close = true;
-        runCommand([&] { close = copyBoard(format); });
-        return close;
-    };
-    runDialog(form);
-}
-
-bool TChess::copyBoard(BoardFormat format) {
-    switch (format) {
-    case BoardFormat::Bitmap:
-        (ports_.pictureClipboard ? *ports_.pictureClipboard
-                                 : static_cast<PictureClipboard&>(qtPictureClipboard_))
-            .setImage(boardBitmap());
-        return true;
-    case BoardFormat::Text:
-        writeBoardText(session_, clipboard(), emailWindow());
-        return true;
-    case BoardFormat::Figurine:
-    case BoardFormat::FigurineNoBorder: {
-        const std::optional<std::string> tra = fileDialog().openFile(
-            {"Select the font translation file", kTraFilter, session_.settings.startDir, "tra"});
-        if (!tra) return false; // the copy window stays open
-        FigurineOptions options;
-        options.whiteAtBottom =
-            boardPicture(session_.position.board, session_.orientation,
-                         session_.position.whiteToMove(), session_.settings.reversedKnights)
-                .whiteAtBottom;
-        options.reversedKnights = session_.settings.reversedKnights;
-        options.withBorder = format == BoardFormat::Figurine;
-        writeFigurinePicture(session_, *tra, options, clipboard(), emailWindow());
-        return true;
-    }
-    }
-    return true;
 }
 
 } // namespace zrk

@@ -120,6 +120,7 @@ void TChess::createMenus() {
     addItem(Help1, "Homepage1", "&Homepage", [this] { Homepage1Click(); });
 
     createInterchangeMenus();
+    createEmailMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");
@@ -185,10 +186,17 @@ void TChess::createRightMouseMenu() {
             "   F2/Shift = Open file with number incremented", [this] { OpenNextNumber(); });
     addItem(RightMouse, "F3SaveGame1", "F3 = Save game", [this] { QuickSave(true); });
     addItem(RightMouse, "F4Newgame1", "F4 = New game", [this] { New1Click(); });
+    addItem(RightMouse, "F5Shortcuttexts1", "F5 = Shortcut  texts", [this] { ShortcutTextsClick(); });
+    addItem(RightMouse, "F6Emailwindow1", "F6 = Email window", [this] {
+        if (session_.tree.gameOpen) EmailWindow1Click();
+    });
     addItem(RightMouse, "F7Lastfewtoggle1", "F7 = Last few toggle", [this] {
         if (session_.tree.gameOpen) toggleLastFew();
     });
+    addItem(RightMouse, "F8SIGfile1", "F8 = SIG file", [this] { insertSignature(); });
     addItem(RightMouse, "F9Suppresshint1", "F9 = Suppress hint", [this] { toggleHints(); });
+    addItem(RightMouse, "F10Gamemovesimplesetting1", "F10 = Game move (simple setting)",
+            [this] { simpleGameMove(); });
 }
 
 QPoint TChess::rightMousePosition(QWidget* control, QPoint point) const {
@@ -204,7 +212,8 @@ void TChess::RightMousePopup(QWidget* control, QPoint point) {
     const bool open = session_.tree.gameOpen;
     for (const char* name : {"F2CtrlOpenlatestreverseview1",
                              "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1",
-                             "F7Lastfewtoggle1"})
+                             "F7Lastfewtoggle1", "F5Shortcuttexts1", "F6Emailwindow1",
+                             "F8SIGfile1", "F10Gamemovesimplesetting1"})
         action(name)->setEnabled(open);
     ui_.processEvents();
     QPoint at = rightMousePosition(control, point);

@@ -3,6 +3,8 @@
 // dialog closed without an import) and the copy of the position, the board picture above all.
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,7 @@
 #include <map>
 #include <memory>
 
-#include "interchange/my_clipboard.h"
+#include "correspondence/clipboard_form.h"
 #include "interchange/position_text.h"
 #include "interchange/select_pgn_form.h"
 #include "mainwindow/bitmap_set.h"
@@ -456,6 +458,12 @@ private slots:
 
     // --- the copy of the position ---
 
+    static void checkFormat(zrk::TMyClipboard& form, const QString& caption) {
+        for (QRadioButton* choice : form.Radio->findChildren<QRadioButton*>())
+            if (choice->text() == caption) choice->setChecked(true);
+        QVERIFY(form.boardLayout() != zrk::ClipboardLayout::BoardBitmap);
+    }
+
     void theBitmapIsTheBoardAsDrawnInTheWindowsOrientation_data() {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QPoint>("a1");
@@ -471,7 +479,7 @@ private slots:
         window->action(view.toLatin1().constData())->trigger();
         answers["TMyClipboard"] = [](QDialog& dialog) {
             auto& form = static_cast<zrk::TMyClipboard&>(dialog);
-            QCOMPARE(form.format(), zrk::BoardFormat::Bitmap); // the default
+            QCOMPARE(form.boardLayout(), zrk::ClipboardLayout::BoardBitmap); // the default
             form.BoardClip->click();
         };
         window->action("ExporttoClipboard1")->trigger();
@@ -501,7 +509,7 @@ private slots:
                  std::string("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\r\n"));
         answers["TMyClipboard"] = [](QDialog& dialog) {
             auto& form = static_cast<zrk::TMyClipboard&>(dialog);
-            form.formatButtons[1]->setChecked(true);
+            checkFormat(form, "Text");
             form.BoardClip->click();
         };
         window->action("ExporttoClipboard1")->trigger();
@@ -511,7 +519,7 @@ private slots:
         answers["TMyClipboard"] = [](QDialog& dialog) {
             auto& form = static_cast<zrk::TMyClipboard&>(dialog);
             form.setResult(QDialog::Rejected);
-            form.formatButtons[2]->setChecked(true);
+            checkFormat(form, "Figurine");
             form.BoardClip->click();
             QCOMPARE(form.result(), int(QDialog::Rejected)); // still open
         };
