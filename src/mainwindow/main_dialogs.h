@@ -8,6 +8,11 @@
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
+#include "reports/ages_form.h"
+#include "reports/game_summ_form.h"
+#include "reports/results_form.h"
+#include "reports/search_form.h"
+#include "reports/stats_form.h"
 
 namespace zrk {
 
@@ -22,12 +27,19 @@ class MainDialogs {
 public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
         : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
-          killVarForm(mainWindow), lingoSelect(mainWindow), compressForm(mainWindow),
+          killVarForm(mainWindow), lingoSelect(mainWindow), agesForm(mainWindow),
+          searchForm(mainWindow), resultsForm(clipboard, mainWindow), statsForm(mainWindow),
+          gameSummForm(clipboard, mainWindow), compressForm(mainWindow),
           helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
         lingoSelect.setObjectName("TLingoSelect");
+        agesForm.setObjectName("TAgesForm");
+        searchForm.setObjectName("TSearchForm");
+        resultsForm.setObjectName("TResultsForm");
+        statsForm.setObjectName("TStatsForm");
+        gameSummForm.setObjectName("TGameSummForm");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
@@ -36,6 +48,11 @@ public:
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
     TLingoSelect lingoSelect;
+    TAgesForm agesForm;
+    TSearchForm searchForm;
+    TResultsForm resultsForm;
+    TStatsForm statsForm;
+    TGameSummForm gameSummForm;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.
     THelpWindow helpWindow;
