@@ -29,14 +29,14 @@ public:
         write(top + "/Aachen.zrk",
               header("Smith", "Jones", "Open 1998", "Ww") + "4 LE*\r\n" +
                   node(4, 3, 0, 4, "T", "", "", "", "Ng1-f3", "Nf3") +
-                  node(3, 2, 4, 3, "T", "03/04/1998", "05/04/1998", "quiet move", " e7-e5", "e5") +
-                  node(2, 1, 3, 2, "T", "", "", "", " e2-e4", "e4") +
+                  node(3, 2, 4, 3, "T", "03/04/1998", "05/04/1998", "quiet move", " e7-e5", " e5") +
+                  node(2, 1, 3, 2, "T", "", "", "", " e2-e4", " e4") +
                   node(1, 0, 2, 0, "T", "", "", "", "Start node", "Start"));
         write(top + "/Bonn.zrk", header("Miller", "Smith", "League", "Db") + "1 LE*\r\n" +
                                      node(1, 0, 0, 0, "T", "", "", "", "Start node", "Start"));
         write(top + "/sub/Celle.zrk",
               header("Smith", "Brown", "Cup", "Uw") + "2 LE*\r\n" +
-                  node(2, 1, 0, 2, "T", "", "", "Nf3 was better", " d2-d4", "d4") +
+                  node(2, 1, 0, 2, "T", "", "", "Nf3 was better", " d2-d4", " d4") +
                   node(1, 0, 2, 0, "T", "", "", "", "Start node", "Start"));
         write(top + "/sub/Dessau.zrk", header("Kasparov", "Karpov", "Match", "W-") + "1 LE*\r\n" +
                                            node(1, 0, 0, 0, "T", "", "", "", "Start node", "Start"));
@@ -47,7 +47,7 @@ public:
         dictionary += "01XYZ\r\n";
         write(top + "/sub/Erfurt.zrk",
               header("Jones", "Smith", "Open 1999", "Wb") + "2 LE*C\r\n" + dictionary +
-                  node(2, 1, 0, 2, "T", "", "", "ex\x0E\x20 time", " e2-e4", "e4") +
+                  node(2, 1, 0, 2, "T", "", "", "ex\x0E\x20 time", " e2-e4", " e4") +
                   node(1, 0, 2, 0, "T", "", "", "", "Start node", "Start"));
     }
     ~ReportCollection() {
