@@ -1,6 +1,10 @@
 #include "reports/report_files.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 
 namespace zrk {
@@ -16,17 +20,26 @@ bool isReadableFile(const std::string& path) {
 } // namespace
 
 bool readGameFileBytes(const std::string& path, std::string& bytes) {
-    if (!isReadableFile(path)) return false;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (in.bad()) return false;
-    bytes.resize(static_cast<size_t>(in.gcount())); // a file that shrank meanwhile
-    return true;
+    // One open and one fstat a file: a search over a large collection spends most of its time
+    // asking the file system, not reading.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool good = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (good) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) good = false;
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        bytes.resize(done); // a file that shrank meanwhile
+    }
+    ::close(fd);
+    return good;
 }
 
 std::optional<std::string> readFirstLine(const std::string& path) {

@@ -1,6 +1,8 @@
 #include "reports/text_search.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "platform/ui.h"
 #include "record/collection_walk.h"
@@ -17,6 +19,7 @@ void capitalise(std::string& text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
+
 
 // Reads a text line by line; LF and CR LF end a line.
 class LineReader {
@@ -64,11 +67,38 @@ std::string firstFieldOf(std::string_view line) {
     return std::string(line.substr(0, line.find(kFieldSeparator)));
 }
 
-bool contains(std::string_view line, std::string_view key, bool matchCase, std::string& work) {
+char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether the text holds the key (in capitals) with a to z taken in either case. The candidates
+// are found with memchr for both forms of the key's first letter, so a file is scanned at
+// memchr's pace, without a capitalised copy.
+bool containsFolded(std::string_view text, std::string_view key) {
+    if (key.empty()) return true;
+    if (key.size() > text.size()) return false;
+    const char upper = key[0];
+    const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper - 'A' + 'a') : upper;
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - key.size()) + 1; // past the last start
+    const auto next = [&](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<size_t>(last - from));
+        return found ? static_cast<const char*>(found) : last;
+    };
+    const char* atUpper = next(begin, upper);
+    const char* atLower = lower == upper ? last : next(begin, lower);
+    while (true) {
+        const char* at = std::min(atUpper, atLower);
+        if (at == last) return false;
+        size_t k = 1;
+        while (k < key.size() && capital(at[k]) == key[k]) ++k;
+        if (k == key.size()) return true;
+        if (at == atUpper) atUpper = next(at + 1, upper);
+        if (at == atLower) atLower = next(at + 1, lower);
+    }
+}
+
+bool contains(std::string_view line, std::string_view key, bool matchCase, std::string&) {
     if (matchCase) return line.find(key) != std::string_view::npos;
-    work.assign(line);
-    capitalise(work);
-    return work.find(key) != std::string::npos;
+    return containsFolded(line, key);
 }
 
 } // namespace
