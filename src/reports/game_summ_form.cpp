@@ -23,6 +23,7 @@ TGameSummForm::TGameSummForm(Clipboard& clipboard, QWidget* parent)
     setWindowTitle("Games Summary --> Clipboard");
     setModal(true);
     auto* fields = new QGroupBox("Fields selected", this);
+    fields->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(fields);
     const SummaryChoice defaults;
     for (int k = 0; k < kSummaryFields; ++k) {
@@ -50,6 +51,7 @@ TGameSummForm::TGameSummForm(Clipboard& clipboard, QWidget* parent)
     layout->addWidget(MeOnly);
     layout->addWidget(Perform);
     layout->addWidget(Memo1, 1);
+    layout->addStretch(0); // takes the memo's room while it is hidden, so the boxes stay put
     layout->addWidget(Label1);
     layout->addWidget(CloseBtn, 0, Qt::AlignRight);
     resize(520, 440);

@@ -122,7 +122,10 @@ void TResultsForm::showRows(const ResultsReport& report) {
 
 void TResultsForm::clipClick() { deliverLines(resultsLines(report_), clipboard_, nullptr); }
 
-void TResultsForm::InProgClick() { ProgList->setVisible(!ProgList->isVisible()); }
+void TResultsForm::InProgClick() {
+    ProgList->setVisible(!ProgList->isVisible());
+    if (ProgList->isVisible()) ProgList->raise(); // over the grid, not behind it
+}
 
 void TResultsForm::reject() {
     if (!running_) QDialog::reject();
