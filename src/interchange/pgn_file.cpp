@@ -189,6 +189,16 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
     report.started = true;
     report.folder = folder.string();
 
+    // The new files are synced to the disk together at the end, not one by one.
+    struct SyncAtEnd {
+        Session& session;
+        const std::string& folder;
+        ~SyncAtEnd() {
+            session.deferSync = false;
+            syncFileSystemOf(folder);
+        }
+    } syncAtEnd{session, report.folder};
+    session.deferSync = true;
     for (int i = *first; i <= *last; ++i) {
         if (request.beforeGame) request.beforeGame(i);
         RangeGameReport game;

@@ -55,7 +55,7 @@ void TChess::createMenus() {
     File1 = bar->addMenu("&File");
     File1->setObjectName("File1");
     addItem(File1, "New1", "&New    F4", [this] { New1Click(); });
-    addItem(File1, "Open1", "&Open    F2", [this] { OpenClick(); });
+    addItem(File1, "Open", "&Open    F2", [this] { OpenClick(); });
     addItem(File1, "Save1", "&Save    F3", [this] { SaveClick(); })->setEnabled(false);
     addItem(File1, "SaveAs1", "Save &As", [this] { SaveAsClick(); })->setEnabled(false);
     File1->addSeparator();
@@ -70,13 +70,13 @@ void TChess::createMenus() {
         recentItems_[k - 1] = addItem(File1, name.c_str(), "", [this, k] { RecentFileClick(k); });
     }
     File1->addSeparator();
-    addItem(File1, "Exit1", "E&xit", [this] { ExitMenu(); });
+    addItem(File1, "ExitMenu", "E&xit", [this] { ExitMenu(); });
 
     Edit1 = bar->addMenu("&Edit");
     Edit1->setObjectName("Edit1");
     addItem(Edit1, "Loadbitmaps1", "&Load bitmaps", [this] { LoadbitmapsClick(); });
     Edit1->addSeparator();
-    addItem(Edit1, "Gamemove1", "&Mark as game to here", [this] { GamemoveClick(); });
+    addItem(Edit1, "Markasgametohere1", "&Mark as game to here", [this] { GamemoveClick(); });
     addItem(Edit1, "Gametovariation1", "&Game to variation", [this] { Gametovariation1Click(); });
     addItem(Edit1, "KillVariation1", "&Kill Variation", [this] { KillVariationClick(); });
 

@@ -790,7 +790,7 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
                 removeFile(backup);
             return failed(next.error());
         }
-    } else if (!writeFileAtomically(target, text, error)) {
+    } else if (!writeFileAtomically(target, text, error, session.deferSync)) {
         return failed(error);
     }
     if (backups) {
