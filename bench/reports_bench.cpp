@@ -33,7 +33,11 @@ std::string withComment(const std::string& text) {
 const std::string& collection() {
     static const std::string directory = [] {
         char pattern[] = "/tmp/zrk_search_bench_XXXXXX";
-        const std::string root = mkdtemp(pattern);
+        static const std::string root = mkdtemp(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(root, ec);
+        });
         std::mt19937 rng(20240607);
         {
             std::ofstream pgn(root + "/games.pgn", std::ios::binary);
