@@ -21,6 +21,14 @@ const std::vector<Verb>& verbs() {
          "variations|html] [--comments] [--numbers] [--pairs 0-5] [--applets]",
          exportCommand},
         {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
+        {"search", "zrk search TEXT [--moves] [--match-case] [--mine] [--file FILE]",
+         searchCommand},
+        {"results", "zrk results", resultsCommand},
+        {"summary",
+         "zrk summary [--fields white,black,event,start,end,ref,comment,result] [--mine]",
+         summaryCommand},
+        {"stats", "zrk stats FILE.zrk", statsCommand},
+        {"ages", "zrk ages [DIR]", agesCommand},
     };
     return all;
 }

@@ -2,17 +2,22 @@
 
 #include <QWidget>
 
-#include "interchange/select_pgn_form.h"
 #include "correspondence/clipboard_form.h"
 #include "correspondence/email_form.h"
 #include "correspondence/set_clip_form.h"
 #include "correspondence/shortcut_form.h"
+#include "interchange/select_pgn_form.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/backtrak_form.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
+#include "reports/ages_form.h"
+#include "reports/game_summ_form.h"
+#include "reports/results_form.h"
+#include "reports/search_form.h"
+#include "reports/stats_form.h"
 
 namespace zrk {
 
@@ -28,14 +33,22 @@ public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
         : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
           killVarForm(mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
-          selectPGNForm(ui, mainWindow), setClipForm(mainWindow), emailForm(clipboard, mainWindow),
-          shortcutForm(ui, mainWindow), compressForm(mainWindow), helpWindow(mainWindow) {
+          agesForm(mainWindow), searchForm(mainWindow), resultsForm(clipboard, mainWindow),
+          selectPGNForm(ui, mainWindow), statsForm(mainWindow),
+          gameSummForm(clipboard, mainWindow), setClipForm(mainWindow),
+          emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
+          compressForm(mainWindow), helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
         myClipboard.setObjectName("TMyClipboard");
         lingoSelect.setObjectName("TLingoSelect");
+        agesForm.setObjectName("TAgesForm");
+        searchForm.setObjectName("TSearchForm");
+        resultsForm.setObjectName("TResultsForm");
         selectPGNForm.setObjectName("TSelectPGNForm");
+        statsForm.setObjectName("TStatsForm");
+        gameSummForm.setObjectName("TGameSummForm");
         setClipForm.setObjectName("TSetClipForm");
         emailForm.setObjectName("TEmailForm");
         shortcutForm.setObjectName("TShortcutForm");
@@ -48,7 +61,12 @@ public:
     TKillVarForm killVarForm;
     TMyClipboard myClipboard;
     TLingoSelect lingoSelect;
+    TAgesForm agesForm;
+    TSearchForm searchForm;
+    TResultsForm resultsForm;
     TSelectPGNForm selectPGNForm;
+    TStatsForm statsForm;
+    TGameSummForm gameSummForm;
     TSetClipForm setClipForm;
     TEmailForm emailForm;
     TShortcutForm shortcutForm;

@@ -85,6 +85,11 @@ TChess::TChess(const MainWindowPorts& ports)
     connect(&dialogs_->lingoSelect, &TLingoSelect::helpRequested, this, help);
     connect(&dialogs_->selectPGNForm, &TSelectPGNForm::helpRequested, this, help);
     connectEmailDialogs();
+    connect(&dialogs_->agesForm, &TAgesForm::helpRequested, this, help);
+    connect(&dialogs_->searchForm, &TSearchForm::helpRequested, this, help);
+    connect(&dialogs_->resultsForm, &TResultsForm::helpRequested, this, help);
+    connect(&dialogs_->statsForm, &TStatsForm::helpRequested, this, help);
+    connect(&dialogs_->gameSummForm, &TGameSummForm::helpRequested, this, help);
     // The position of a new window: the empty board, not yet to be played on.
     redraw();
 }

@@ -25,6 +25,7 @@
 #include "platform/qt/qt_ui.h"
 #include "record/file_commands.h"
 #include "record/session.h"
+#include "reports/text_search.h"
 
 class QAction;
 class QDialog;
@@ -225,6 +226,16 @@ public:
     void writeShortcutFileAtClose();
     // The e-mail window the exports paste into.
     EmailWindow& emailWindow();
+    // --- reports (mainform_reports.cpp) ---
+    void createReportsMenus();
+    void Results1Click();
+    void Gamessummary1Click();
+    void Movestatistics1Click();
+    void TextSearch1Click();
+    void Ages1Click();
+    // Opens a hit of the text search at the move whose line held the text, or with the game
+    // details when the text was in them.
+    void openSearchHit(const SearchHit& hit);
 
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time

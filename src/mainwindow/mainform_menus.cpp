@@ -121,6 +121,7 @@ void TChess::createMenus() {
 
     createInterchangeMenus();
     createEmailMenus();
+    createReportsMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");
@@ -284,6 +285,7 @@ void TChess::enableGameControls() {
     action("Save1")->setEnabled(true);
     action("SaveAs1")->setEnabled(true);
     action("Export1")->setEnabled(true);
+    action("Movestatistics1")->setEnabled(true);
     LastFewBox->setVisible(session_.settings.showLastFew);
 }
 
