@@ -122,6 +122,7 @@ void TChess::createMenus() {
     createInterchangeMenus();
     createEmailMenus();
     createReportsMenus();
+    createGeniusMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");
