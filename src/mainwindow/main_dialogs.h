@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "correspondence/move_details_form.h"
+#include "correspondence/new_game_entry.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/backtrak_form.h"
 #include "mainwindow/help_window.h"
@@ -20,21 +22,27 @@ namespace zrk {
 // Windows that are not built yet take their place in this list when they are.
 class MainDialogs {
 public:
-    MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
-        : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
-          killVarForm(mainWindow), lingoSelect(mainWindow), compressForm(mainWindow),
-          helpWindow(mainWindow) {
+    MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui, Session& session,
+                bool& offerReversal, const Clock& clock)
+        : aboutBox(clipboard, ui, nullptr, mainWindow),
+          newGameEntry(session, offerReversal, clock, mainWindow), backTrakForm(mainWindow),
+          killVarForm(mainWindow), moveDetails(session, clipboard, clock, mainWindow),
+          lingoSelect(mainWindow), compressForm(mainWindow), helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
+        newGameEntry.setObjectName("TNewGameEntry");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
+        moveDetails.setObjectName("TMoveDetails");
         lingoSelect.setObjectName("TLingoSelect");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
 
     TAboutBox aboutBox;
+    TNewGameEntry newGameEntry;
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
+    TMoveDetails moveDetails;
     TLingoSelect lingoSelect;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.

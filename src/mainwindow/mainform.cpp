@@ -76,13 +76,17 @@ TChess::TChess(const MainWindowPorts& ports)
     Timer->start();
 
     dialogs_ = std::make_unique<MainDialogs>(
-        this, ports.clipboard ? *ports.clipboard : qtClipboard_, ui_);
+        this, ports.clipboard ? *ports.clipboard : qtClipboard_, ui_, session_,
+        files_.offerReversal, ports.clock ? *ports.clock : static_cast<const Clock&>(qtClock_));
     dialogs_->compressForm.setStartDir(session_.settings.startDir);
     const auto help = [this](int topic) { showHelp(topic); };
     connect(&dialogs_->compressForm, &TCompressForm::helpRequested, this, help);
     connect(&dialogs_->backTrakForm, &TBackTrakForm::helpRequested, this, help);
     connect(&dialogs_->killVarForm, &TKillVarForm::helpRequested, this, help);
     connect(&dialogs_->lingoSelect, &TLingoSelect::helpRequested, this, help);
+    connect(&dialogs_->newGameEntry, &TNewGameEntry::helpRequested, this, help);
+    connect(&dialogs_->moveDetails, &TMoveDetails::helpRequested, this, help);
+    files_.showGameDetails = [this] { showGameDetails(); };
     // The position of a new window: the empty board, not yet to be played on.
     redraw();
 }

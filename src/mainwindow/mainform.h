@@ -195,6 +195,16 @@ public:
     // Where the right-mouse menu opens for a press at this point of the control.
     QPoint rightMousePosition(QWidget* control, QPoint point) const;
 
+    // --- correspondence (mainform_correspondence.cpp) ---
+    // Edit | Game details and F11: the game details, with the reversal offered for a game from a
+    // set-up position; the flag is as before afterwards.
+    void Gamedetails1Click();
+    // The game details dialog as it stands (the new game shows it so).
+    void showGameDetails();
+    // Edit | Move details and F12.
+    void openMoveDetails();
+    void createCorrespondenceMenus();
+
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
     // it is asked for. Every area of the window adds its items through it.

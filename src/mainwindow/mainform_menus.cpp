@@ -119,6 +119,7 @@ void TChess::createMenus() {
     addItem(Help1, "About1", "&About", [this] { About1Click(); });
     addItem(Help1, "Homepage1", "&Homepage", [this] { Homepage1Click(); });
 
+    createCorrespondenceMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");
@@ -188,6 +189,8 @@ void TChess::createRightMouseMenu() {
         if (session_.tree.gameOpen) toggleLastFew();
     });
     addItem(RightMouse, "F9Suppresshint1", "F9 = Suppress hint", [this] { toggleHints(); });
+    addItem(RightMouse, "F11Gamedetails1", "F11 = Game details", [this] { Gamedetails1Click(); });
+    addItem(RightMouse, "F12Movedetails1", "F12 = Move details", [this] { openMoveDetails(); });
 }
 
 QPoint TChess::rightMousePosition(QWidget* control, QPoint point) const {
@@ -203,7 +206,7 @@ void TChess::RightMousePopup(QWidget* control, QPoint point) {
     const bool open = session_.tree.gameOpen;
     for (const char* name : {"F2CtrlOpenlatestreverseview1",
                              "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1",
-                             "F7Lastfewtoggle1"})
+                             "F7Lastfewtoggle1", "F11Gamedetails1", "F12Movedetails1"})
         action(name)->setEnabled(open);
     ui_.processEvents();
     QPoint at = rightMousePosition(control, point);

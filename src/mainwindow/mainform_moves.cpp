@@ -137,8 +137,14 @@ bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
         case Qt::Key_Right:
             handled = false; // they move the selection in the list
             break;
+        case Qt::Key_F11:
+            if (open) Gamedetails1Click();
+            break;
+        case Qt::Key_F12:
+            if (open) openMoveDetails();
+            break;
         default:
-            // F5, F6, F8 and F10 to F12 belong to the correspondence windows, which bind them.
+            // F5, F6, F8 and F10 belong to the correspondence windows, which bind them.
             handled = false;
             if (!(functionKey || key == Qt::Key_Shift || key == Qt::Key_Control ||
                   key == Qt::Key_Alt || key == Qt::Key_Meta))

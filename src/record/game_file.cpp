@@ -666,6 +666,15 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 
 } // namespace
 
+bool readGameHeader(std::string_view line, GameHeader& header) {
+    try {
+        readHeaderLine(line, header);
+        return true;
+    } catch (const CorruptFile&) {
+        return false;
+    }
+}
+
 std::string gameFileText(Session& session) {
     GameTree& tree = session.tree;
     const GameHeader& h = session.header;
