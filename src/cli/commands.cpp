@@ -21,6 +21,8 @@ const std::vector<Verb>& verbs() {
          "variations|html] [--comments] [--numbers] [--pairs 0-5] [--applets]",
          exportCommand},
         {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
+        {"details", "zrk details FILE [--set FIELD=VALUE ...]", detailsCommand},
+        {"mymove", "zrk mymove [DIR]", mymoveCommand},
     };
     return all;
 }
