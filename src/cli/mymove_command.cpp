@@ -1,10 +1,11 @@
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
 
 #include "cli/commands.h"
 #include "correspondence/my_move.h"
-#include "platform/atomic_file.h"
+#include "record/game_file.h"
 #include "platform/cp1252.h"
 #include "platform/typed_text.h"
 #include "record/collection_walk.h"
@@ -21,6 +22,30 @@ struct SystemClock : Clock {
         return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
     }
 };
+
+// The file's first line, and the rest of the file only when the game is in progress: a finished
+// game is known by its header line alone. False when the file cannot be read.
+bool readGameInProgress(const std::string& path, std::string& bytes, bool& inProgress) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.clear();
+    char buffer[1 << 14];
+    size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    bytes.append(buffer, n);
+    inProgress = true;
+    const size_t lineEnd = bytes.find('\n');
+    GameHeader header;
+    if (lineEnd != std::string::npos && readGameHeader(std::string_view(bytes).substr(0, lineEnd),
+                                                       header))
+        inProgress = header.result == GameResult::Unknown;
+    while (inProgress && n == sizeof buffer) {
+        n = std::fread(buffer, 1, sizeof buffer, file);
+        bytes.append(buffer, n);
+    }
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
 
 // A field of the output: UTF-8, and no tab or line end of the file's text can split the line.
 std::string field(const std::string& text) { return cp1252ToUtf8(blankControlCharacters(text)); }
@@ -63,12 +88,14 @@ int mymoveCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     bool failed = false;
     forEachGameFile(directory, [&](const std::string& path) {
         const std::string name = path.starts_with(prefix) ? path.substr(prefix.size()) : path;
-        std::optional<GameLineEnd> game;
-        if (readWholeFile(path, bytes)) game = reader.read(bytes);
+        bool inProgress = false;
+        const bool read = readGameInProgress(path, bytes, inProgress);
+        if (read && !inProgress) return WalkStep::Continue;
+        const std::optional<GameLineEnd> game = read ? reader.read(bytes) : std::nullopt;
         if (!game) {
             err << "zrk: cannot read the game file '" << path << "'\n";
             failed = true;
-        } else if (game->header.result == GameResult::Unknown) {
+        } else {
             rows.push_back(myMoveRow(name, *game, today));
         }
         return WalkStep::Continue;
