@@ -34,8 +34,7 @@ struct Collection {
         std::mt19937 rng(20240601);
         std::string pgn;
         for (int i = 0; i < kGames; ++i) {
-            std::string text =
-                testing::randomPgnGame(rng, 76 + static_cast<int>(rng() % 9)).text;
+            std::string text = testing::randomPgnGame(rng, 76 + static_cast<int>(rng() % 9)).text;
             if (rng() % 10 < 7) text = testing::detail::replaceAll(text, "1/2-1/2", "*");
             pgn += text + "\r\n";
         }

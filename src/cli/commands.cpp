@@ -23,6 +23,14 @@ const std::vector<Verb>& verbs() {
         {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
         {"details", "zrk details FILE [--set FIELD=VALUE ...]", detailsCommand},
         {"mymove", "zrk mymove [DIR]", mymoveCommand},
+        {"search", "zrk search TEXT [--moves] [--match-case] [--mine] [--file FILE]",
+         searchCommand},
+        {"results", "zrk results", resultsCommand},
+        {"summary",
+         "zrk summary [--fields white,black,event,start,end,ref,comment,result] [--mine]",
+         summaryCommand},
+        {"stats", "zrk stats FILE.zrk", statsCommand},
+        {"ages", "zrk ages [DIR]", agesCommand},
     };
     return all;
 }

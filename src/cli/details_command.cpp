@@ -38,7 +38,8 @@ int detailsCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     readSettingsFile(session.settings, ".");
     if (!loadGameFile(session, args[0], err)) return 1;
     for (const auto& [name, value] : changes)
-        if (const std::optional<std::string> refused = setDetailsField(session.header, name, value)) {
+        if (const std::optional<std::string> refused =
+                setDetailsField(session.header, name, value)) {
             err << "zrk: " << *refused << '\n';
             return 1;
         }

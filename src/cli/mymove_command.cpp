@@ -5,10 +5,10 @@
 
 #include "cli/commands.h"
 #include "correspondence/my_move.h"
-#include "record/game_file.h"
 #include "platform/cp1252.h"
 #include "platform/typed_text.h"
 #include "record/collection_walk.h"
+#include "record/game_file.h"
 
 namespace zrk::cli {
 
@@ -35,8 +35,8 @@ bool readGameInProgress(const std::string& path, std::string& bytes, bool& inPro
     inProgress = true;
     const size_t lineEnd = bytes.find('\n');
     GameHeader header;
-    if (lineEnd != std::string::npos && readGameHeader(std::string_view(bytes).substr(0, lineEnd),
-                                                       header))
+    if (lineEnd != std::string::npos &&
+        readGameHeader(std::string_view(bytes).substr(0, lineEnd), header))
         inProgress = header.result == GameResult::Unknown;
     while (inProgress && n == sizeof buffer) {
         n = std::fread(buffer, 1, sizeof buffer, file);
@@ -48,7 +48,9 @@ bool readGameInProgress(const std::string& path, std::string& bytes, bool& inPro
 }
 
 // A field of the output: UTF-8, and no tab or line end of the file's text can split the line.
-std::string field(const std::string& text) { return cp1252ToUtf8(blankControlCharacters(text)); }
+std::string field(const std::string& text) {
+    return cp1252ToUtf8(blankControlCharacters(text));
+}
 
 const char* turnName(MyMoveRow::Turn turn) {
     switch (turn) {
@@ -103,10 +105,9 @@ int mymoveCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     orderMyMoves(rows);
     for (const MyMoveRow& row : rows) {
         static constexpr const char* kSides[] = {"White", "Black", "Neither"};
-        out << row.file << '\t' << field(row.opponent) << '\t'
-            << kSides[static_cast<int>(row.side)] << '\t' << turnName(row.turn) << '\t'
-            << field(row.lastMove) << '\t' << field(row.date) << '\t' << row.days.white << '\t'
-            << row.days.black << '\n';
+        out << row.file << '\t' << field(row.opponent) << '\t' << kSides[static_cast<int>(row.side)]
+            << '\t' << turnName(row.turn) << '\t' << field(row.lastMove) << '\t' << field(row.date)
+            << '\t' << row.days.white << '\t' << row.days.black << '\n';
     }
     return failed ? 1 : 0;
 }

@@ -56,7 +56,8 @@ const char* sideName(SidePlayed side) {
 
 std::vector<std::pair<std::string, std::string>> detailsLines(const GameHeader& header) {
     std::vector<std::pair<std::string, std::string>> lines;
-    for (const DetailsTextField& f : detailsTextFields()) lines.emplace_back(f.name, header.*f.field);
+    for (const DetailsTextField& f : detailsTextFields())
+        lines.emplace_back(f.name, header.*f.field);
     lines.emplace_back("result", resultName(header.result));
     lines.emplace_back("iPlayed", sideName(header.iPlayed));
     lines.emplace_back("excludedFromLibrary", header.excludedFromLibrary ? "true" : "false");
@@ -74,8 +75,8 @@ std::optional<std::string> setDetailsField(GameHeader& header, std::string_view 
         return std::nullopt;
     }
     if (name == "result") {
-        for (GameResult r : {GameResult::WhiteWin, GameResult::BlackWin, GameResult::Draw,
-                             GameResult::Unknown})
+        for (GameResult r :
+             {GameResult::WhiteWin, GameResult::BlackWin, GameResult::Draw, GameResult::Unknown})
             if (value == resultName(r)) {
                 header.result = r;
                 return std::nullopt;
@@ -104,8 +105,8 @@ GameDetailsEntry::GameDetailsEntry(Session& session, bool& offerReversal, const 
 void GameDetailsEntry::open() {
     const GameHeader& h = session_.header;
     offerBefore_ = offerReversal_;
-    const bool reversed = offerReversal_ && session_.ui.question("Reverse opponents?",
-                                                                 Buttons::YesNo) == Answer::Yes;
+    const bool reversed =
+        offerReversal_ && session_.ui.question("Reverse opponents?", Buttons::YesNo) == Answer::Yes;
     fields = GameDetailsFields{};
     if (reversed) {
         fields.white = h.black;
@@ -135,9 +136,13 @@ void GameDetailsEntry::useMyName(SidePlayed side) {
     fields.iPlayed = side;
 }
 
-void GameDetailsEntry::todayPgn() { fields.startDate = pgnDate(clock_); }
+void GameDetailsEntry::todayPgn() {
+    fields.startDate = pgnDate(clock_);
+}
 
-void GameDetailsEntry::todayDayMonthYear() { fields.startDate = dayMonthDate(clock_); }
+void GameDetailsEntry::todayDayMonthYear() {
+    fields.startDate = dayMonthDate(clock_);
+}
 
 void GameDetailsEntry::ok() {
     GameHeader& h = session_.header;
@@ -157,7 +162,9 @@ void GameDetailsEntry::ok() {
     if (h.iPlayed == SidePlayed::Black && !h.black.empty()) session_.settings.ownName = h.black;
 }
 
-void GameDetailsEntry::cancel() { offerReversal_ = offerBefore_; }
+void GameDetailsEntry::cancel() {
+    offerReversal_ = offerBefore_;
+}
 
 bool GameDetailsEntry::roomForKey(std::string_view current, size_t limit) {
     if (current.size() < limit) return true;

@@ -108,7 +108,9 @@ void MoveDetails::dateFieldLeft(DateField field) {
     dayOffset = 0;
 }
 
-void MoveDetails::whichDayClick() { dayOffset = nextDayOffset(dayOffset, lastDateField); }
+void MoveDetails::whichDayClick() {
+    dayOffset = nextDayOffset(dayOffset, lastDateField);
+}
 
 std::string MoveDetails::dateButton(DateField field, bool pgnForm) {
     const std::string date =

@@ -46,15 +46,15 @@ public:
     std::string comment;
     std::string received;
     std::string sent;
-    std::string daysText;          // empty when no days are recorded
-    bool totalsEnabled = false;    // at the last Game move only
-    std::string totals;            // daysTotalText
-    bool previousShown = false;    // the "last time:" labels
-    std::string previousReceived;  // of the same side's previous Game move
+    std::string daysText;         // empty when no days are recorded
+    bool totalsEnabled = false;   // at the last Game move only
+    std::string totals;           // daysTotalText
+    bool previousShown = false;   // the "last time:" labels
+    std::string previousReceived; // of the same side's previous Game move
     std::string previousSent;
-    std::string clipSet;           // the ClipSet label's text
-    bool clipboardSet = false;     // ClipSet and Add are shown once the extract went out
-    int dayOffset = 0;             // 0 today, 1 yesterday, -1 tomorrow
+    std::string clipSet;       // the ClipSet label's text
+    bool clipboardSet = false; // ClipSet and Add are shown once the extract went out
+    int dayOffset = 0;         // 0 today, 1 yesterday, -1 tomorrow
     DateField lastDateField = DateField::Sent;
     std::int16_t pendingDays = -1; // written back at OK
 

@@ -126,8 +126,8 @@ TMoveDetails::TMoveDetails(Session& session, Clipboard& clipboard, const Clock& 
     layout->addLayout(buttons);
 
     // The order of work: the dates, the day, the days taken, the comment, then the buttons.
-    QWidget* order[] = {Received, RecPGN, ddmmmRec, Sent, SentPGN, ddmmmSent, WhichDay,
-                        Days,     Comment, Add,     BitBtn1, CancelBtn, HelpBtn};
+    QWidget* order[] = {Received, RecPGN,  ddmmmRec, Sent,    SentPGN,   ddmmmSent, WhichDay,
+                        Days,     Comment, Add,      BitBtn1, CancelBtn, HelpBtn};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     // Hidden texts keep their room, so the window does not change its size as they appear.
@@ -242,7 +242,8 @@ bool TMoveDetails::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == Received || watched == Sent) {
             // The extract is made from the game as stored, so it may go out before the key lands.
             details_.dateKeyPressed();
-            QMetaObject::invokeMethod(this, [this] { showState(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { showState(); }, Qt::QueuedConnection);
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <tuple>
 
+#include "platform/text_lines.h"
 #include "record/game_file.h"
 #include "record/line_expansion.h"
-#include "platform/text_lines.h"
 
 namespace zrk {
 
@@ -35,7 +35,9 @@ std::string_view trimmedMove(std::string_view move) {
     return move;
 }
 
-bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -61,10 +63,10 @@ long fullYear(long twoDigits, const Date& today) {
 }
 
 int monthOf(std::string_view name) {
-    static constexpr const char* kNames[][2] = {
-        {"jan", "jan"}, {"feb", "feb"}, {"mar", "mar"}, {"apr", "apr"},
-        {"may", "may"}, {"jne", "jun"}, {"jly", "jul"}, {"aug", "aug"},
-        {"sep", "sep"}, {"oct", "oct"}, {"nov", "nov"}, {"dec", "dec"}};
+    static constexpr const char* kNames[][2] = {{"jan", "jan"}, {"feb", "feb"}, {"mar", "mar"},
+                                                {"apr", "apr"}, {"may", "may"}, {"jne", "jun"},
+                                                {"jly", "jul"}, {"aug", "aug"}, {"sep", "sep"},
+                                                {"oct", "oct"}, {"nov", "nov"}, {"dec", "dec"}};
     if (name.size() != 3) return 0;
     std::string lower(name);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -179,7 +181,8 @@ std::optional<GameLineEnd> GameLineEndReader::read(std::string_view bytes) {
         for (auto& value : link) value = numberOf(nextField(rest));
         const std::string_view flag = nextField(rest);
         if (!id || *id < 1 || *id > kMaxNodeId || indexById_[static_cast<size_t>(*id)] >= 0 ||
-            !link[0] || !link[1] || !link[2] || flag.empty() || (flag[0] != 'T' && flag[0] != 'F')) {
+            !link[0] || !link[1] || !link[2] || flag.empty() ||
+            (flag[0] != 'T' && flag[0] != 'F')) {
             sound = false;
             break;
         }
@@ -208,8 +211,10 @@ std::optional<GameLineEnd> GameLineEndReader::read(std::string_view bytes) {
                     sound = false;
                     break;
                 }
-                if (child->isGame) game = child;
-                else if (child == first) break;
+                if (child->isGame)
+                    game = child;
+                else if (child == first)
+                    break;
             }
             if (!sound || !game) break;
             gameLine.push_back(game);
@@ -285,9 +290,12 @@ MyMoveRow myMoveRow(const std::string& file, const GameLineEnd& game, const Date
         row.opponent = h.white + " - " + h.black;
         break;
     }
-    if (row.turn == MyMoveRow::Turn::Mine) row.date = game.received;
-    else if (row.turn == MyMoveRow::Turn::Theirs) row.date = game.sent;
-    else row.date = game.received.empty() ? game.sent : game.received;
+    if (row.turn == MyMoveRow::Turn::Mine)
+        row.date = game.received;
+    else if (row.turn == MyMoveRow::Turn::Theirs)
+        row.date = game.sent;
+    else
+        row.date = game.received.empty() ? game.sent : game.received;
     row.day = readDateText(row.date, today);
     return row;
 }

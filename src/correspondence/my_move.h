@@ -17,12 +17,12 @@ namespace zrk {
 // follow the Game line, and no move is replayed, so a whole collection is read in a moment.
 struct GameLineEnd {
     GameHeader header;
-    int plies = 0;            // Game moves
-    bool whiteToMove = true;  // in the position after the last of them
-    std::string lastMove;     // "12. Nf3", "12... Nf6"; empty before the first move
-    std::string received;     // of the last Game move
+    int plies = 0;           // Game moves
+    bool whiteToMove = true; // in the position after the last of them
+    std::string lastMove;    // "12. Nf3", "12... Nf6"; empty before the first move
+    std::string received;    // of the last Game move
     std::string sent;
-    DayTotals days;           // totalDays of the Game line
+    DayTotals days; // totalDays of the Game line
 };
 
 // Reads game files one after the other, keeping its work space between them.
@@ -42,7 +42,7 @@ private:
     std::vector<int> indexById_; // -1 where no node of the current file has the id
     std::vector<long> usedIds_;
     std::vector<std::string> expanded_;
-    GameTree line_;              // the Game line alone, for totalDays
+    GameTree line_; // the Game line alone, for totalDays
 };
 
 // One line of `zrk mymove`.

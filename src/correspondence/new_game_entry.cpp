@@ -122,9 +122,9 @@ TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock&
     layout->addLayout(choices);
     layout->addLayout(buttons);
 
-    QWidget* order[] = {Tournament, White,  RegWhite, Black,   RegBlack, StartDate, UsePGN,
-                        dmy,        AdjDate, MyRef,   comment, RadioResult, Me,     Excluded,
-                        Ok,         Cancel};
+    QWidget* order[] = {Tournament, White,    RegWhite, Black, RegBlack, StartDate,
+                        UsePGN,     dmy,      AdjDate,  MyRef, comment,  RadioResult,
+                        Me,         Excluded, Ok,       Cancel};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     setMinimumWidth(sizeHint().width());
 

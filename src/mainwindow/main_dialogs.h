@@ -4,12 +4,22 @@
 
 #include "correspondence/move_details_form.h"
 #include "correspondence/new_game_entry.h"
+#include "correspondence/clipboard_form.h"
+#include "correspondence/email_form.h"
+#include "correspondence/set_clip_form.h"
+#include "correspondence/shortcut_form.h"
+#include "interchange/select_pgn_form.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/backtrak_form.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
+#include "reports/ages_form.h"
+#include "reports/game_summ_form.h"
+#include "reports/results_form.h"
+#include "reports/search_form.h"
+#include "reports/stats_form.h"
 
 namespace zrk {
 
@@ -27,13 +37,27 @@ public:
         : aboutBox(clipboard, ui, nullptr, mainWindow),
           newGameEntry(session, offerReversal, clock, mainWindow), backTrakForm(mainWindow),
           killVarForm(mainWindow), moveDetails(session, clipboard, clock, mainWindow),
-          lingoSelect(mainWindow), compressForm(mainWindow), helpWindow(mainWindow) {
+          myClipboard(mainWindow), lingoSelect(mainWindow), agesForm(mainWindow),
+          searchForm(mainWindow), resultsForm(clipboard, mainWindow), selectPGNForm(ui, mainWindow),
+          statsForm(mainWindow), gameSummForm(clipboard, mainWindow), setClipForm(mainWindow),
+          emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
+          compressForm(mainWindow), helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
         newGameEntry.setObjectName("TNewGameEntry");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
         moveDetails.setObjectName("TMoveDetails");
+        myClipboard.setObjectName("TMyClipboard");
         lingoSelect.setObjectName("TLingoSelect");
+        agesForm.setObjectName("TAgesForm");
+        searchForm.setObjectName("TSearchForm");
+        resultsForm.setObjectName("TResultsForm");
+        selectPGNForm.setObjectName("TSelectPGNForm");
+        statsForm.setObjectName("TStatsForm");
+        gameSummForm.setObjectName("TGameSummForm");
+        setClipForm.setObjectName("TSetClipForm");
+        emailForm.setObjectName("TEmailForm");
+        shortcutForm.setObjectName("TShortcutForm");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
@@ -43,7 +67,17 @@ public:
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
     TMoveDetails moveDetails;
+    TMyClipboard myClipboard;
     TLingoSelect lingoSelect;
+    TAgesForm agesForm;
+    TSearchForm searchForm;
+    TResultsForm resultsForm;
+    TSelectPGNForm selectPGNForm;
+    TStatsForm statsForm;
+    TGameSummForm gameSummForm;
+    TSetClipForm setClipForm;
+    TEmailForm emailForm;
+    TShortcutForm shortcutForm;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.
     THelpWindow helpWindow;

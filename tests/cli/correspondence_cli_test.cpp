@@ -79,15 +79,15 @@ TEST_F(CorrespondenceCliTest, DetailsPrintsAndSetsTheFieldsOfTheDialog) {
     EXPECT_NE(check.out.find("result: Draw\n"), std::string::npos);
     EXPECT_NE(check.out.find("comment: one two\n"), std::string::npos);
     EXPECT_NE(check.out.find("game: 1. e4"), std::string::npos); // the moves are kept
-    EXPECT_FALSE(fs::exists("g.bak")); // no backups asked for
+    EXPECT_FALSE(fs::exists("g.bak"));                           // no backups asked for
 
     // Any refused change leaves the file as it was, the changes before it included.
     const std::string saved = read("g.zrk");
     for (const Arguments& refused :
-         {Arguments{"details", "g.zrk", "--set", "white=Ann", "--set", "black=" + std::string(25, 'x')},
+         {Arguments{"details", "g.zrk", "--set", "white=Ann", "--set",
+                    "black=" + std::string(25, 'x')},
           Arguments{"details", "g.zrk", "--set", "iPlayed=Me"},
-          Arguments{"details", "g.zrk", "--set", "nodes=3"},
-          Arguments{"details", "g.zrk", "--set"},
+          Arguments{"details", "g.zrk", "--set", "nodes=3"}, Arguments{"details", "g.zrk", "--set"},
           Arguments{"details", "missing.zrk", "--set", "white=Ann"}}) {
         r = run(refused);
         EXPECT_EQ(r.status, 1) << refused.back();

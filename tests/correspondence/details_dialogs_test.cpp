@@ -64,8 +64,7 @@ private:
         QTest::keyClick(list(), Qt::Key_Return);
     }
     void key(int key) { QTest::keyClick(list(), static_cast<Qt::Key>(key)); }
-    template <typename T>
-    static T* child(QDialog& dialog, const char* name) {
+    template <typename T> static T* child(QDialog& dialog, const char* name) {
         T* found = dialog.findChild<T*>(name);
         if (!found) qFatal("no control %s", name);
         return found;

@@ -40,9 +40,9 @@ TEST_F(GameDetailsTest, ReversalSwapsThePlayersAndTheSidePlayed) {
         SidePlayed played;
         SidePlayed shown;
     };
-    for (const Row row : {Row{SidePlayed::White, SidePlayed::Black},
-                          Row{SidePlayed::Black, SidePlayed::White},
-                          Row{SidePlayed::Neither, SidePlayed::Neither}}) {
+    for (const Row row :
+         {Row{SidePlayed::White, SidePlayed::Black}, Row{SidePlayed::Black, SidePlayed::White},
+          Row{SidePlayed::Neither, SidePlayed::Neither}}) {
         session.header.iPlayed = row.played;
         offerReversal = true;
         ui.script({Answer::Yes});
@@ -149,7 +149,7 @@ TEST_F(GameDetailsTest, NewGameAfterConfirmedDetailsKeepsThePlayersAndOffersTheR
     };
     ASSERT_TRUE(files.newGame());
     EXPECT_EQ(ui.questions().size(), 0u);
-    ui.script({Answer::No}); // "Game in progress - Save current game?"
+    ui.script({Answer::No});  // "Game in progress - Save current game?"
     ui.script({Answer::Yes}); // "Reverse opponents?"
     ASSERT_TRUE(files.newGame());
     EXPECT_EQ(ui.questions().back(), "Reverse opponents?");

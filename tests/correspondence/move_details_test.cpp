@@ -46,10 +46,18 @@ TEST(MoveDetailsRules, DaysEntryIsAWholeNumberAMoveCanHold) {
         const char* text;
         std::optional<std::int16_t> days;
     };
-    const Row rows[] = {{"0", 0},           {"12", 12},          {"+7", 7},
-                        {"-1", -1},         {"32767", 32767},    {"32768", std::nullopt},
-                        {"99999", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt},
-                        {"1 2", std::nullopt},   {"3x", std::nullopt}, {"4.5", std::nullopt}};
+    const Row rows[] = {{"0", 0},
+                        {"12", 12},
+                        {"+7", 7},
+                        {"-1", -1},
+                        {"32767", 32767},
+                        {"32768", std::nullopt},
+                        {"99999", std::nullopt},
+                        {"", std::nullopt},
+                        {"abc", std::nullopt},
+                        {"1 2", std::nullopt},
+                        {"3x", std::nullopt},
+                        {"4.5", std::nullopt}};
     for (const Row& row : rows) EXPECT_EQ(readDaysEntry(row.text), row.days) << row.text;
 }
 
@@ -113,7 +121,9 @@ TEST_F(MoveDetailsTest, DaysAreStoredAtOnceAndARefusedEntryNeverReachesTheMove) 
     EXPECT_EQ(details.totals, "Total: White = 3, Black = 12");
     EXPECT_EQ(clipboard.sets, 1);
 
-    for (const char* refused : {"abc", "40000", "1\x1C" "2"}) {
+    for (const char* refused : {"abc", "40000",
+                                "1\x1C"
+                                "2"}) {
         ui.beeps.clear();
         EXPECT_FALSE(details.daysEdited(refused)) << refused;
         EXPECT_EQ(ui.beeps.size(), 1u);

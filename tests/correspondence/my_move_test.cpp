@@ -24,7 +24,7 @@ TEST(DateReading, TheFormsTheProgramAndItsUsersWrite) {
         {"5 Jan 99", Date{1999, 1, 5}},
         {"21 Jne 98", Date{1998, 6, 21}},
         {"3 jly 1997", Date{1997, 7, 3}},
-        {"5 Jan ", Date{1999, 1, 5}},  // the day-month text of the date buttons
+        {"5 Jan ", Date{1999, 1, 5}},   // the day-month text of the date buttons
         {"21 Dec", Date{1998, 12, 21}}, // without a year: the last such day up to today
         {"1 Feb", Date{1999, 2, 1}},
         {"5 Jan 00", Date{2000, 1, 5}}, // a year ahead at most
@@ -102,8 +102,7 @@ TEST_F(MyMoveTest, TheEndOfTheGameLineWithoutReplayingIt) {
     }
     const LineCompression compressed = compressGameLines(splitFileLines(gameFileText(session)));
     ASSERT_EQ(compressed.verdict, CompressionVerdict::Compressed);
-    const std::optional<GameLineEnd> fromCompressed =
-        reader.read(joinFileLines(compressed.lines));
+    const std::optional<GameLineEnd> fromCompressed = reader.read(joinFileLines(compressed.lines));
     ASSERT_TRUE(fromCompressed);
     EXPECT_EQ(fromCompressed->lastMove, "9. h3");
     EXPECT_EQ(fromCompressed->plies, 17);
@@ -130,13 +129,29 @@ TEST_F(MyMoveTest, DamagedFilesAreNotRead) {
     const std::string good = gameFileText(session);
     ASSERT_TRUE(reader.read(good));
     // The start node's children: e4 leads to d4, and d4 to itself, never back to e4.
-    const std::string openRing =
-        "W\x1C" "B\x1C\x1C\x1C\x1C\x1C\x1CUw\r\n3 LEW*\r\n"
-        "2\x1C" "1\x1C" "0\x1C" "3\x1C" "F\x1C\x1C\x1C\x1C e2-e4\x1C" "e4\x1C-1\r\n"
-        "3\x1C" "1\x1C" "0\x1C" "3\x1C" "F\x1C\x1C\x1C\x1C d2-d4\x1C" "d4\x1C-1\r\n"
-        "1\x1C" "0\x1C" "2\x1C" "0\x1CT\x1C\x1C\x1C\x1CStart node\x1CStart\x1C-1\r\n";
+    const std::string openRing = "W\x1C"
+                                 "B\x1C\x1C\x1C\x1C\x1C\x1CUw\r\n3 LEW*\r\n"
+                                 "2\x1C"
+                                 "1\x1C"
+                                 "0\x1C"
+                                 "3\x1C"
+                                 "F\x1C\x1C\x1C\x1C e2-e4\x1C"
+                                 "e4\x1C-1\r\n"
+                                 "3\x1C"
+                                 "1\x1C"
+                                 "0\x1C"
+                                 "3\x1C"
+                                 "F\x1C\x1C\x1C\x1C d2-d4\x1C"
+                                 "d4\x1C-1\r\n"
+                                 "1\x1C"
+                                 "0\x1C"
+                                 "2\x1C"
+                                 "0\x1CT\x1C\x1C\x1C\x1CStart node\x1CStart\x1C-1\r\n";
     for (const std::string& bad : {std::string("garbage"), good.substr(0, good.size() / 2),
-                                   std::string("a\x1C" "b\r\n1 L\r\n1\x1C" "0\x1C" "0\r\n"),
+                                   std::string("a\x1C"
+                                               "b\r\n1 L\r\n1\x1C"
+                                               "0\x1C"
+                                               "0\r\n"),
                                    openRing})
         EXPECT_FALSE(reader.read(bad)) << bad;
     // A file read after a damaged one reads as ever.
@@ -174,8 +189,8 @@ TEST_F(MyMoveTest, MyMovesFirstOldestFirst) {
     orderMyMoves(rows);
     std::vector<std::string> order;
     for (const MyMoveRow& r : rows) order.push_back(r.file);
-    EXPECT_EQ(order, (std::vector<std::string>{"b.zrk", "g.zrk", "a.zrk", "h.zrk", "c.zrk",
-                                               "e.zrk", "f.zrk"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"b.zrk", "g.zrk", "a.zrk", "h.zrk", "c.zrk", "e.zrk",
+                                               "f.zrk"}));
     EXPECT_EQ(rows[0].opponent, "W");
     EXPECT_EQ(rows[0].date, "3 Jan 99");
     EXPECT_EQ(rows[4].opponent, "B");
