@@ -8,6 +8,8 @@
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
+#include "reports/analysis_form.h"
+#include "reports/autoplay_form.h"
 
 namespace zrk {
 
@@ -22,12 +24,15 @@ class MainDialogs {
 public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
         : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
-          killVarForm(mainWindow), lingoSelect(mainWindow), compressForm(mainWindow),
+          killVarForm(mainWindow), doc(clipboard, ui, mainWindow), lingoSelect(mainWindow),
+          autoplay(ui, mainWindow), compressForm(mainWindow),
           helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
+        doc.setObjectName("Tdoc");
         lingoSelect.setObjectName("TLingoSelect");
+        autoplay.setObjectName("TAutoplay");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
@@ -35,7 +40,9 @@ public:
     TAboutBox aboutBox;
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
+    Tdoc doc;
     TLingoSelect lingoSelect;
+    TAutoplay autoplay;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.
     THelpWindow helpWindow;

@@ -83,6 +83,13 @@ TChess::TChess(const MainWindowPorts& ports)
     connect(&dialogs_->backTrakForm, &TBackTrakForm::helpRequested, this, help);
     connect(&dialogs_->killVarForm, &TKillVarForm::helpRequested, this, help);
     connect(&dialogs_->lingoSelect, &TLingoSelect::helpRequested, this, help);
+    connect(&dialogs_->doc, &Tdoc::helpRequested, this, help);
+    connect(&dialogs_->autoplay, &TAutoplay::helpRequested, this, help);
+    connect(&dialogs_->autoplay, &TAutoplay::intervalChanged, this, [this](int interval) {
+        if (autoPlaying_) Timer->setInterval(interval);
+    });
+    connect(&dialogs_->autoplay, &TAutoplay::pausedChanged, this,
+            [this](bool paused) { timerSuspended_ = autoPlaying_ && paused; });
     // The position of a new window: the empty board, not yet to be played on.
     redraw();
 }
@@ -265,9 +272,9 @@ MoveListOptions TChess::listOptions() const {
 
 void TChess::redraw() {
     if (session_.tree.quietMode) return;
-    BoardImage->setToolTip(session_.settings.hintsSuppressed
-                               ? QString()
-                               : QString("Click on piece to show just its moves"));
+    BoardImage->setToolTip(session_.settings.hintsSuppressed ? QString()
+                           : setUpMode_ ? QString("Copy to an empty square or remove a piece")
+                                        : QString("Click on piece to show just its moves"));
     // The library's hits for the position join here, once the library exists.
     const StatusTexts texts = statusTexts(session_);
     IDMover->setText(toQString(texts.idMover));

@@ -119,6 +119,11 @@ void TChess::createMenus() {
     addItem(Help1, "About1", "&About", [this] { About1Click(); });
     addItem(Help1, "Homepage1", "&Homepage", [this] { Homepage1Click(); });
 
+    createSetUpMenus();
+    createMergeMenus();
+    createAnalysisMenus();
+    createAutoPlayMenus();
+
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");
@@ -143,6 +148,7 @@ void TChess::createToolBar() {
         void (TChess::*command)();
     };
     static const Button buttons[] = {
+        {"Vartext", "Alphabetic display of Analysis", &TChess::AnalysisClick},
         {"Differ", "Vive la différence", &TChess::DifferClick},
         {"LastFewButton", "Display recent moves", &TChess::toggleLastFew},
         {"Swap", "Exchange view, White «=» Black or To «=» Not to Play", &TChess::SwapClick},
@@ -167,7 +173,10 @@ void TChess::createToolBar() {
         button->setAutoRaise(false);
         const auto command = b.command;
         connect(button, &QToolButton::clicked, this,
-                [this, command] { runCommand([this, command] { (this->*command)(); }); });
+                [this, command] {
+                    if (refusedInSetUp()) return;
+                    runCommand([this, command] { (this->*command)(); });
+                });
         left += 30;
     }
 }
@@ -205,6 +214,13 @@ void TChess::RightMousePopup(QWidget* control, QPoint point) {
                              "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1",
                              "F7Lastfewtoggle1"})
         action(name)->setEnabled(open);
+    // While the set-up is on the board only the help is offered.
+    for (const char* name : {"F2Open1", "F2CtrlOpenlatestreverseview1",
+                             "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1", "F4Newgame1",
+                             "F7Lastfewtoggle1", "F9Suppresshint1"})
+        if (setUpMode_) action(name)->setEnabled(false);
+    for (const char* name : {"F2Open1", "F4Newgame1", "F9Suppresshint1"})
+        if (!setUpMode_) action(name)->setEnabled(true);
     ui_.processEvents();
     QPoint at = rightMousePosition(control, point);
     // Centred on its position, as long as the screen has room for it.
@@ -273,6 +289,7 @@ void TChess::enableGameControls() {
     ValidBox->show();
     action("Save1")->setEnabled(true);
     action("SaveAs1")->setEnabled(true);
+    action("Merge1")->setEnabled(true);
     LastFewBox->setVisible(session_.settings.showLastFew);
 }
 

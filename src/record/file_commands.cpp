@@ -71,6 +71,7 @@ FileCommands::~FileCommands() {
 bool FileCommands::restore() {
     // The game now comes from a file, whatever it was before.
     imported_ = false;
+    proposedName_.clear();
     return restoreGame(session_, true);
 }
 
@@ -79,14 +80,24 @@ bool FileCommands::newGame() {
     GameTree& tree = session_.tree;
     tree.setUpStart = false;
     imported_ = false;
+    proposedName_.clear();
     if (session_.display) session_.display->enableGameControls();
     session_.startNewTree(true);
     tree.gameOpen = true;
+    session_.orientation = ViewOrientation::White;
+    resetRecord();
 
+    if (showGameDetails) showGameDetails();
+    if (session_.display) session_.display->redisplayAll();
+    return true;
+}
+
+void FileCommands::resetRecord() {
+    GameTree& tree = session_.tree;
+    proposedName_.clear();
     tree.fileName.clear();
     tree.shortFormsValid = true;
     refreshCaption(session_);
-    session_.orientation = ViewOrientation::White;
     GameHeader& h = session_.header;
     if (!offerReversal) {
         h.white.clear();
@@ -101,10 +112,6 @@ bool FileCommands::newGame() {
     h.result = GameResult::Unknown;
     h.startDate = shortDateText(clock_.today());
     h.excludedFromLibrary = true;
-
-    if (showGameDetails) showGameDetails();
-    if (session_.display) session_.display->redisplayAll();
-    return true;
 }
 
 bool FileCommands::openNamed(const std::string& path) {
@@ -144,9 +151,21 @@ bool FileCommands::openNextNumber() {
     return restore();
 }
 
+bool FileCommands::mayReplaceProposed() {
+    const std::string& name = session_.tree.fileName;
+    if (proposedName_.empty() || name != proposedName_) return true;
+    std::error_code error;
+    if (!std::filesystem::exists(name, error)) return true;
+    return session_.ui.question(name + " already exists - Replace it?", Buttons::YesNo,
+                                QuestionKind::Warning) == Answer::Yes;
+}
+
 bool FileCommands::saveCurrent() {
     if (session_.tree.fileName.empty()) return saveAs();
+    // No: the user names the file instead.
+    if (!mayReplaceProposed()) return saveAs();
     const SaveOutcome outcome = saveGame(session_, session_.tree.fileName, imported_);
+    if (outcome == SaveOutcome::Saved) proposedName_.clear();
     // A backup save may have changed the name (a game opened from its .bak file).
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
@@ -176,6 +195,7 @@ bool FileCommands::saveAs() {
     }
     session_.tree.fileName = name;
     const SaveOutcome outcome = saveGame(session_, name, imported_);
+    if (outcome == SaveOutcome::Saved) proposedName_.clear();
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
     return outcome == SaveOutcome::Saved;

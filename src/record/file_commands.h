@@ -31,6 +31,9 @@ public:
     // recent-file entry. A new game and an open that goes ahead clear it.
     void setImported(bool on) { imported_ = on; }
     bool imported() const { return imported_; }
+    // The game's file name was proposed by the program (Merged.zrk), not chosen by the user: its
+    // first save asks before it replaces a file of that name.
+    void proposeFileName(const std::string& path) { proposedName_ = path; }
 
     // Asks "Game in progress - Save current game?" when the game is modified. Every command that
     // would discard the game asks here, once, before it touches the file name or the header, and
@@ -39,6 +42,9 @@ public:
 
     // Returns false, changing nothing, when unsaved work could not be saved.
     bool newGame();
+    // The record of a new game, as New leaves it: no file name, the game details emptied (the
+    // players and the event kept for a return game), the result Unknown, today's start date.
+    void resetRecord();
     // The open commands return true when the file loaded, and false, without touching the game,
     // when unsaved work could not be saved.
     // fileName := path, then the file is read with progress shown (recent files, command line).
@@ -60,7 +66,10 @@ public:
 
 private:
     bool restore();
+    // False when the user would rather not replace the file at the proposed name.
+    bool mayReplaceProposed();
     bool imported_ = false;
+    std::string proposedName_;
     Session& session_;
     FileDialog& dialogs_;
     const Clock& clock_;
