@@ -21,6 +21,10 @@ const std::vector<Verb>& verbs() {
          "variations|html] [--comments] [--numbers] [--pairs 0-5] [--applets]",
          exportCommand},
         {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
+        {"merge", "zrk merge A.zrk B.zrk --into OUT.zrk", mergeCommand},
+        {"analysis",
+         "zrk analysis FILE.zrk [--dates] [--days] [--international] [--comments] [--variations]",
+         analysisCommand},
     };
     return all;
 }

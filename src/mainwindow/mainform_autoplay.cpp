@@ -7,6 +7,7 @@
 #include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
 #include "platform/fatal_error.h"
+#include "platform/qt/qt_text.h"
 
 namespace zrk {
 
@@ -57,7 +58,10 @@ void TChess::stopAutoPlay() {
     autoPlaying_ = false;
     timerSuspended_ = false;
     redraw();
-    showLegalMoves();
+    // The list comes back as it stands; the end of the game was announced by the last tick.
+    const PositionOutcome outcome = session_.computeLegalMoves();
+    refillMoveListBox();
+    MovesTitle->setText(toQString(validMovesTitle(outcome.moveCount)));
     ValidBox->show();
     MovesTitle->show();
     LastFewBox->setVisible(lastFewBeforeAutoPlay_);
