@@ -11,6 +11,8 @@ namespace zrk {
 namespace {
 
 constexpr size_t kMaxInternationalText = 6;
+// A code is a short text like every text of the program: "?", at most 253 levels and a blank.
+constexpr size_t kMaxCodeLevels = 253;
 // From this depth on a variation is indented by "..." alone.
 constexpr int kDeepIndent = 13;
 
@@ -54,6 +56,9 @@ private:
     const AnalysisOptions& options_;
     const GameNode* remembered_;
     AnalysisDocument& document_;
+    // The depth of the variation listed in each row (0 for Game moves), so a node's depth and
+    // code follow from its parent's without walking up the whole line.
+    std::vector<int> depths_;
     int counter_ = 0;
     int whiteDays_ = 0;
     int blackDays_ = 0;
@@ -73,6 +78,7 @@ void AnalysisBuilder::list(GameNode* node) {
     AnalysisRow& row = document_.rows.emplace_back();
     row.node = node;
     node->docRow = static_cast<std::int16_t>(r);
+    depths_.push_back(0);
     if (node->isGame)
         listGameMove(node, row);
     else
@@ -115,8 +121,21 @@ void AnalysisBuilder::listVariation(GameNode* node, AnalysisRow& row, int r) {
     if (document_.boundaryRow == kNoBoundary && parent && parent->isGame &&
         parent->firstChild == node)
         document_.boundaryRow = r;
-    const std::string code = variationCode(node);
-    const int depth = static_cast<int>(code.size()) - 2;
+    // The parent is a Game move, or a variation listed before this node (parents come first).
+    int depth = 1;
+    std::string code;
+    if (parent && !parent->isGame && parent->docRow >= 0 && parent->docRow < r) {
+        const size_t pr = static_cast<size_t>(parent->docRow);
+        depth = depths_[pr] + 1;
+        code = document_.rows[pr].cells[4];
+        code.pop_back(); // the blank
+        if (code.size() - 1 < kMaxCodeLevels) code += levelCharacter(node->docLevel);
+        code += ' ';
+    } else {
+        code = variationCode(node);
+        depth = static_cast<int>(code.size()) - 2;
+    }
+    depths_.back() = depth;
     cells[4] = code;
     const int s = depth + counter_;
     cells[3] = (s % 2 == 0 ? "w" : "b") + std::to_string(s / 2);
@@ -155,6 +174,7 @@ std::string variationCode(const GameNode* node) {
     for (const GameNode* n = node; n && !n->isGame; n = n->parent)
         levels += levelCharacter(n->docLevel);
     std::reverse(levels.begin(), levels.end());
+    if (levels.size() > kMaxCodeLevels) levels.resize(kMaxCodeLevels);
     return "?" + levels + " ";
 }
 

@@ -60,7 +60,8 @@ AnalysisDocument buildAnalysis(GameTree& tree, const NotationStyle& style,
                                const AnalysisOptions& options, const GameNode* remembered);
 
 // "?12 ": the docLevel of the node and of each ancestor up to the nearest Game move, outermost
-// first, each as a digit, a letter a to z (10 to 35) or "?" (above).
+// first, each as a digit, a letter a to z (10 to 35) or "?" (above). Like every text of the
+// program it holds at most 255 characters: a line deeper than 253 levels shows its outer ones.
 std::string variationCode(const GameNode* node);
 
 // The node of a row: the one whose docRow it is, the last in post-order when several are. Null

@@ -168,6 +168,24 @@ TEST(AnalysisCodes, DeepAndWideVariations) {
     }
 }
 
+// A whole game turned into a variation: the code stays a short text, the numbers stay right.
+TEST(AnalysisCodes, AVeryLongVariationKeepsItsCodeShortAndItsNumbers) {
+    FakeUi ui;
+    Session session(ui);
+    playLongMove(session, " e2-e4");
+    session.goToNode(session.tree.startNode, false);
+    const char* const shuffle[] = {"Ng8-f6", "Ng1-f3", "Nf6-g8", "Nf3-g1"};
+    playLongMove(session, " d2-d4");
+    for (int i = 0; i < 299; ++i) playLongMove(session, shuffle[i % 4]);
+    prepareAnalysis(session.tree);
+    const AnalysisDocument d = buildAnalysis(session.tree, session.style, {}, nullptr);
+    ASSERT_EQ(d.rows.size(), 301u);
+    EXPECT_EQ(d.rows.back().cells[4], "?" + std::string(253, '1') + " ");
+    EXPECT_EQ(d.rows.back().cells[4], variationCode(d.rows.back().node));
+    EXPECT_EQ(d.rows.back().cells[3], "b150") << "Black's 150th move, 300 plies deep";
+    EXPECT_EQ(d.rows.back().cells[6], "...Ng8     ");
+}
+
 TEST(AnalysisCodes, ASetUpStartWithBlackToMoveNumbersBlackFirst) {
     FakeUi ui;
     Session session(ui);
