@@ -41,7 +41,7 @@ QLabel* panelLabel(QWidget* parent, const char* text, QRect place, bool red) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
     label->setWordWrap(true);
-    if (red) label->setStyleSheet("color: red; font-weight: bold;");
+    if (red) label->setStyleSheet("color: red; font-weight: bold; font-size: 11px;");
     return label;
 }
 
@@ -84,22 +84,27 @@ void TChess::createSetUpMenus() {
     WhiteMove = new QCheckBox("White to move", SetUp);
     WhiteMove->setObjectName("WhiteMove");
     WhiteMove->setToolTip("Checked = White first");
-    WhiteMove->setGeometry(110, 184, 104, 20);
+    WhiteMove->setGeometry(106, 184, 110, 20);
     connect(WhiteMove, &QCheckBox::clicked, this, [this] { WhiteMoveClick(); });
     WhiteOO = new QCheckBox("White can O-O", SetUp);
     WhiteOOO = new QCheckBox("White can O-O-O", SetUp);
     BlackOO = new QCheckBox("Black can O-O", SetUp);
     BlackOOO = new QCheckBox("Black can O-O-O", SetUp);
     const char* const boxNames[] = {"WhiteOO", "WhiteOOO", "BlackOO", "BlackOOO"};
-    int top = 208;
+    int top = 206;
     int k = 0;
+    // A smaller face, so "White can O-O-O" fits beside the palette.
+    QFont small = font();
+    small.setPixelSize(11);
+    for (QCheckBox* box : {WhiteMove, WhiteOO, WhiteOOO, BlackOO, BlackOOO}) box->setFont(small);
     for (QCheckBox* box : {WhiteOO, WhiteOOO, BlackOO, BlackOOO}) {
         box->setObjectName(boxNames[k++]);
-        box->setGeometry(110, top, 104, 20);
+        box->setGeometry(106, top, 110, 20);
         top += 22;
     }
-    panelLabel(SetUp, "Amend if incorrect", QRect(110, 298, 104, 18), true)
-        ->setObjectName("Label8");
+    QLabel* amend = panelLabel(SetUp, "Amend if incorrect", QRect(104, 316, 112, 18), true);
+    amend->setObjectName("Label8");
+    amend->setWordWrap(false);
     auto* abort = new QPushButton("Abort", SetUp);
     abort->setObjectName("SetUpAbort");
     abort->setGeometry(8, 346, 96, 30);
