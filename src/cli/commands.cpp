@@ -25,6 +25,14 @@ const std::vector<Verb>& verbs() {
         {"analysis",
          "zrk analysis FILE.zrk [--dates] [--days] [--international] [--comments] [--variations]",
          analysisCommand},
+        {"search", "zrk search TEXT [--moves] [--match-case] [--mine] [--file FILE]",
+         searchCommand},
+        {"results", "zrk results", resultsCommand},
+        {"summary",
+         "zrk summary [--fields white,black,event,start,end,ref,comment,result] [--mine]",
+         summaryCommand},
+        {"stats", "zrk stats FILE.zrk", statsCommand},
+        {"ages", "zrk ages [DIR]", agesCommand},
     };
     return all;
 }

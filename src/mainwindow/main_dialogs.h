@@ -2,14 +2,24 @@
 
 #include <QWidget>
 
+#include "correspondence/clipboard_form.h"
+#include "correspondence/email_form.h"
+#include "correspondence/set_clip_form.h"
+#include "correspondence/shortcut_form.h"
+#include "interchange/select_pgn_form.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/backtrak_form.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
+#include "reports/ages_form.h"
 #include "reports/analysis_form.h"
 #include "reports/autoplay_form.h"
+#include "reports/game_summ_form.h"
+#include "reports/results_form.h"
+#include "reports/search_form.h"
+#include "reports/stats_form.h"
 
 namespace zrk {
 
@@ -24,15 +34,29 @@ class MainDialogs {
 public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
         : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
-          killVarForm(mainWindow), doc(clipboard, ui, mainWindow), lingoSelect(mainWindow),
-          autoplay(ui, mainWindow), compressForm(mainWindow),
-          helpWindow(mainWindow) {
+          killVarForm(mainWindow), doc(clipboard, ui, mainWindow), myClipboard(mainWindow),
+          lingoSelect(mainWindow), autoplay(ui, mainWindow),
+          agesForm(mainWindow), searchForm(mainWindow), resultsForm(clipboard, mainWindow),
+          selectPGNForm(ui, mainWindow), statsForm(mainWindow),
+          gameSummForm(clipboard, mainWindow), setClipForm(mainWindow),
+          emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
+          compressForm(mainWindow), helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
         doc.setObjectName("Tdoc");
+        myClipboard.setObjectName("TMyClipboard");
         lingoSelect.setObjectName("TLingoSelect");
         autoplay.setObjectName("TAutoplay");
+        agesForm.setObjectName("TAgesForm");
+        searchForm.setObjectName("TSearchForm");
+        resultsForm.setObjectName("TResultsForm");
+        selectPGNForm.setObjectName("TSelectPGNForm");
+        statsForm.setObjectName("TStatsForm");
+        gameSummForm.setObjectName("TGameSummForm");
+        setClipForm.setObjectName("TSetClipForm");
+        emailForm.setObjectName("TEmailForm");
+        shortcutForm.setObjectName("TShortcutForm");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
@@ -41,8 +65,18 @@ public:
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
     Tdoc doc;
+    TMyClipboard myClipboard;
     TLingoSelect lingoSelect;
     TAutoplay autoplay;
+    TAgesForm agesForm;
+    TSearchForm searchForm;
+    TResultsForm resultsForm;
+    TSelectPGNForm selectPGNForm;
+    TStatsForm statsForm;
+    TGameSummForm gameSummForm;
+    TSetClipForm setClipForm;
+    TEmailForm emailForm;
+    TShortcutForm shortcutForm;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.
     THelpWindow helpWindow;

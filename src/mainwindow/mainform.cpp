@@ -90,6 +90,13 @@ TChess::TChess(const MainWindowPorts& ports)
     });
     connect(&dialogs_->autoplay, &TAutoplay::pausedChanged, this,
             [this](bool paused) { timerSuspended_ = autoPlaying_ && paused; });
+    connect(&dialogs_->selectPGNForm, &TSelectPGNForm::helpRequested, this, help);
+    connectEmailDialogs();
+    connect(&dialogs_->agesForm, &TAgesForm::helpRequested, this, help);
+    connect(&dialogs_->searchForm, &TSearchForm::helpRequested, this, help);
+    connect(&dialogs_->resultsForm, &TResultsForm::helpRequested, this, help);
+    connect(&dialogs_->statsForm, &TStatsForm::helpRequested, this, help);
+    connect(&dialogs_->gameSummForm, &TGameSummForm::helpRequested, this, help);
     // The position of a new window: the empty board, not yet to be played on.
     redraw();
 }
@@ -304,15 +311,7 @@ void TChess::drawBoard() {
         fileLabels_[k]->setText(QString::fromLatin1(picture.fileLabels[k].c_str()));
         rankLabels_[k]->setText(QString::fromLatin1(picture.rankLabels[k].c_str()));
     }
-    QImage image(kBoardSize, kBoardSize, QImage::Format_RGB32);
-    QPainter painter(&image);
-    for (const SquareDrawing& square : picture.squares) {
-        const QImage& bitmap = square.mirrored >= 0 ? bitmaps_.mirroredKnight(square.mirrored)
-                                                    : bitmaps_.bitmap(square.bitmap);
-        painter.drawImage(QRect(square.left, square.top, kBitmapSize, kBitmapSize), bitmap);
-    }
-    painter.end();
-    BoardImage->setPicture(image);
+    BoardImage->setPicture(boardBitmap());
 }
 
 void TChess::refillLastFew() {

@@ -184,6 +184,7 @@ void TChess::FormClose() {
         files_.offerSave();
         session_.settings.shortAlgebraic = session_.style.shortAlgebraic;
         writeSettingsFile(session_.settings, session_.settings.startDir, ui_);
+        writeShortcutFileAtClose();
     });
 }
 

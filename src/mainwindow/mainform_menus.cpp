@@ -55,7 +55,7 @@ void TChess::createMenus() {
     File1 = bar->addMenu("&File");
     File1->setObjectName("File1");
     addItem(File1, "New1", "&New    F4", [this] { New1Click(); });
-    addItem(File1, "Open1", "&Open    F2", [this] { OpenClick(); });
+    addItem(File1, "Open", "&Open    F2", [this] { OpenClick(); });
     addItem(File1, "Save1", "&Save    F3", [this] { SaveClick(); })->setEnabled(false);
     addItem(File1, "SaveAs1", "Save &As", [this] { SaveAsClick(); })->setEnabled(false);
     File1->addSeparator();
@@ -70,13 +70,13 @@ void TChess::createMenus() {
         recentItems_[k - 1] = addItem(File1, name.c_str(), "", [this, k] { RecentFileClick(k); });
     }
     File1->addSeparator();
-    addItem(File1, "Exit1", "E&xit", [this] { ExitMenu(); });
+    addItem(File1, "ExitMenu", "E&xit", [this] { ExitMenu(); });
 
     Edit1 = bar->addMenu("&Edit");
     Edit1->setObjectName("Edit1");
     addItem(Edit1, "Loadbitmaps1", "&Load bitmaps", [this] { LoadbitmapsClick(); });
     Edit1->addSeparator();
-    addItem(Edit1, "Gamemove1", "&Mark as game to here", [this] { GamemoveClick(); });
+    addItem(Edit1, "Markasgametohere1", "&Mark as game to here", [this] { GamemoveClick(); });
     addItem(Edit1, "Gametovariation1", "&Game to variation", [this] { Gametovariation1Click(); });
     addItem(Edit1, "KillVariation1", "&Kill Variation", [this] { KillVariationClick(); });
 
@@ -124,6 +124,9 @@ void TChess::createMenus() {
     createAnalysisMenus();
     createAutoPlayMenus();
 
+    createInterchangeMenus();
+    createEmailMenus();
+    createReportsMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");
@@ -193,10 +196,17 @@ void TChess::createRightMouseMenu() {
             "   F2/Shift = Open file with number incremented", [this] { OpenNextNumber(); });
     addItem(RightMouse, "F3SaveGame1", "F3 = Save game", [this] { QuickSave(true); });
     addItem(RightMouse, "F4Newgame1", "F4 = New game", [this] { New1Click(); });
+    addItem(RightMouse, "F5Shortcuttexts1", "F5 = Shortcut  texts", [this] { ShortcutTextsClick(); });
+    addItem(RightMouse, "F6Emailwindow1", "F6 = Email window", [this] {
+        if (session_.tree.gameOpen) EmailWindow1Click();
+    });
     addItem(RightMouse, "F7Lastfewtoggle1", "F7 = Last few toggle", [this] {
         if (session_.tree.gameOpen) toggleLastFew();
     });
+    addItem(RightMouse, "F8SIGfile1", "F8 = SIG file", [this] { insertSignature(); });
     addItem(RightMouse, "F9Suppresshint1", "F9 = Suppress hint", [this] { toggleHints(); });
+    addItem(RightMouse, "F10Gamemovesimplesetting1", "F10 = Game move (simple setting)",
+            [this] { simpleGameMove(); });
 }
 
 QPoint TChess::rightMousePosition(QWidget* control, QPoint point) const {
@@ -212,7 +222,8 @@ void TChess::RightMousePopup(QWidget* control, QPoint point) {
     const bool open = session_.tree.gameOpen;
     for (const char* name : {"F2CtrlOpenlatestreverseview1",
                              "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1",
-                             "F7Lastfewtoggle1"})
+                             "F7Lastfewtoggle1", "F5Shortcuttexts1", "F6Emailwindow1",
+                             "F8SIGfile1", "F10Gamemovesimplesetting1"})
         action(name)->setEnabled(open);
     // While the set-up is on the board only the help is offered.
     for (const char* name : {"F2Open1", "F2CtrlOpenlatestreverseview1",
@@ -290,6 +301,8 @@ void TChess::enableGameControls() {
     action("Save1")->setEnabled(true);
     action("SaveAs1")->setEnabled(true);
     action("Merge1")->setEnabled(true);
+    action("Export1")->setEnabled(true);
+    action("Movestatistics1")->setEnabled(true);
     LastFewBox->setVisible(session_.settings.showLastFew);
 }
 

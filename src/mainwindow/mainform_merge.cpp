@@ -24,7 +24,7 @@ void TChess::MergeClick() {
     const MergeOutcome outcome = mergeGameFile(session_, *chosen, true);
     if (outcome.merged) {
         // Merged.zrk was proposed, not chosen: its first save asks before replacing a file.
-        files_.proposeFileName(session_.tree.fileName);
+        files_.setNameProposed(true);
         selectedFrom_.reset();
         preselectMove_.clear();
         redisplayAll();

@@ -138,6 +138,12 @@ bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
             if (open) toggleLastFew();
             break;
         case Qt::Key_F9: toggleHints(); break;
+        case Qt::Key_F5: ShortcutTextsClick(); break;
+        case Qt::Key_F6:
+            if (open) EmailWindow1Click();
+            break;
+        case Qt::Key_F8: insertSignature(); break;
+        case Qt::Key_F10: simpleGameMove(); break;
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_Left:
@@ -145,7 +151,7 @@ bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
             handled = false; // they move the selection in the list
             break;
         default:
-            // F5, F6, F8 and F10 to F12 belong to the correspondence windows, which bind them.
+            // F11 and F12 belong to the details windows, which bind them.
             handled = false;
             if (!(functionKey || key == Qt::Key_Shift || key == Qt::Key_Control ||
                   key == Qt::Key_Alt || key == Qt::Key_Meta))

@@ -47,7 +47,7 @@ QLabel* panelLabel(QWidget* parent, const char* text, QRect place, bool red) {
 
 // The File items the set-up switches off, and those of the View menu.
 const char* const kSwitchedOffItems[] = {
-    "New1", "Open1", "Create", "Export1", "PGNfiles1", "TextSearch1", "Merge1", "Save1",
+    "New1", "Open", "Create", "Export1", "PGNfiles1", "TextSearch1", "Merge1", "Save1",
     "SaveAs1", "NFile1", "NFile2", "NFile3", "NFile4", "NFile5", "NFile6", "NFile7", "NFile8",
     "Analysis1", "Language1", "ShortAlgebraic", "MovesOnly1", "Internationalaswell", "LastFew1"};
 const char* const kHiddenMenus[] = {"Edit1", "Move1", "Library1"};
@@ -241,7 +241,12 @@ void TChess::SetUpOKClick() {
     endSetUp();
     session_.startFromPosition(setUp_.board, choices.whiteMove, verdict.castlingLost, 0);
     redisplayAll();
-    files_.resetRecord();
+    // The record of a new game, as New leaves it.
+    files_.setNameProposed(false);
+    session_.tree.fileName.clear();
+    session_.tree.shortFormsValid = true;
+    refreshCaption(session_);
+    session_.header = files_.newGameHeader();
     session_.tree.gameOpen = true;
     if (files_.showGameDetails) files_.showGameDetails();
     session_.tree.modified = true;

@@ -71,34 +71,12 @@ FileCommands::~FileCommands() {
 bool FileCommands::restore() {
     // The game now comes from a file, whatever it was before.
     imported_ = false;
-    proposedName_.clear();
+    nameProposed_ = false;
     return restoreGame(session_, true);
 }
 
-bool FileCommands::newGame() {
-    if (!offerSave()) return false;
-    GameTree& tree = session_.tree;
-    tree.setUpStart = false;
-    imported_ = false;
-    proposedName_.clear();
-    if (session_.display) session_.display->enableGameControls();
-    session_.startNewTree(true);
-    tree.gameOpen = true;
-    session_.orientation = ViewOrientation::White;
-    resetRecord();
-
-    if (showGameDetails) showGameDetails();
-    if (session_.display) session_.display->redisplayAll();
-    return true;
-}
-
-void FileCommands::resetRecord() {
-    GameTree& tree = session_.tree;
-    proposedName_.clear();
-    tree.fileName.clear();
-    tree.shortFormsValid = true;
-    refreshCaption(session_);
-    GameHeader& h = session_.header;
+GameHeader FileCommands::newGameHeader() const {
+    GameHeader h = session_.header;
     if (!offerReversal) {
         h.white.clear();
         h.black.clear();
@@ -112,6 +90,28 @@ void FileCommands::resetRecord() {
     h.result = GameResult::Unknown;
     h.startDate = shortDateText(clock_.today());
     h.excludedFromLibrary = true;
+    return h;
+}
+
+bool FileCommands::newGame() {
+    if (!offerSave()) return false;
+    GameTree& tree = session_.tree;
+    tree.setUpStart = false;
+    imported_ = false;
+    nameProposed_ = false;
+    if (session_.display) session_.display->enableGameControls();
+    session_.startNewTree(true);
+    tree.gameOpen = true;
+
+    tree.fileName.clear();
+    tree.shortFormsValid = true;
+    refreshCaption(session_);
+    session_.orientation = ViewOrientation::White;
+    session_.header = newGameHeader();
+
+    if (showGameDetails) showGameDetails();
+    if (session_.display) session_.display->redisplayAll();
+    return true;
 }
 
 bool FileCommands::openNamed(const std::string& path) {
@@ -151,21 +151,21 @@ bool FileCommands::openNextNumber() {
     return restore();
 }
 
-bool FileCommands::mayReplaceProposed() {
-    const std::string& name = session_.tree.fileName;
-    if (proposedName_.empty() || name != proposedName_) return true;
-    std::error_code error;
-    if (!std::filesystem::exists(name, error)) return true;
-    return session_.ui.question(name + " already exists - Replace it?", Buttons::YesNo,
-                                QuestionKind::Warning) == Answer::Yes;
-}
-
 bool FileCommands::saveCurrent() {
     if (session_.tree.fileName.empty()) return saveAs();
-    // No: the user names the file instead.
-    if (!mayReplaceProposed()) return saveAs();
+    std::error_code error;
+    if (nameProposed_ &&
+        std::filesystem::exists(saveTarget(session_, session_.tree.fileName), error)) {
+        // A name made from a game's tags may well be taken already (two games of one match).
+        switch (session_.ui.question(session_.tree.fileName + " already exists - Replace it?",
+                                     Buttons::YesNoCancel, QuestionKind::Warning)) {
+        case Answer::Yes: break;
+        case Answer::No: return saveAs();
+        default: return false;
+        }
+    }
     const SaveOutcome outcome = saveGame(session_, session_.tree.fileName, imported_);
-    if (outcome == SaveOutcome::Saved) proposedName_.clear();
+    if (outcome == SaveOutcome::Saved) nameProposed_ = false;
     // A backup save may have changed the name (a game opened from its .bak file).
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
@@ -194,8 +194,8 @@ bool FileCommands::saveAs() {
         }
     }
     session_.tree.fileName = name;
+    nameProposed_ = false;
     const SaveOutcome outcome = saveGame(session_, name, imported_);
-    if (outcome == SaveOutcome::Saved) proposedName_.clear();
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
     return outcome == SaveOutcome::Saved;

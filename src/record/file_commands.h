@@ -31,9 +31,14 @@ public:
     // recent-file entry. A new game and an open that goes ahead clear it.
     void setImported(bool on) { imported_ = on; }
     bool imported() const { return imported_; }
-    // The game's file name was proposed by the program (Merged.zrk), not chosen by the user: its
-    // first save asks before it replaces a file of that name.
-    void proposeFileName(const std::string& path) { proposedName_ = path; }
+    // The file name was made up by the program (from a PGN game's tags), not chosen by the
+    // user: a save under it asks before it replaces a file of that name. Choosing a name, saving
+    // and opening clear it.
+    void setNameProposed(bool on) { nameProposed_ = on; }
+    bool nameProposed() const { return nameProposed_; }
+    // The header as a new game starts it: the players, event and dates kept only when a return
+    // game is on offer, today's start date, no result, out of the library.
+    GameHeader newGameHeader() const;
 
     // Asks "Game in progress - Save current game?" when the game is modified. Every command that
     // would discard the game asks here, once, before it touches the file name or the header, and
@@ -42,9 +47,6 @@ public:
 
     // Returns false, changing nothing, when unsaved work could not be saved.
     bool newGame();
-    // The record of a new game, as New leaves it: no file name, the game details emptied (the
-    // players and the event kept for a return game), the result Unknown, today's start date.
-    void resetRecord();
     // The open commands return true when the file loaded, and false, without touching the game,
     // when unsaved work could not be saved.
     // fileName := path, then the file is read with progress shown (recent files, command line).
@@ -66,10 +68,8 @@ public:
 
 private:
     bool restore();
-    // False when the user would rather not replace the file at the proposed name.
-    bool mayReplaceProposed();
     bool imported_ = false;
-    std::string proposedName_;
+    bool nameProposed_ = false;
     Session& session_;
     FileDialog& dialogs_;
     const Clock& clock_;

@@ -752,13 +752,18 @@ std::string gameFileText(Session& session) {
     return text;
 }
 
-SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame) {
-    GameTree& tree = session.tree;
-    const bool backups = session.settings.makeBakBackups;
+std::string saveTarget(const Session& session, const std::string& path) {
     // A name that already ends in zrk, in any letter case, is kept as it is.
     std::string extension = path.substr(withExtension(path, "").size());
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string target = backups && extension != ".zrk" ? withExtension(path, ".zrk") : path;
+    return session.settings.makeBakBackups && extension != ".zrk" ? withExtension(path, ".zrk")
+                                                                   : path;
+}
+
+SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame) {
+    GameTree& tree = session.tree;
+    const bool backups = session.settings.makeBakBackups;
+    const std::string target = saveTarget(session, path);
     const std::string text = gameFileText(session);
     std::string error;
     // "Cannot create" is an error at the start of writing, which the caller reports; any later
@@ -790,7 +795,7 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
                 removeFile(backup);
             return failed(next.error());
         }
-    } else if (!writeFileAtomically(target, text, error)) {
+    } else if (!writeFileAtomically(target, text, error, session.deferSync)) {
         return failed(error);
     }
     if (backups) {

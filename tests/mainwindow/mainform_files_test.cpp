@@ -316,7 +316,7 @@ private slots:
                 QTest::keyClick(window.get(), key, modifiers);
         QTest::mousePress(board, Qt::LeftButton, {}, QPoint(100, 300));
         QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(100, 100));
-        for (const char* name : {"Back1move1", "Startofvariation1", "Endofgame1", "Gamemove1",
+        for (const char* name : {"Back1move1", "Startofvariation1", "Endofgame1", "Markasgametohere1",
                                  "Gametovariation1", "KillVariation1", "Save1", "SaveAs1"})
             item(name)->trigger();
         QVERIFY(ui->fatalErrors().empty());

@@ -143,7 +143,7 @@ private slots:
         QVERIFY(window->setUpMode());
         QVERIFY(widget("SetUp")->isVisible());
         QVERIFY(!list()->isVisible());
-        for (const char* name : {"New1", "Open1", "Create", "Merge1", "Save1", "SaveAs1",
+        for (const char* name : {"New1", "Open", "Create", "Merge1", "Save1", "SaveAs1",
                                  "Analysis1", "ShortAlgebraic", "LastFew1"})
             QVERIFY2(!item(name)->isEnabled(), name);
         QVERIFY(!menuShown("Edit1") && !menuShown("Move1"));
@@ -211,7 +211,7 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton*>("SetUpOK"), Qt::LeftButton);
         QCOMPARE(ui->messages(), std::vector<std::string>{"Needs a King"});
         QVERIFY(window->setUpMode());
-        QVERIFY(!item("Save1")->isEnabled() && !item("Open1")->isEnabled());
+        QVERIFY(!item("Save1")->isEnabled() && !item("Open")->isEnabled());
 
         pick(zrk::WhiteKing);
         pressSquare(5, 1);
