@@ -14,6 +14,7 @@ void TChess::createAnalysisMenus() {
 void TChess::AnalysisClick() {
     if (!session_.tree.gameOpen || refusedInSetUp()) return;
     Tdoc& doc = dialogs_->doc;
+    doc.setEmailWindow(&emailWindow());
     doc.FormActivate(session_);
     runDialog(doc);
     syncChecks(); // the International box is the main window's switch
