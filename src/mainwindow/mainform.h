@@ -367,6 +367,7 @@ private:
     SetUpBoard setUp_;
     // What the set-up switched off, to be given back as it was.
     std::vector<std::pair<QAction*, bool>> setUpSwitchedOff_;
+    std::vector<std::pair<QAction*, bool>> setUpHidden_;
     QFrame* SetUp = nullptr;
     QLabel* Choice = nullptr;
     QLabel* SelectedImage = nullptr;

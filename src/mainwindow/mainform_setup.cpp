@@ -146,14 +146,19 @@ void TChess::CreateClick() {
 
     enableGameControls();
     setUpSwitchedOff_.clear();
-    for (const char* name : kSwitchedOffItems)
-        if (QAction* item = action(name)) {
+    setUpHidden_.clear();
+    for (const char* name : kSwitchedOffItems) {
+        QAction* item = action(name);
+        // Some File items are submenus (Export).
+        if (auto* menu = item ? nullptr : File1->findChild<QMenu*>(name)) item = menu->menuAction();
+        if (item) {
             setUpSwitchedOff_.emplace_back(item, item->isEnabled());
             item->setEnabled(false);
         }
+    }
     for (const char* name : kHiddenMenus)
         if (auto* menu = menuBar()->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly)) {
-            setUpSwitchedOff_.emplace_back(menu->menuAction(), menu->menuAction()->isVisible());
+            setUpHidden_.emplace_back(menu->menuAction(), menu->menuAction()->isVisible());
             menu->menuAction()->setVisible(false);
         }
     // The panel covers the list and the comment box; nothing is typed into them meanwhile.
@@ -208,12 +213,10 @@ void TChess::WhiteMoveClick() {
 
 void TChess::endSetUp() {
     SetUp->hide();
-    for (const auto& [item, state] : setUpSwitchedOff_)
-        if (item->menu())
-            item->setVisible(state);
-        else
-            item->setEnabled(state);
+    for (const auto& [item, state] : setUpSwitchedOff_) item->setEnabled(state);
+    for (const auto& [item, state] : setUpHidden_) item->setVisible(state);
     setUpSwitchedOff_.clear();
+    setUpHidden_.clear();
     setUpMode_ = false;
     enableGameControls();
     MovesTitle->show();

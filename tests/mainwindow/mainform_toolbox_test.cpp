@@ -147,6 +147,7 @@ private slots:
                                  "Analysis1", "ShortAlgebraic", "LastFew1"})
             QVERIFY2(!item(name)->isEnabled(), name);
         QVERIFY(!menuShown("Edit1") && !menuShown("Move1"));
+        QVERIFY(!window->findChild<QMenu*>("Export1")->menuAction()->isEnabled());
         QCOMPARE(widget("BoardImage")->toolTip(), QString("Copy to an empty square or remove a piece"));
 
         pick(zrk::WhiteKing);
@@ -185,6 +186,7 @@ private slots:
         QVERIFY(!widget("SetUp")->isVisible());
         QVERIFY(list()->isVisible());
         QVERIFY(item("New1")->isEnabled() && item("Save1")->isEnabled() && menuShown("Edit1"));
+        QVERIFY(window->findChild<QMenu*>("Export1")->menuAction()->isEnabled());
         QVERIFY(window->findChild<QCheckBox*>("WhiteOO")->isChecked());
         QVERIFY(!window->findChild<QCheckBox*>("BlackOO")->isChecked());
         QVERIFY(session().tree.setUpStart);
