@@ -33,6 +33,8 @@ int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int fenCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int detailsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int mymoveCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int mergeCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int analysisCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int resultsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int summaryCommand(const Arguments& args, std::ostream& out, std::ostream& err);

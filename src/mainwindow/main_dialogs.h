@@ -16,6 +16,8 @@
 #include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
 #include "reports/ages_form.h"
+#include "reports/analysis_form.h"
+#include "reports/autoplay_form.h"
 #include "reports/game_summ_form.h"
 #include "reports/results_form.h"
 #include "reports/search_form.h"
@@ -37,9 +39,10 @@ public:
         : aboutBox(clipboard, ui, nullptr, mainWindow),
           newGameEntry(session, offerReversal, clock, mainWindow), backTrakForm(mainWindow),
           killVarForm(mainWindow), moveDetails(session, clipboard, clock, mainWindow),
-          myClipboard(mainWindow), lingoSelect(mainWindow), agesForm(mainWindow),
-          searchForm(mainWindow), resultsForm(clipboard, mainWindow), selectPGNForm(ui, mainWindow),
-          statsForm(mainWindow), gameSummForm(clipboard, mainWindow), setClipForm(mainWindow),
+          doc(clipboard, ui, mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
+          autoplay(ui, mainWindow), agesForm(mainWindow), searchForm(mainWindow),
+          resultsForm(clipboard, mainWindow), selectPGNForm(ui, mainWindow), statsForm(mainWindow),
+          gameSummForm(clipboard, mainWindow), setClipForm(mainWindow),
           emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
           compressForm(mainWindow), helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
@@ -47,8 +50,10 @@ public:
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
         moveDetails.setObjectName("TMoveDetails");
+        doc.setObjectName("Tdoc");
         myClipboard.setObjectName("TMyClipboard");
         lingoSelect.setObjectName("TLingoSelect");
+        autoplay.setObjectName("TAutoplay");
         agesForm.setObjectName("TAgesForm");
         searchForm.setObjectName("TSearchForm");
         resultsForm.setObjectName("TResultsForm");
@@ -67,8 +72,10 @@ public:
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
     TMoveDetails moveDetails;
+    Tdoc doc;
     TMyClipboard myClipboard;
     TLingoSelect lingoSelect;
+    TAutoplay autoplay;
     TAgesForm agesForm;
     TSearchForm searchForm;
     TResultsForm resultsForm;
