@@ -16,6 +16,7 @@
 
 #include "correspondence/move_details_form.h"
 #include "correspondence/new_game_entry.h"
+#include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
@@ -149,6 +150,7 @@ private slots:
             QCOMPARE(comment->toPlainText(), QString(127, 'c') + "d");
             QCOMPARE(ui->beeps.size(), size_t(2));
             QCOMPARE(current()->comment, std::string()); // only at OK
+            child<QCheckBox>(d, "Add")->setChecked(true);
             click(d, "BitBtn1");
         };
         key(Qt::Key_F12);
@@ -158,6 +160,11 @@ private slots:
         QCOMPARE(current()->comment, std::string(127, 'c') + "d");
         QCOMPARE(window->findChild<QPlainTextEdit*>("CommentMemo")->toPlainText(),
                  QString(127, 'c') + "d");
+        // Add: the extract went into the e-mail window as well as onto the clipboard.
+        QString extract = QString::fromStdString(clipboard.held);
+        extract.replace("\r\n", "\n"); // the letter keeps LF line ends
+        QCOMPARE(QString::fromStdString(window->dialogs().emailForm.composition().text()), extract);
+        QVERIFY(clipboard.held.find("e5") != std::string::npos);
     }
 
     void moveDetailsCancelKeepsTheDaysButNotTheTexts() {
