@@ -21,16 +21,7 @@ int at(const Board& board, int file, int rank) {
 // The message when a colour has more than a game can give it, or empty. Every piece beyond
 // the starting set is a promoted pawn.
 std::string materialProblem(const Board& board, bool white) {
-    int count[7] = {};
-    const int base = white ? 0 : 6;
-    for (int file = 1; file <= 8; ++file)
-        for (int rank = 1; rank <= 8; ++rank) {
-            const int code = at(board, file, rank) - base;
-            if (code >= WhitePawn && code <= WhiteKing) ++count[code];
-        }
-    const int promoted = std::max(0, count[WhiteQueen] - 1) + std::max(0, count[WhiteRook] - 2) +
-                         std::max(0, count[WhiteKnight] - 2) + std::max(0, count[WhiteBishop] - 2);
-    if (count[WhitePawn] + promoted <= 8) return {};
+    if (materialFitsAGame(board, white)) return {};
     return std::string("Too many ") + (white ? "White" : "Black") +
            " pieces: no game can have them";
 }
