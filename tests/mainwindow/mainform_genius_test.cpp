@@ -124,6 +124,7 @@ private slots:
         QCOMPARE(call.options.filter, std::string("Genius (*.gam)|*.gam"));
         QCOMPARE(call.options.initialDirectory, dir->path().toStdString());
         QCOMPARE(call.options.defaultExtension, std::string("gam"));
+        QCOMPARE(shown, QStringList{"TNewGameEntry"}); // the new game's details come first
         QCOMPARE(gameLine(), (QStringList{" e2-e4", " e7-e5"}));
         QCOMPARE(session().tree.currentNode->longMove, std::string(" e7-e5"));
         QVERIFY(session().tree.modified);
@@ -134,13 +135,14 @@ private slots:
         QVERIFY(ui->events.empty());
 
         // The next Genius dialog, either one, opens where that file was.
-        ui->script({Answer::No}); // the imported game is not kept
+        // The imported game is not kept, and the return game the details offer is declined.
+        ui->script({Answer::No, Answer::No});
         fileDialog->scriptOpen(std::nullopt);
         window->action("ImportfromGenius1")->trigger();
         QCOMPARE(fileDialog->calls.back().options.initialDirectory, inDir("gen").toStdString());
         QCOMPARE(messages(), QStringList{});
-        QCOMPARE(ui->questions(),
-                 std::vector<std::string>{"Game in progress - Save current game?"});
+        QCOMPARE(ui->questions(), (std::vector<std::string>{"Game in progress - Save current game?",
+                                                            "Reverse opponents?"}));
         // Cancelled, the new empty game stays.
         QVERIFY(gameLine().isEmpty());
         QVERIFY(session().tree.gameOpen);
