@@ -21,56 +21,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file that does not exist yet has nothing to protect: it is created exclusively and written
-// in place, and removed again when the write fails. Returns false, touching nothing, when the
-// file exists already (or cannot be created), so the caller takes the temporary-file road.
-// A batch import writes thousands of new game files in a row, so this road costs no more than
-// the open, the writes and the close.
+// Only a plain file is replaced: a directory, a device or a pipe in its place is refused, as is a
+// file this process may not write, since the rename would replace it all the same.
+bool mayReplace(const fs::path& target) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (!fs::exists(status)) return true;
+    if (!fs::is_regular_file(status)) return false;
 #if ZRK_POSIX_FILES
-bool writeNewFile(const std::string& path, std::string_view bytes, bool& written) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const char* next = bytes.data();
-    size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, next, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        next += n;
-        left -= static_cast<size_t>(n);
-    }
-    // A failed close may mean the bytes never reached the disk.
-    const bool closed = ::close(fd) == 0;
-    written = ok && closed;
-    if (!written) ::unlink(path.c_str());
-    return true;
-}
+    return ::access(target.c_str(), W_OK) == 0;
 #else
-bool writeNewFile(const std::string& path, std::string_view bytes, bool& written) {
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (!file) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    written = ok && closed;
-    if (!written) std::remove(path.c_str());
-    return true;
-}
+    return (status.permissions() & fs::perms::owner_write) != fs::perms::none;
 #endif
+}
 
 } // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    bool written = false;
-    if (writeNewFile(path, bytes, written)) {
-        if (!written) error = "Cannot write file " + path;
-        return written;
-    }
     static std::atomic<unsigned> serial{0};
     const fs::path target(path);
+    if (!mayReplace(target)) {
+        error = "Cannot write file " + path;
+        return false;
+    }
     const fs::path temporary =
         target.parent_path() /
         (target.filename().string() + ".tmp" + std::to_string(serial++));
@@ -101,10 +74,22 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
+bool isReadableKind(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return !fs::is_directory(status) && !fs::is_character_file(status) &&
+           !fs::is_block_file(status);
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes) {
+    if (!isReadableKind(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false; // a read error in the middle of the file
+    }
     return !in.bad();
 }
 
