@@ -22,11 +22,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Only a plain file is replaced: a directory, a device or a pipe in its place is refused, as is a
-// file this process may not write, since the rename would replace it all the same.
+// file this process may not write, since the rename would replace it all the same, and a name
+// that cannot be looked at (a symbolic link pointing at itself).
 bool mayReplace(const fs::path& target) {
     std::error_code ec;
     const fs::file_status status = fs::status(target, ec);
-    if (!fs::exists(status)) return true;
+    if (status.type() == fs::file_type::not_found) return true;
+    if (ec) return false;
     if (!fs::is_regular_file(status)) return false;
 #if ZRK_POSIX_FILES
     return ::access(target.c_str(), W_OK) == 0;

@@ -20,7 +20,8 @@ DirectoryState stateOf(const fs::path& directory) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(directory, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored)) continue;
         std::ifstream in(it->path(), std::ios::binary);
         state[fs::relative(it->path(), directory).string()] =
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
