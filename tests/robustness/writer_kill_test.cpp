@@ -153,6 +153,7 @@ TEST_P(WriterTable, KilledAtAnyPointLeavesEachFileOldOrNew) {
                        "killed before file change " + std::to_string(k));
         if (outcome.finished) {
             EXPECT_EQ(now, after);
+            RecordProperty("killPoints", k);
             break;
         }
     }
