@@ -16,6 +16,8 @@ namespace zrk::testing {
 
 namespace {
 
+constexpr int kCannotBecomeNobody = 4;
+
 // The calls after which a file on disk may look different. An open counts only when it may
 // create or truncate; a write to the pipe that carries the result back does not count.
 bool changesFiles(const __ptrace_syscall_info& call, int resultPipe) {
@@ -83,7 +85,7 @@ void writeAll(int fd, const std::string& bytes) {
         const gid_t group = unprivilegedUserId();
         if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 ||
             ::setuid(unprivilegedUserId()) != 0)
-            ::_exit(4);
+            ::_exit(kCannotBecomeNobody);
     }
     if (options.fileSizeLimit > 0) {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -105,10 +107,15 @@ void writeAll(int fd, const std::string& bytes) {
 }
 
 // Follows a traced child from one system call to the next until it ends, or kills it before
-// file change number killBefore. Returns the number of file changes let through.
+// file change number killBefore. Returns the number of file changes let through, or -1 when the
+// child cannot be traced here (the child is then killed, so nothing waits for ever).
 int traceChild(pid_t pid, int killBefore, int resultPipe, int& status) {
     ::waitpid(pid, &status, 0); // the child's own SIGSTOP
-    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+    }
     int changes = 0;
     int pending = 0;
     for (;;) {
@@ -122,7 +129,8 @@ int traceChild(pid_t pid, int killBefore, int resultPipe, int& status) {
             continue;
         }
         __ptrace_syscall_info call{};
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof call), &call) <= 0)
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof call), &call) <=
+            0)
             continue;
         if (call.op != PTRACE_SYSCALL_INFO_ENTRY || !changesFiles(call, resultPipe)) continue;
         if (changes == killBefore) {
@@ -158,6 +166,11 @@ ChildOutcome runInChild(const std::function<WorkResult()>& work, const ChildOpti
     int status = 0;
     if (traced) {
         outcome.fileChanges = traceChild(pid, options.killBefore, fds[1], status);
+        if (outcome.fileChanges < 0) {
+            ::close(fds[0]);
+            outcome.failure = "the child cannot be traced here: the kill tests need ptrace";
+            return outcome;
+        }
     } else {
         ::waitpid(pid, &status, 0);
     }
@@ -172,6 +185,8 @@ ChildOutcome runInChild(const std::function<WorkResult()>& work, const ChildOpti
     } else if (WIFSIGNALED(status)) {
         if (WTERMSIG(status) != SIGKILL || !traced)
             outcome.failure = std::string("signal ") + ::strsignal(WTERMSIG(status));
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotBecomeNobody) {
+        outcome.failure = "the child cannot become the user nobody";
     } else {
         outcome.failure = "exit status " + std::to_string(WEXITSTATUS(status));
     }

@@ -26,8 +26,8 @@ TEST(FileKinds, ReadersRefuseDirectoriesAndDevices) {
         Session session(ui);
         session.tree.fileName = path;
         EXPECT_FALSE(restoreGame(session, false)) << path;
-        EXPECT_EQ(ui.messages(), std::vector<std::string>{
-                                     "Cannot restore from this file - absent or corrupt?"});
+        EXPECT_EQ(ui.messages(),
+                  std::vector<std::string>{"Cannot restore from this file - absent or corrupt?"});
     }
 }
 

@@ -1,7 +1,7 @@
 // zrk itself, run as a program, given what a careless or hostile command line gives it: missing
 // files, directories, devices, empty files, a large file of junk, names with blanks, quotes and
 // non-ASCII letters, a symbolic link that points at itself. Every refusal is one line on standard
-// error and a non-zero exit status, never a signal or a hang, and nothing is written but what the
+// error and exit status 1, never a signal or a hang, and nothing is written but what the
 // arguments name.
 #include <gtest/gtest.h>
 
@@ -46,9 +46,8 @@ std::string readAll(const fs::path& path) {
 }
 
 ZrkRun runZrk(const std::vector<std::string>& args, const fs::path& directory) {
-    const fs::path outPath = directory.parent_path() / "stdout", errPath =
-                                                                     directory.parent_path() /
-                                                                     "stderr";
+    const fs::path outPath = directory.parent_path() / "stdout",
+                   errPath = directory.parent_path() / "stderr";
     std::vector<std::string> argv = {ZRK_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     const pid_t pid = ::fork();
@@ -125,7 +124,8 @@ const std::vector<Row>& rows() {
         {"ImportIntoLinkLoop", {"import", "@pgn", "--into", "@loop"}},
         {"ImportIntoAFile", {"import", "@pgn", "--into", "@empty"}},
         {"ImportIntoDevice", {"import", "@pgn", "--into", "/dev/zero"}},
-        {"ImportIntoOddName", {"import", "@pgn", "--into", "a b 'c' \"d\" \xC3\xA9"},
+        {"ImportIntoOddName",
+         {"import", "@pgn", "--into", "a b 'c' \"d\" \xC3\xA9"},
          "a b 'c' \"d\" \xC3\xA9"},
         {"CheckMissing", {"check", "@missing"}},
         {"CheckFolder", {"check", "@folder"}},
@@ -138,7 +138,8 @@ const std::vector<Row>& rows() {
         {"RewriteToFolder", {"check", "@game", "--rewrite", "@folder"}, nullptr, kSaveTwice},
         {"RewriteToLinkLoop", {"check", "@game", "--rewrite", "@loop"}, nullptr, kSaveTwice},
         {"RewriteIntoMissingFolder", {"check", "@game", "--rewrite", "@missing/game.zrk"}},
-        {"RewriteToOddName", {"check", "@game", "--rewrite", "\xC3\xA9 'a' \"b\" c.zrk"},
+        {"RewriteToOddName",
+         {"check", "@game", "--rewrite", "\xC3\xA9 'a' \"b\" c.zrk"},
          "\xC3\xA9 'a' \"b\" c.zrk"},
         {"ExportMissing", {"export", "@missing"}, nullptr, kTwoLines},
         {"ExportFolder", {"export", "@folder"}, nullptr, kTwoLines},
@@ -272,25 +273,29 @@ TEST_P(HostileArguments, OneLineRefusalAndNoStrayFile) {
     for (const auto& entry : fs::directory_iterator(work)) made.push_back(entry.path().filename());
     if (row.makes) {
         EXPECT_EQ(run.status, 0) << run.err;
-        if (*row.makes) EXPECT_EQ(made, std::vector<std::string>{row.makes});
-        else EXPECT_TRUE(made.empty());
+        if (*row.makes)
+            EXPECT_EQ(made, std::vector<std::string>{row.makes});
+        else
+            EXPECT_TRUE(made.empty());
         return;
     }
     EXPECT_TRUE(made.empty()) << "made " << made.front();
 
     const bool oneLine = !run.err.empty() && run.err.find('\n') == run.err.size() - 1;
     if (row.knownFault) {
-        if (run.status != 0 && oneLine)
+        if (run.status == 1 && oneLine)
             ADD_FAILURE() << "the known fault is mended: drop its note from the row";
         else
             GTEST_SKIP() << "known fault, to be mended: " << row.knownFault << "; status "
                          << run.status << ", standard error: " << run.err;
     }
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(oneLine) << "standard error: " << run.err;
 }
 
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Zrk, HostileArguments, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 // a full disk, a read-only directory, a read-only file. Each row of the writers' table runs in a
 // child process; afterwards every file is either its whole old self or its whole new self, and
 // nothing is left that a later run would take for a game, a backup or the settings file.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,9 +18,9 @@ namespace fs = std::filesystem;
 
 std::string shown(const std::string* bytes) {
     if (!bytes) return "(absent)";
-    return bytes->size() > 60 ? bytes->substr(0, 60) + "... (" + std::to_string(bytes->size()) +
-                                    " bytes)"
-                              : *bytes;
+    return bytes->size() > 60
+               ? bytes->substr(0, 60) + "... (" + std::to_string(bytes->size()) + " bytes)"
+               : *bytes;
 }
 
 const std::string* find(const DirectoryState& state, const std::string& path) {
@@ -51,9 +52,8 @@ void expectOldOrNew(const DirectoryState& now, const DirectoryState& before,
             << "\nnew: " << shown(will);
     }
     for (const auto& [changed, kept] : writer.ordered) {
-        const bool changedIsNew =
-            same(find(now, changed), find(after, changed)) &&
-            !same(find(before, changed), find(after, changed));
+        const bool changedIsNew = same(find(now, changed), find(after, changed)) &&
+                                  !same(find(before, changed), find(after, changed));
         if (changedIsNew) {
             EXPECT_TRUE(same(find(now, kept), find(after, kept)))
                 << when << ": " << changed << " replaced before " << kept << " was made";
@@ -69,8 +69,8 @@ protected:
         static const fs::path path = [] {
             fs::path p = fs::temp_directory_path() / ("zrk-robust-" + std::to_string(::getpid()));
             fs::create_directories(p);
-            fs::permissions(p, fs::perms::owner_all | fs::perms::group_exec |
-                                   fs::perms::others_exec);
+            fs::permissions(p,
+                            fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
             return p;
         }();
         return path;
@@ -82,10 +82,29 @@ protected:
 
     fs::path dir = base() / GetParam().name;
 
-    void SetUp() override {
+    // Runs one of the table's checks. A row known to fail it until a fault is mended is skipped
+    // while it fails, naming the fault, and fails once it passes, so that its note goes.
+    template <typename Check> void check(Check body) {
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (const auto& [name, fault] : GetParam().knownFaults)
-            if (test.starts_with(name + "/")) GTEST_SKIP() << "known fault, to be mended: " << fault;
+        const std::string* fault = nullptr;
+        for (const auto& [name, text] : GetParam().knownFaults)
+            if (test.starts_with(name + "/")) fault = &text;
+        if (!fault) {
+            body();
+            return;
+        }
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &results);
+            body();
+        }
+        for (int i = 0; i < results.size(); ++i)
+            if (results.GetTestPartResult(i).failed())
+                GTEST_SKIP() << "known fault, to be mended: " << *fault << "\n("
+                             << results.GetTestPartResult(i).message() << ")";
+        ADD_FAILURE() << "the known fault is mended: drop its note from the row";
     }
 
     // The row's files, there before the write, readable by anybody.
@@ -96,17 +115,14 @@ protected:
         fs::create_directories(dir);
         GetParam().prepare(dir);
         for (const auto& entry : fs::recursive_directory_iterator(dir))
-            fs::permissions(entry.path(),
-                            entry.is_directory() ? fs::perms::owner_all | fs::perms::group_read |
-                                                       fs::perms::group_exec |
-                                                       fs::perms::others_read |
-                                                       fs::perms::others_exec
-                                                 : fs::perms::owner_read | fs::perms::owner_write |
-                                                       fs::perms::group_read |
-                                                       fs::perms::others_read);
-        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
-                                 fs::perms::group_exec | fs::perms::others_read |
-                                 fs::perms::others_exec);
+            fs::permissions(entry.path(), entry.is_directory()
+                                              ? fs::perms::owner_all | fs::perms::group_read |
+                                                    fs::perms::group_exec | fs::perms::others_read |
+                                                    fs::perms::others_exec
+                                              : fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
         // Root ignores permission bits, so the unprivileged user owns the files instead.
         if (::geteuid() == 0) {
             const unsigned nobody = unprivilegedUserId();
@@ -139,54 +155,63 @@ protected:
 };
 
 TEST_P(WriterTable, KilledAtAnyPointLeavesEachFileOldOrNew) {
-    const DirectoryState after = written();
-    const DirectoryState before = prepare();
-    ASSERT_TRUE(after != before) << "the write changes nothing";
-    for (int k = 0;; ++k) {
-        ASSERT_LT(k, 500) << "the write never ends";
-        prepare();
-        const ChildOutcome outcome =
-            runInChild(GetParam().write, {.directory = dir.string(), .killBefore = k});
-        ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
-        const DirectoryState now = stateOf(dir);
-        expectOldOrNew(now, before, after, GetParam(),
-                       "killed before file change " + std::to_string(k));
-        if (outcome.finished) {
-            EXPECT_EQ(now, after);
-            RecordProperty("killPoints", k);
-            break;
+    check([&] {
+        const DirectoryState after = written();
+        const DirectoryState before = prepare();
+        ASSERT_TRUE(after != before) << "the write changes nothing";
+        for (int k = 0;; ++k) {
+            ASSERT_LT(k, 500) << "the write never ends";
+            prepare();
+            const ChildOutcome outcome =
+                runInChild(GetParam().write, {.directory = dir.string(), .killBefore = k});
+            ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
+            const DirectoryState now = stateOf(dir);
+            expectOldOrNew(now, before, after, GetParam(),
+                           "killed before file change " + std::to_string(k));
+            if (outcome.finished) {
+                EXPECT_EQ(now, after);
+                RecordProperty("killPoints", k);
+                break;
+            }
         }
-    }
+    });
 }
 
 TEST_P(WriterTable, FullDiskLeavesTheOldFiles) {
-    const DirectoryState before = prepare();
-    expectRefused(runInChild(GetParam().write, {.directory = dir.string(), .fileSizeLimit = 16}),
-                  before);
+    check([&] {
+        const DirectoryState before = prepare();
+        expectRefused(
+            runInChild(GetParam().write, {.directory = dir.string(), .fileSizeLimit = 16}), before);
+    });
 }
 
 TEST_P(WriterTable, ReadOnlyDirectoryLeavesTheOldFiles) {
-    const DirectoryState before = prepare();
-    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
-    const ChildOutcome outcome =
-        runInChild(GetParam().write, {.directory = dir.string(), .unprivileged = true});
-    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
-    expectRefused(outcome, before);
+    check([&] {
+        const DirectoryState before = prepare();
+        fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+        const ChildOutcome outcome =
+            runInChild(GetParam().write, {.directory = dir.string(), .unprivileged = true});
+        fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+        expectRefused(outcome, before);
+    });
 }
 
 TEST_P(WriterTable, ReadOnlyFilesStayWhole) {
-    const DirectoryState after = written();
-    const DirectoryState before = prepare();
-    // The files the write would replace are made read-only; the directory is open to all.
-    int protectedFiles = 0;
-    for (const auto& [path, bytes] : before)
-        if (!same(&bytes, find(after, path))) {
-            fs::permissions(dir / path, fs::perms::owner_write, fs::perm_options::remove);
-            ++protectedFiles;
-        }
-    if (protectedFiles == 0) GTEST_SKIP() << "the write replaces no file";
-    expectRefused(runInChild(GetParam().write, {.directory = dir.string(), .unprivileged = true}),
-                  before);
+    check([&] {
+        const DirectoryState after = written();
+        const DirectoryState before = prepare();
+        // The files the write would replace are made read-only; their directory stays writable.
+        int protectedFiles = 0;
+        for (const auto& [path, bytes] : before)
+            if (!same(&bytes, find(after, path))) {
+                fs::permissions(dir / path, fs::perms::owner_write, fs::perm_options::remove);
+                ++protectedFiles;
+            }
+        if (protectedFiles == 0) GTEST_SKIP() << "the write replaces no file";
+        expectRefused(
+            runInChild(GetParam().write, {.directory = dir.string(), .unprivileged = true}),
+            before);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriterTable, ::testing::ValuesIn(writers()),

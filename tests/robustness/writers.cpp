@@ -44,7 +44,9 @@ void put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string oldGame() { return gameFileText({.moves = 6, .seed = 3}); }
+std::string oldGame() {
+    return gameFileText({.moves = 6, .seed = 3});
+}
 
 WorkResult fromUi(bool ok, const FakeUi& ui) {
     std::string messages;
@@ -138,18 +140,26 @@ const std::vector<Writer>& writers() {
              const CompressionReport report = compression.run(".", *listGameFiles("."));
              return fromUi(report.failures == 0, ui);
          }},
-        {"ZrkCompress", twoGamesToCompress, [] { return command({"compress", "."}); }},
+        {"ZrkCompress", twoGamesToCompress,
+         [] {
+             return command({"compress", "."});
+         }},
         {"ZrkImport", [](const fs::path& d) { put(d / "games.pgn", kThreeGames); },
-         [] { return command({"import", "games.pgn"}); }},
+         [] {
+             return command({"import", "games.pgn"});
+         }},
         {"ZrkCheckRewriteReplaced",
          [](const fs::path& d) {
              put(d / "in.zrk", playedGame());
              put(d / "out.zrk", oldGame());
          },
-         [] { return command({"check", "in.zrk", "--rewrite", "out.zrk"}); }},
-        {"ZrkCheckRewriteNew",
-         [](const fs::path& d) { put(d / "in.zrk", playedGame()); },
-         [] { return command({"check", "in.zrk", "--rewrite", "out.zrk"}); }},
+         [] {
+             return command({"check", "in.zrk", "--rewrite", "out.zrk"});
+         }},
+        {"ZrkCheckRewriteNew", [](const fs::path& d) { put(d / "in.zrk", playedGame()); },
+         [] {
+             return command({"check", "in.zrk", "--rewrite", "out.zrk"});
+         }},
     };
     return all;
 }

@@ -31,7 +31,9 @@ struct Writer {
     std::vector<std::pair<std::string, std::string>> knownFaults = {};
 };
 
-inline void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
+inline void PrintTo(const Writer& writer, std::ostream* out) {
+    *out << writer.name;
+}
 
 const std::vector<Writer>& writers();
 
