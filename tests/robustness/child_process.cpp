@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/file_size_limit.h"
+
 namespace zrk::testing {
 
 namespace {
@@ -87,16 +89,10 @@ void writeAll(int fd, const std::string& bytes) {
             ::setuid(unprivilegedUserId()) != 0)
             ::_exit(kCannotBecomeNobody);
     }
-    if (options.fileSizeLimit > 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = options.fileSizeLimit;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
     WorkResult result;
     try {
-        result = work();
+        result =
+            options.fileSizeLimit > 0 ? withFileSizeLimit(options.fileSizeLimit, work) : work();
     } catch (const std::exception& e) {
         result = {false, std::string("exception: ") + e.what()};
     }
