@@ -3,8 +3,8 @@
 namespace zrk {
 
 // Registers the resources compiled into the program (the built-in board bitmaps under
-// ":/bitmaps/"). A static library's resources are only found after this has run; calling it
-// again does nothing.
+// ":/bitmaps/", the help pages under ":/help/"). A static library's resources are only found
+// after this has run; calling it again does nothing.
 void initResources();
 
 } // namespace zrk

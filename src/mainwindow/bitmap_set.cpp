@@ -9,7 +9,18 @@ namespace zrk {
 std::optional<std::string> BitmapSet::load(const std::string& directory) {
     const BitmapSource source = findBitmapFiles(directory);
     if (source.missing) return source.missing;
+    return loadSource(source);
+}
 
+std::optional<std::string> BitmapSet::loadReplacing(const std::string& directory) {
+    const BitmapSource source = findBitmapFiles(directory);
+    if (source.builtIn) return bitmapErrorText(source.files[0]);
+    if (source.missing) return bitmapErrorText(*source.missing);
+    if (const auto failed = loadSource(source)) return bitmapErrorText(*failed);
+    return std::nullopt;
+}
+
+std::optional<std::string> BitmapSet::loadSource(const BitmapSource& source) {
     std::array<QImage, kBitmapCount> loaded;
     if (source.builtIn) initResources();
     for (int i = 0; i < kBitmapCount; ++i) {

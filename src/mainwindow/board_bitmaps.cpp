@@ -33,7 +33,8 @@ std::string lowered(std::string text) {
 
 } // namespace
 
-BitmapSource findBitmapFiles(const std::string& directory) {
+std::array<std::optional<std::string>, kBitmapCount> existingBitmapFiles(
+    const std::string& directory) {
     // The directory's files by their lower-case names; the first of several spellings wins.
     std::map<std::string, std::string> present;
     std::error_code error;
@@ -45,16 +46,25 @@ BitmapSource findBitmapFiles(const std::string& directory) {
         present.emplace(lowered(name), it->path().string());
     }
 
+    std::array<std::optional<std::string>, kBitmapCount> files;
+    for (int i = 0; i < kBitmapCount; ++i) {
+        const auto hit = present.find(std::string(kBitmapNames[i]) + ".bmp");
+        if (hit != present.end()) files[i] = hit->second;
+    }
+    return files;
+}
+
+BitmapSource findBitmapFiles(const std::string& directory) {
+    const std::filesystem::path dir = directory.empty() ? "." : directory;
+    const auto existing = existingBitmapFiles(directory);
     BitmapSource source;
     int found = 0;
     for (int i = 0; i < kBitmapCount; ++i) {
-        const std::string name = std::string(kBitmapNames[i]) + ".bmp";
-        const auto hit = present.find(name);
-        if (hit != present.end()) {
-            source.files[i] = hit->second;
+        if (existing[i]) {
+            source.files[i] = *existing[i];
             ++found;
         } else {
-            source.files[i] = (dir / name).string();
+            source.files[i] = (dir / (std::string(kBitmapNames[i]) + ".bmp")).string();
             if (!source.missing) source.missing = source.files[i];
         }
     }

@@ -37,6 +37,11 @@ struct BitmapSource {
 };
 BitmapSource findBitmapFiles(const std::string& directory);
 
+// The bitmap files a directory holds, by index, under their own spelling ("WPL.bmp"); an empty
+// slot for a bitmap that is not there.
+std::array<std::optional<std::string>, kBitmapCount> existingBitmapFiles(
+    const std::string& directory);
+
 // The message for a set that cannot be loaded, given the file that failed.
 std::string bitmapErrorText(const std::string& fileName);
 

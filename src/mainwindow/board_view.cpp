@@ -12,8 +12,10 @@ std::string squareName(Square square) {
 }
 
 Square squareAt(int x, int y, bool whiteAtBottom) {
-    const int column = x / kBitmapSize;
-    const int row = y / kBitmapSize;
+    // Rounded down, so a release up to a square's width beyond the left or top edge is off the
+    // board rather than on its first file or rank.
+    const int column = x < 0 ? -1 : x / kBitmapSize;
+    const int row = y < 0 ? -1 : y / kBitmapSize;
     if (whiteAtBottom) return {column + 1, 8 - row};
     return {8 - column, row + 1};
 }

@@ -22,7 +22,8 @@ struct Square {
 // "e2"; the file letter for file 1 is a.
 std::string squareName(Square square);
 
-// The square under a point of the board image (48-pixel squares, division towards zero).
+// The square under a point of the board image (48-pixel squares); a point left of or above the
+// board gives a square off it.
 Square squareAt(int x, int y, bool whiteAtBottom);
 
 // One square as drawn: its place in the board image and its bitmap, or, for a knight turned

@@ -1,16 +1,25 @@
 #include "mainwindow/mainform.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
+#include "mainwindow/bitmap_directory_list.h"
 #include "mainwindow/board_bitmaps.h"
+#include "mainwindow/main_dialogs.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
+#include "record/game_file.h"
+#include "record/tree_notation.h"
 
 namespace zrk {
 
@@ -21,19 +30,63 @@ constexpr int kClientHeight = 433;
 constexpr int kBoardLeft = 24;
 constexpr int kBoardTop = 32;
 constexpr int kBoardSize = 8 * kBitmapSize;
+constexpr int kIdleInterval = 60000;
 const QColor kBackground(128, 128, 128);
+
+MainWindowPorts withUi(Ui& ui) {
+    MainWindowPorts ports;
+    ports.ui = &ui;
+    return ports;
+}
+
+std::string startDirOf(const MainWindowPorts& ports) {
+    return ports.startDir.empty() ? fromQString(QDir::toNativeSeparators(QDir::currentPath()))
+                                  : ports.startDir;
+}
 
 } // namespace
 
-TChess::TChess() : TChess(static_cast<Ui*>(nullptr)) {}
-TChess::TChess(Ui& ui) : TChess(&ui) {}
+TChess::TChess() : TChess(MainWindowPorts{}) {}
+TChess::TChess(Ui& ui) : TChess(withUi(ui)) {}
 
-TChess::TChess(Ui* ui) : qtUi_(this), ui_(ui ? *ui : qtUi_), session_(ui_) {
+TChess::TChess(const MainWindowPorts& ports)
+    : ports_(ports), qtUi_(this), qtFileDialog_(this), ui_(ports.ui ? *ports.ui : qtUi_),
+      session_(ui_),
+      files_(session_, ports.fileDialog ? *ports.fileDialog : qtFileDialog_,
+             ports.clock ? *ports.clock : qtClock_) {
     session_.display = this;
+    // The caption is the program's own; the application name is not appended to it.
     setWindowTitle("ZRK Chess (16 bit)");
+    session_.settings.startDir = startDirOf(ports);
     createControls();
-    // The bitmaps live in the directory the program was started in.
-    startedWell_ = loadBitmaps(QDir::currentPath().toStdString());
+    createMenus();
+    createToolBar();
+    createRightMouseMenu();
+    setFixedSize(sizeHint());
+    startedWell_ = loadBitmaps(session_.settings.startDir);
+    files_.forgetSelectedSquare = [this] { selectedFrom_.reset(); };
+
+    // Whatever of the settings file can be read is applied; the rest keeps its default.
+    readSettingsFile(session_.settings, session_.settings.startDir);
+    applySettings();
+
+    Timer = new QTimer(this);
+    Timer->setInterval(kIdleInterval);
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTick(); });
+    Timer->start();
+
+    dialogs_ = std::make_unique<MainDialogs>(
+        this, ports.clipboard ? *ports.clipboard : qtClipboard_, ui_);
+    dialogs_->compressForm.setStartDir(session_.settings.startDir);
+    const auto help = [this](int topic) { showHelp(topic); };
+    connect(&dialogs_->compressForm, &TCompressForm::helpRequested, this, help);
+    connect(&dialogs_->backTrakForm, &TBackTrakForm::helpRequested, this, help);
+    connect(&dialogs_->killVarForm, &TKillVarForm::helpRequested, this, help);
+    connect(&dialogs_->lingoSelect, &TLingoSelect::helpRequested, this, help);
+    connect(&dialogs_->myClipboard, &TMyClipboard::helpRequested, this, help);
+    connect(&dialogs_->selectPGNForm, &TSelectPGNForm::helpRequested, this, help);
+    // The position of a new window: the empty board, not yet to be played on.
+    redraw();
 }
 
 TChess::~TChess() { session_.display = nullptr; }
@@ -45,6 +98,7 @@ QLabel* TChess::makeLabel(const char* name, int left, int top, int width, bool c
     if (centred) label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(200, 200, 200));
     label->setPalette(palette);
     return label;
 }
@@ -57,8 +111,8 @@ void TChess::createControls() {
     QPalette palette = client_->palette();
     palette.setColor(QPalette::Window, kBackground);
     client_->setPalette(palette);
+    client_->installEventFilter(this);
     setCentralWidget(client_);
-    setFixedSize(sizeHint());
 
     BoardImage = new BoardImageWidget(client_);
     BoardImage->setObjectName("BoardImage");
@@ -75,14 +129,30 @@ void TChess::createControls() {
     for (int k = 0; k < 8; ++k) {
         fileLabels_[k] = makeLabel(fileNames[k], 42 + 48 * k, 417, 14, false);
         rankLabels_[k] = makeLabel(rankNames[k], 8, 384 - 48 * k, 14, false);
-        fileLabels_[k]->setFont(bold);
-        rankLabels_[k]->setFont(bold);
+        for (QLabel* label : {fileLabels_[k], rankLabels_[k]}) {
+            label->setFont(bold);
+            label->setText(label == fileLabels_[k] ? QString(QChar('a' + k))
+                                                   : QString(QChar('1' + k)));
+            label->installEventFilter(this);
+        }
     }
 
     NextMove = makeLabel("NextMove", 416, 36, 200, true);
     NextMove2 = makeLabel("NextMove2", 416, 52, 200, true);
     IDMover = makeLabel("IDMover", 416, 68, 200, true);
     MovesTitle = makeLabel("MovesTitle", 416, 84, 200, true);
+    for (QLabel* label : {NextMove, NextMove2, IDMover, MovesTitle}) {
+        label->setEnabled(false);
+        label->installEventFilter(this);
+    }
+
+    SavingLabel = makeLabel("SavingLabel", 560, 8, 64, true);
+    SavingLabel->setText("Saving");
+    QPalette red = SavingLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    SavingLabel->setPalette(red);
+    SavingLabel->setFont(bold);
+    SavingLabel->hide();
 
     ValidBox = new QListWidget(client_);
     ValidBox->setObjectName("ValidBox");
@@ -100,6 +170,7 @@ void TChess::createControls() {
     NextGame->setGeometry(604, 100, 20, 20);
     NextGame->setArrowType(Qt::RightArrow);
     NextGame->setToolTip("Next Game move");
+    NextGame->setFocusPolicy(Qt::NoFocus);
     NextGame->hide();
     connect(NextGame, &QToolButton::clicked, this, [this] { NextGameClick(); });
 
@@ -113,6 +184,62 @@ void TChess::createControls() {
     CommentMemo->installEventFilter(this);
     connect(CommentMemo, &QPlainTextEdit::textChanged, this, [this] { CommentMemoChange(); });
 
+    // The "Latest moves" box, over the right-hand part of the list.
+    LastFewBox = new QFrame(client_);
+    LastFewBox->setObjectName("LastFewBox");
+    LastFewBox->setGeometry(514, 154, 113, 177);
+    LastFewBox->setFrameShape(QFrame::Panel);
+    LastFewBox->setFrameShadow(QFrame::Raised);
+    LastFewBox->setAutoFillBackground(true);
+    LastFewBox->installEventFilter(this);
+    auto* lastTitle = new QLabel("Latest moves", LastFewBox);
+    lastTitle->setGeometry(4, 2, 105, 16);
+    lastTitle->setAlignment(Qt::AlignCenter);
+    LastFew = new QListWidget(LastFewBox);
+    LastFew->setObjectName("LastFew");
+    LastFew->setGeometry(4, 20, 105, 128);
+    LastFew->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    LastFew->setFocusPolicy(Qt::NoFocus);
+    LastFew->viewport()->installEventFilter(this);
+    auto* lastCancel = new QPushButton("Cancel", LastFewBox);
+    lastCancel->setObjectName("LastCancel");
+    lastCancel->setGeometry(20, 151, 73, 22);
+    lastCancel->setFocusPolicy(Qt::NoFocus);
+    connect(lastCancel, &QPushButton::clicked, this, [this] { LastCancelClick(); });
+    LastFewBox->hide();
+
+    // The material difference panel, over the lower half of the board.
+    DifferPanel = new QFrame(client_);
+    DifferPanel->setObjectName("DifferPanel");
+    DifferPanel->setGeometry(56, 208, 537, 129);
+    DifferPanel->setFrameShape(QFrame::Panel);
+    DifferPanel->setFrameShadow(QFrame::Raised);
+    DifferPanel->setAutoFillBackground(true);
+    auto* differTitle = new QLabel(QString::fromUtf8("Matériel Difference"), DifferPanel);
+    differTitle->setGeometry(8, 4, 384, 18);
+    differTitle->setFont(bold);
+    DifferTable = new QLabel(DifferPanel);
+    DifferTable->setObjectName("DifferTable");
+    DifferTable->setGeometry(8, 26, 384, 96);
+    auto* differCancel = new QPushButton("Cancel", DifferPanel);
+    differCancel->setObjectName("DifferCancel");
+    differCancel->setGeometry(408, 30, 113, 28);
+    connect(differCancel, &QPushButton::clicked, this, [this] { DifferCancelClick(); });
+    auto* differHelp = new QPushButton("Help", DifferPanel);
+    differHelp->setObjectName("DifferHelp");
+    differHelp->setGeometry(408, 70, 113, 28);
+    connect(differHelp, &QPushButton::clicked, this, [this] { showHelp(25); });
+    DifferPanel->hide();
+    DifferPanel->setEnabled(false);
+
+    // The bitmap directories, shown over the board by Edit | Load bitmaps.
+    DirectoryListBox = new TBitmapDirectoryList(client_);
+    DirectoryListBox->setGeometry(kBoardLeft + 48, kBoardTop + 48, 288, 288);
+    DirectoryListBox->hide();
+    connect(DirectoryListBox, &TBitmapDirectoryList::chosen, this,
+            [this](const std::string& path, const std::string& entry) {
+                DirectoryListBoxClick(path, entry);
+            });
 }
 
 bool TChess::loadBitmaps(const std::string& directory) {
@@ -123,24 +250,27 @@ bool TChess::loadBitmaps(const std::string& directory) {
     return false;
 }
 
-void TChess::newGame() {
-    runGuarded(ui_, [&] {
-        session_.newStartNode(false);
-        session_.tree.gameOpen = true;
-        selectedFrom_.reset();
-        BoardImage->setEnabled(true);
-        ValidBox->setEnabled(true);
-        ValidBox->show();
-        CommentMemo->setEnabled(true);
-        CommentMemo->show();
-        redraw();
-        showLegalMoves();
-    });
+void TChess::runCommand(const std::function<void()>& work) {
+    runGuarded(ui_, work);
+    syncCaption();
+    syncChecks();
+    syncRecentFiles();
+}
+
+int TChess::runDialog(QDialog& dialog) {
+    return ports_.runDialog ? ports_.runDialog(dialog) : dialog.exec();
+}
+
+MoveListOptions TChess::listOptions() const {
+    return {session_.settings.win95Ordering, session_.settings.existingMovesOnly};
 }
 
 void TChess::redraw() {
     if (session_.tree.quietMode) return;
-    BoardImage->setToolTip("Click on piece to show just its moves");
+    BoardImage->setToolTip(session_.settings.hintsSuppressed
+                               ? QString()
+                               : QString("Click on piece to show just its moves"));
+    // The library's hits for the position join here, once the library exists.
     const StatusTexts texts = statusTexts(session_);
     IDMover->setText(toQString(texts.idMover));
     NextMove->setText(toQString(texts.nextMove));
@@ -150,25 +280,38 @@ void TChess::redraw() {
     fillingComment_ = true;
     CommentMemo->setPlainText(node ? toQString(node->comment) : QString());
     fillingComment_ = false;
-    if (CommentMemo->isVisible()) CommentMemo->setFocus();
+    if (LastFewBox->isVisible()) refillLastFew();
+    if (!autoPlaying_ && CommentMemo->isVisible()) CommentMemo->setFocus();
+    syncCaption();
+}
+
+void TChess::redisplayAll() {
+    redraw();
+    showLegalMoves();
+    syncChecks();
 }
 
 void TChess::drawBoard() {
-    const BoardPicture picture = boardPicture(session_.position.board, session_.orientation,
-                                              session_.position.whiteToMove(), reversedKnights_);
+    const BoardPicture picture =
+        boardPicture(session_.position.board, session_.orientation,
+                     session_.position.whiteToMove(), session_.settings.reversedKnights);
     for (int k = 0; k < 8; ++k) {
         fileLabels_[k]->setText(QString::fromLatin1(picture.fileLabels[k].c_str()));
         rankLabels_[k]->setText(QString::fromLatin1(picture.rankLabels[k].c_str()));
     }
-    QImage image(kBoardSize, kBoardSize, QImage::Format_RGB32);
-    QPainter painter(&image);
-    for (const SquareDrawing& square : picture.squares) {
-        const QImage& bitmap = square.mirrored >= 0 ? bitmaps_.mirroredKnight(square.mirrored)
-                                                    : bitmaps_.bitmap(square.bitmap);
-        painter.drawImage(QRect(square.left, square.top, kBitmapSize, kBitmapSize), bitmap);
-    }
-    painter.end();
-    BoardImage->setPicture(image);
+    BoardImage->setPicture(boardBitmap());
 }
+
+void TChess::refillLastFew() {
+    LastFew->clear();
+    for (const std::string& line : fillLatestMoves(session_.tree.currentNode, session_.style))
+        LastFew->addItem(toQString(line));
+}
+
+void TChess::syncCaption() {
+    if (!session_.caption.empty()) setWindowTitle(toQString(session_.caption));
+}
+
+int TChess::timerInterval() const { return Timer->interval(); }
 
 } // namespace zrk

@@ -5,23 +5,46 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mainwindow/bitmap_set.h"
 #include "mainwindow/board_view.h"
 #include "mainwindow/move_list_lines.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/file_dialog.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_file_dialog.h"
+#include "platform/qt/qt_picture_clipboard.h"
 #include "platform/qt/qt_ui.h"
+#include "record/file_commands.h"
 #include "record/session.h"
 
+class QAction;
+class QDialog;
+class QFrame;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
+class QPushButton;
+class QTimer;
 class QToolButton;
 class QKeyEvent;
 class QMouseEvent;
 
 namespace zrk {
+
+class EmailWindow;
+class MainDialogs;
+struct ImportOptions;
+enum class BoardFormat;
+class TBitmapDirectoryList;
 
 // The board image: shows the picture the main window composed and hands mouse presses and
 // releases back to it.
@@ -44,16 +67,34 @@ private:
     QImage picture_;
 };
 
-// The main window: the board, the status labels, the legal-move list and the comment box, in a
-// fixed layout of 632 x 433 logical pixels. It owns the one Session of the process and shows what
-// the core computes; every handler runs its work guarded, so an internal error ends the program
-// with the fatal error box.
+// What the main window talks to besides its own controls. Left empty, each is the Qt one; tests
+// hand in scripted fakes and a start directory of their own.
+struct MainWindowPorts {
+    Ui* ui = nullptr;
+    FileDialog* fileDialog = nullptr;
+    Clock* clock = nullptr;
+    Clipboard* clipboard = nullptr;
+    PictureClipboard* pictureClipboard = nullptr;
+    // The directory the program was started in; the current directory when empty.
+    std::string startDir;
+    // Shows a dialog modally and returns its result; exec() when empty. Tests answer the
+    // dialog here instead of waiting for a user.
+    std::function<int(QDialog&)> runDialog;
+};
+
+// The main window: the board, the status labels, the legal-move list and the comment box in a
+// fixed layout of 632 x 433 logical pixels, with the menus, the tool bar and the right-mouse
+// menu around them. It owns the one Session of the process and shows what the core computes;
+// every handler runs its work guarded, so an internal error ends the program with the fatal
+// error box. The code is split by area: mainform.cpp (creation, redraw), mainform_menus.cpp,
+// mainform_files.cpp (start-up, files, close), mainform_board.cpp, mainform_moves.cpp (list,
+// keys, comment) and mainform_navigation.cpp.
 class TChess : public QMainWindow, public GameDisplay {
     Q_OBJECT
 public:
-    // The window talks to the user through its own Qt boxes, or through the given Ui (tests).
     TChess();
     explicit TChess(Ui& ui);
+    explicit TChess(const MainWindowPorts& ports);
     ~TChess() override;
 
     // False when the board bitmaps could not be loaded; the error was shown and the program is
@@ -61,54 +102,180 @@ public:
     bool startedWell() const { return startedWell_; }
 
     Session& session() { return session_; }
-    MoveListOptions& moveListOptions() { return options_; }
+    FileCommands& fileCommands() { return files_; }
+    const std::string& startDir() const { return session_.settings.startDir; }
+
+    // The program's arguments after its name; the first names a game to open at the first
+    // activation.
+    void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
 
     // Loads the 26 bitmaps of the directory (the built-in set when it holds none of them). A set
     // that is only partly there is reported; the caller then ends the program.
     bool loadBitmaps(const std::string& directory);
 
-    // Starts a new game from the initial position and makes the board usable.
-    void newGame();
-
-    // --- what the core changes on the screen ---
+    // --- what the core changes on the screen (GameDisplay) ---
     void redraw() override;
+    void redisplayAll() override;
+    void enableGameControls() override;
     // computeLegalMoves and what it found: the list, its title, the end of the game.
     void showLegalMoves();
     void refillMoveListBox();
     void playSelectedMove(bool forceVariation);
 
-    // --- event handlers, named after their control and event ---
+    // The help window at a topic.
+    void showHelp(int topic);
+    // F1: the topic of the menu item, control or dialog that is active.
+    void helpForWidget(const QObject* object);
+
+    // --- start-up and shutdown ---
+    void FormActivate();
+    // True when the window may close: asks "Game in progress - Save it?" for a modified game.
+    bool FormCloseQuery();
+    // Writes the settings file; "INI file not updated" when that fails.
+    void FormClose();
+    void TimerTick();
+    // Starts the timer replaying Game moves (the auto play window).
+    void startAutoPlay(int intervalMs);
+    bool autoPlaying() const { return autoPlaying_; }
+    bool savingShown() const { return savingShown_; }
+    int timerInterval() const;
+
+    // --- menu and key commands, named after their items ---
+    void New1Click();
+    void OpenClick();
+    void SaveClick();
+    void SaveAsClick();
+    void QuickSave(bool fromPopup);
+    void OpenLatestReversed();
+    void OpenNextNumber();
+    void BAKfiles1Click();
+    void CompressDirectoryClick();
+    void RecentFileClick(int entry);
+    void ExitMenu();
+    void DeutschHilfe1Click();
+    void About1Click();
+    void Homepage1Click();
+
+    void White1Click() { setOrientation(ViewOrientation::White); }
+    void Black1Click() { setOrientation(ViewOrientation::Black); }
+    void Sidetomove1Click() { setOrientation(ViewOrientation::SideToMove); }
+    void SideNottoMove1Click() { setOrientation(ViewOrientation::SideNotToMove); }
+    void SwapClick();
+    void ReversedKnightsClick();
+    void LoadbitmapsClick();
+    void DirectoryListBoxClick(const std::string& directory, const std::string& entry);
+    void DifferClick();
+    void DifferCancelClick();
+
+    void ShortAlgebraicClick();
+    void Win95ordering1Click();
+    void MovesOnly1Click();
+    void InternationalaswellClick();
+    void Language1Click();
+    void toggleHints();
+
+    void Back1Click();
+    void BackTrackClick();
+    void BackTreeClick();
+    void Startofgame1Click();
+    void Endofgame1Click();
+    void NextGameClick();
+    void GamemoveClick();
+    void Gametovariation1Click();
+    void KillVariationClick();
+    void toggleLastFew();
+    void LastCancelClick();
+
+    // --- event handlers of the controls ---
     void BoardImageMouseDown(QMouseEvent* event);
     void BoardImageMouseUp(QMouseEvent* event);
     void ValidBoxMouseDown(QMouseEvent* event);
+    void FormMouseDown(QMouseEvent* event);
     // Returns true when the key was handled here and is not to reach the control.
-    bool FormKeyDown(QKeyEvent* event);
+    bool FormKeyDown(QKeyEvent* event, bool inCommentBox = false);
     void CommentMemoChange();
     void CommentMemoKeyPress(QKeyEvent* event);
-    void NextGameClick();
+    // The right-mouse menu for a press at this point of the control.
+    void RightMousePopup(QWidget* control, QPoint point);
+    // Where the right-mouse menu opens for a press at this point of the control.
+    QPoint rightMousePosition(QWidget* control, QPoint point) const;
+
+    // --- interchange (mainform_interchange.cpp) ---
+    void createInterchangeMenus();
+    // File | Import | Clipboard: a new game read from the text on the clipboard.
+    void ImportfromClipboard1Click();
+    // File | PGN file(s): the games of a PGN file to choose from and import.
+    void PGNfiles1Click();
+    // File | Export | Clipboard: the copy of the position.
+    void ExporttoClipboard1Click();
+    // The e-mail window the exports paste into; null while there is none.
+    EmailWindow* emailWindow();
+    // The board as the window draws it: the bitmaps in use, in the window's orientation.
+    QImage boardBitmap() const;
+
+    QAction* action(const char* name) const;
+    // The menu-bar menu of this name, made with the caption (placed before Help) the first time
+    // it is asked for. Every area of the window adds its items through it.
+    QMenu* topMenu(const char* name, const char* caption);
+    QMenu* rightMouseMenu() const { return RightMouse; }
+    MainDialogs& dialogs() { return *dialogs_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    explicit TChess(Ui* ui);
     void createControls();
+    void createMenus();
+    void createToolBar();
+    void createRightMouseMenu();
+    // A menu item with the program's name for it; its handler runs guarded, and the check marks,
+    // caption and recent files are brought up to date after it.
+    QAction* addItem(QMenu* menu, const char* name, const char* caption,
+                     std::function<void()> handler, bool checkable = false);
     QLabel* makeLabel(const char* name, int left, int top, int width, bool centred);
+    void applySettings();
+    void syncChecks();
+    void syncRecentFiles();
+    void syncCaption();
+    void showDate();
     void drawBoard();
-    void backOneMove();
-    void forwardOneGameMove();
     void afterMove();
+    void afterNavigation();
+    void afterOpen(bool loaded);
+    void setOrientation(ViewOrientation orientation);
+    void refillLastFew();
+    void setHintsShown(bool shown);
+    void runCommand(const std::function<void()>& work);
+    int runDialog(QDialog& dialog);
+    MoveListOptions listOptions() const;
+    std::vector<std::string> shownListLines() const;
 
+    MainWindowPorts ports_;
     QtUi qtUi_;
+    QtFileDialog qtFileDialog_;
+    QtClock qtClock_;
+    QtClipboard qtClipboard_;
     Ui& ui_;
     Session session_;
+    FileCommands files_;
     BitmapSet bitmaps_;
-    MoveListOptions options_;
-    bool reversedKnights_ = false;
+    std::unique_ptr<MainDialogs> dialogs_;
+    std::vector<std::string> arguments_;
     std::string preselectMove_;
     std::optional<Square> selectedFrom_;
     bool startedWell_ = false;
     bool fillingComment_ = false;
+    bool firstActivation_ = true;
+    bool autoPlaying_ = false;
+    bool timerSuspended_ = false;
+    bool savingShown_ = false;
+    bool lastFewBeforeAutoPlay_ = false;
+    bool closing_ = false;
 
     QWidget* client_ = nullptr;
     BoardImageWidget* BoardImage = nullptr;
@@ -118,9 +285,41 @@ private:
     QLabel* NextMove2 = nullptr;
     QLabel* IDMover = nullptr;
     QLabel* MovesTitle = nullptr;
+    QLabel* SavingLabel = nullptr;
     QListWidget* ValidBox = nullptr;
     QPlainTextEdit* CommentMemo = nullptr;
     QToolButton* NextGame = nullptr;
+    QWidget* ToolBar = nullptr;
+    QFrame* DifferPanel = nullptr;
+    QLabel* DifferTable = nullptr;
+    QFrame* LastFewBox = nullptr;
+    QListWidget* LastFew = nullptr;
+    TBitmapDirectoryList* DirectoryListBox = nullptr;
+    QTimer* Timer = nullptr;
+
+    std::map<std::string, QAction*> actions_;
+    std::array<QAction*, Settings::kRecentFiles> recentItems_{};
+    QMenu* File1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QMenu* Move1 = nullptr;
+    QMenu* View1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* N12 = nullptr;
+    QAction* Date1 = nullptr;
+    QMenu* RightMouse = nullptr;
+
+    // --- interchange (mainform_interchange.cpp) ---
+    void chooseImportLanguage();
+    ImportOptions importProgress();
+    void showImporting(bool shown);
+    void importListedGame(int row);
+    bool importSelectedRange();
+    bool copyBoard(BoardFormat format);
+    Clipboard& clipboard();
+    FileDialog& fileDialog();
+    QtPictureClipboard qtPictureClipboard_;
+    QFrame* Importing = nullptr;
+    QLabel* importLabel_ = nullptr;
 };
 
 } // namespace zrk

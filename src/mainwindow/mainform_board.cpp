@@ -1,9 +1,14 @@
 // The board image: drawing it and entering moves by dragging a piece.
+#include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 
+#include "mainwindow/board_bitmaps.h"
 #include "mainwindow/board_moves.h"
+#include "mainwindow/material_difference.h"
 #include "mainwindow/mainform.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
@@ -44,8 +49,10 @@ bool boardWhiteAtBottom(const Session& session) {
 } // namespace
 
 void TChess::BoardImageMouseDown(QMouseEvent* event) {
-    // The right-mouse menu belongs to the menus; a right press does nothing on the board yet.
-    if (event->button() == Qt::RightButton) return;
+    if (event->button() == Qt::RightButton) {
+        RightMousePopup(BoardImage, event->position().toPoint());
+        return;
+    }
     runGuarded(ui_, [&] {
         const Square square = squareOf(event, boardWhiteAtBottom(session_));
         if (!square.onBoard()) return;
@@ -86,6 +93,47 @@ void TChess::BoardImageMouseUp(QMouseEvent* event) {
         }
         }
     });
+}
+
+void TChess::setOrientation(ViewOrientation orientation) {
+    session_.orientation = orientation;
+    // The orientation is stored in the game file.
+    session_.tree.modified = true;
+    syncChecks();
+    redraw();
+}
+
+void TChess::SwapClick() {
+    session_.orientation = swapped(session_.orientation);
+    syncChecks();
+    redraw();
+}
+
+void TChess::ReversedKnightsClick() {
+    session_.settings.reversedKnights = !session_.settings.reversedKnights;
+    redraw();
+}
+
+void TChess::DifferClick() {
+    // A picture of the difference as it stands now; it is not updated while it is shown.
+    QPixmap table(384, 96);
+    QPainter painter(&table);
+    const QImage& light = bitmaps_.bitmap(kLightSquareBitmap);
+    for (int cell = 0; cell < 16; ++cell)
+        painter.drawImage(QRect((cell % 8) * 48, (cell / 8) * 48, 48, 48), light);
+    for (const DifferCell& cell : materialDifference(session_.position.board))
+        painter.drawImage(QRect(cell.left, cell.top, 48, 48), bitmaps_.bitmap(cell.bitmap));
+    painter.end();
+    DifferTable->setPixmap(table);
+    DifferPanel->setEnabled(true);
+    DifferPanel->show();
+    DifferPanel->raise();
+}
+
+void TChess::DifferCancelClick() {
+    DifferPanel->hide();
+    DifferPanel->setEnabled(false);
+    CommentMemo->setFocus();
 }
 
 } // namespace zrk

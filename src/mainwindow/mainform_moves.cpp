@@ -4,14 +4,18 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 
 #include "mainwindow/game_steps.h"
 #include "mainwindow/mainform.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
+#include "platform/typed_text.h"
 
 namespace zrk {
+
 
 void TChess::afterMove() {
     preselectMove_.clear();
@@ -35,18 +39,26 @@ void TChess::showLegalMoves() {
 }
 
 void TChess::refillMoveListBox() {
-    const MoveListView view = moveListView(session_, options_, preselectMove_);
+    const MoveListView view = moveListView(session_, listOptions(), preselectMove_);
     ValidBox->setUpdatesEnabled(false);
     ValidBox->clear();
     for (const std::string& line : view.lines) ValidBox->addItem(toQString(line));
     NextGame->setVisible(view.showNextGame && session_.tree.gameOpen);
     if (view.switchToWin95) {
-        options_.win95Ordering = true;
+        session_.settings.win95Ordering = true;
+        syncChecks();
         ui_.message("View | Win 95 ordering will be set");
     }
     ValidBox->setCurrentRow(view.selected);
     if (view.selected < 0) ValidBox->clearSelection();
     ValidBox->setUpdatesEnabled(true);
+}
+
+std::vector<std::string> TChess::shownListLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(ValidBox->count());
+    for (int i = 0; i < ValidBox->count(); ++i) lines.push_back(fromQString(ValidBox->item(i)->text()));
+    return lines;
 }
 
 void TChess::playSelectedMove(bool forceVariation) {
@@ -64,7 +76,6 @@ void TChess::playSelectedMove(bool forceVariation) {
 }
 
 void TChess::ValidBoxMouseDown(QMouseEvent* event) {
-    // The right-mouse menu belongs to the menus; a right press does nothing in the list yet.
     if (event->button() == Qt::RightButton || !session_.tree.gameOpen) return;
     runGuarded(ui_, [&] {
         if (event->button() == Qt::LeftButton) {
@@ -76,57 +87,50 @@ void TChess::ValidBoxMouseDown(QMouseEvent* event) {
     });
 }
 
-void TChess::backOneMove() {
-    GameNode* current = session_.tree.currentNode;
-    if (!current || current == session_.tree.startNode || !current->parent) {
-        ui_.beep(BeepKind::Warning);
-        return;
-    }
-    session_.goToNode(current->parent, false);
-    afterMove();
-}
-
-void TChess::forwardOneGameMove() {
-    if (ValidBox->count() > 0) ValidBox->setCurrentRow(0);
-    const GameStep step = nextGameMove(session_);
-    if (!step.message.empty()) {
-        ui_.message(step.message);
-        return;
-    }
-    session_.playEntry(step.entry);
-    afterMove();
-}
-
-void TChess::NextGameClick() {
-    runGuarded(ui_, [&] { forwardOneGameMove(); });
-}
-
-bool TChess::FormKeyDown(QKeyEvent* event) {
+bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool functionKey = key >= Qt::Key_F2 && key <= Qt::Key_F12;
-    if (CommentMemo->hasFocus() && key != Qt::Key_PageUp && key != Qt::Key_PageDown &&
-        !functionKey)
+    if ((inCommentBox || CommentMemo->hasFocus()) && key != Qt::Key_PageUp &&
+        key != Qt::Key_PageDown && !functionKey)
         return false;
     if (modifiers == Qt::AltModifier) return false;
     if (modifiers == Qt::ControlModifier && !enter && key != Qt::Key_F2) return false;
     if (modifiers == Qt::ShiftModifier && key != Qt::Key_F2) return false;
 
+    const bool open = session_.tree.gameOpen;
     bool handled = true;
-    runGuarded(ui_, [&] {
+    runCommand([&] {
         switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (session_.tree.gameOpen) playSelectedMove(modifiers == Qt::ControlModifier);
+            if (open) playSelectedMove(modifiers == Qt::ControlModifier);
             break;
         case Qt::Key_PageUp:
-            if (session_.tree.gameOpen) backOneMove();
+            if (open) Back1Click();
             break;
         case Qt::Key_PageDown:
-            if (session_.tree.gameOpen) forwardOneGameMove();
+            if (open) NextGameClick();
             break;
+        case Qt::Key_Home:
+            if (open) Startofgame1Click();
+            break;
+        case Qt::Key_End:
+            if (open) Endofgame1Click();
+            break;
+        case Qt::Key_F2:
+            if (modifiers == Qt::ControlModifier) OpenLatestReversed();
+            else if (modifiers == Qt::ShiftModifier) OpenNextNumber();
+            else OpenClick();
+            break;
+        case Qt::Key_F3: QuickSave(false); break;
+        case Qt::Key_F4: New1Click(); break;
+        case Qt::Key_F7:
+            if (open) toggleLastFew();
+            break;
+        case Qt::Key_F9: toggleHints(); break;
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_Left:
@@ -134,11 +138,10 @@ bool TChess::FormKeyDown(QKeyEvent* event) {
             handled = false; // they move the selection in the list
             break;
         default:
-            // Home, End and the function keys come with the navigation, file and
-            // correspondence commands; until then they pass without a sound.
+            // F5, F6, F8 and F10 to F12 belong to the correspondence windows, which bind them.
             handled = false;
-            if (!(key == Qt::Key_Home || key == Qt::Key_End || functionKey ||
-                  key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt))
+            if (!(functionKey || key == Qt::Key_Shift || key == Qt::Key_Control ||
+                  key == Qt::Key_Alt || key == Qt::Key_Meta))
                 ui_.beep(BeepKind::Question);
             break;
         }
@@ -146,14 +149,38 @@ bool TChess::FormKeyDown(QKeyEvent* event) {
     return handled;
 }
 
+// --- the View menu's switches ---
+
+void TChess::ShortAlgebraicClick() {
+    session_.style.shortAlgebraic = !session_.style.shortAlgebraic;
+    session_.settings.shortAlgebraic = session_.style.shortAlgebraic;
+    showLegalMoves();
+    redraw();
+}
+
+void TChess::Win95ordering1Click() {
+    session_.settings.win95Ordering = !session_.settings.win95Ordering;
+    refillMoveListBox();
+}
+
+void TChess::MovesOnly1Click() {
+    session_.settings.existingMovesOnly = !session_.settings.existingMovesOnly;
+    refillMoveListBox();
+}
+
+void TChess::InternationalaswellClick() {
+    session_.style.international = !session_.style.international;
+    // The switch travels with the game file.
+    session_.tree.modified = true;
+    redraw();
+}
+
 void TChess::CommentMemoChange() {
     if (fillingComment_) return;
     runGuarded(ui_, [&] {
         GameNode* node = session_.tree.currentNode;
         if (!node) return;
-        std::string text = fromQString(CommentMemo->toPlainText());
-        for (char& c : text)
-            if (c == '\r' || c == '\n' || c == '\f') c = ' ';
+        std::string text = blankControlCharacters(fromQString(CommentMemo->toPlainText()));
         if (text.size() > kMaxCommentText) {
             text.resize(kMaxCommentText);
             // The box holds no more than the node can store.
@@ -162,6 +189,9 @@ void TChess::CommentMemoChange() {
             CommentMemo->moveCursor(QTextCursor::End);
             fillingComment_ = false;
         }
+        // Whatever changed the text (a key, a paste, a cut with the mouse), the game now
+        // differs from its file.
+        if (node->comment != text) session_.tree.modified = true;
         node->comment = text;
     });
 }
@@ -169,16 +199,48 @@ void TChess::CommentMemoChange() {
 void TChess::CommentMemoKeyPress(QKeyEvent* event) {
     if (event->text().isEmpty()) return;
     const GameNode* node = session_.tree.currentNode;
-    if (node && node->comment.size() >= kMaxCommentText)
+    const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (node && node->comment.size() >= kMaxCommentText && !erases)
         ui_.beep(BeepKind::Default);
     else
         session_.tree.modified = true;
 }
 
+void TChess::FormMouseDown(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return; // the right-mouse menu, by eventFilter
+    // A press beside the board gives the whole list back after a press on a piece.
+    if (session_.tree.gameOpen) runCommand([&] { showLegalMoves(); });
+}
+
+void TChess::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton)
+        RightMousePopup(this, event->position().toPoint());
+    else
+        FormMouseDown(event);
+}
+
+void TChess::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        showHelp(1);
+        return;
+    }
+    if (!FormKeyDown(event)) QMainWindow::keyPressEvent(event);
+}
+
 bool TChess::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (FormKeyDown(key)) return true;
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            // F1 on an open menu asks for the topic of the item under the cursor.
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                helpForWidget(menu->activeAction() ? static_cast<QObject*>(menu->activeAction())
+                                                   : menu);
+            else
+                helpForWidget(watched);
+            return true;
+        }
+        if (qobject_cast<QMenu*>(watched)) return false;
+        if (FormKeyDown(key, watched == CommentMemo)) return true;
         if (watched == CommentMemo) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;
             if (key->key() == Qt::Key_Escape) {
@@ -189,9 +251,32 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress && watched == ValidBox->viewport()) {
-        ValidBoxMouseDown(static_cast<QMouseEvent*>(event));
-        return true;
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (watched == ValidBox->viewport()) {
+            if (mouse->button() == Qt::RightButton)
+                RightMousePopup(ValidBox, mouse->position().toPoint());
+            else
+                ValidBoxMouseDown(mouse);
+            return true;
+        }
+        if (widget && mouse->button() == Qt::RightButton &&
+            (watched == client_ || qobject_cast<QLabel*>(watched) || watched == ToolBar ||
+             watched == LastFewBox || watched == LastFew->viewport())) {
+            RightMousePopup(widget, mouse->position().toPoint());
+            return true;
+        }
+        if (watched == client_) {
+            FormMouseDown(mouse);
+            return true;
+        }
+        if (std::find(fileLabels_.begin(), fileLabels_.end(), watched) != fileLabels_.end() ||
+            std::find(rankLabels_.begin(), rankLabels_.end(), watched) != rankLabels_.end()) {
+            // laClick: a click on a coordinate gives the whole list back.
+            if (session_.tree.gameOpen) runCommand([&] { showLegalMoves(); });
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

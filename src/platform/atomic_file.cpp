@@ -21,59 +21,135 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Only a plain file is replaced: a directory, a device or a pipe in its place is refused, as is a
-// file this process may not write, since the rename would replace it all the same, and a name
-// that cannot be looked at (a symbolic link pointing at itself).
-bool mayReplace(const fs::path& target) {
+enum class WriteResult { Written, NotCreated, NotWritten };
+
+// Creates the file (only when it does not exist yet, if exclusive; else truncating it), writes
+// the bytes, syncs them to the disk and closes it. A file that was created but not written whole
+// is removed again.
+#if ZRK_POSIX_FILES
+WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, bool exclusive,
+                            bool sync = true) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return WriteResult::NotCreated;
+    const char* next = bytes.data();
+    size_t left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, next, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        next += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ok && (!sync || ::fsync(fd) == 0);
+    // A failed close may mean the bytes never reached the disk.
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(path.c_str());
+    return ok ? WriteResult::Written : WriteResult::NotWritten;
+}
+
+// After a file took its name, the directory entry is synced too. Some file systems cannot sync
+// a directory; the file is in place either way, so a failure here changes nothing.
+void syncDirectoryOf(const std::string& path) {
+    const fs::path directory = fs::path(path).parent_path();
+    const int fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#else
+// Without the POSIX calls the bytes are flushed to the system, which writes them when it will.
+WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, bool exclusive,
+                            bool = true) {
+    std::FILE* file = std::fopen(path.c_str(), exclusive ? "wbx" : "wb");
+    if (!file) return WriteResult::NotCreated;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) std::remove(path.c_str());
+    return ok ? WriteResult::Written : WriteResult::NotWritten;
+}
+
+void syncDirectoryOf(const std::string&) {}
+#endif
+
+enum class Target { Missing, Replaceable, Refused };
+
+// Only a plain file this process may write is replaced; see PendingFile.
+Target targetOf(const fs::path& target) {
     std::error_code ec;
     const fs::file_status status = fs::status(target, ec);
-    if (status.type() == fs::file_type::not_found) return true;
-    if (ec) return false;
-    if (!fs::is_regular_file(status)) return false;
+    if (status.type() == fs::file_type::not_found) return Target::Missing;
+    if (ec || !fs::is_regular_file(status)) return Target::Refused;
 #if ZRK_POSIX_FILES
-    return ::access(target.c_str(), W_OK) == 0;
+    return ::access(target.c_str(), W_OK) == 0 ? Target::Replaceable : Target::Refused;
 #else
-    return (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+    return (status.permissions() & fs::perms::owner_write) != fs::perms::none
+               ? Target::Replaceable
+               : Target::Refused;
 #endif
+}
+
+std::string temporaryName(const std::string& path) {
+    static std::atomic<unsigned> serial{0};
+    const fs::path target(path);
+    return (target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(serial++)))
+        .string();
 }
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    static std::atomic<unsigned> serial{0};
-    const fs::path target(path);
-    if (!mayReplace(target)) {
-        error = "Cannot write file " + path;
-        return false;
+PendingFile::PendingFile(const std::string& path, std::string_view bytes, bool syncLater)
+    : path_(path), temporary_(temporaryName(path)) {
+    const Target target = targetOf(path);
+    if (target == Target::Refused) {
+        error_ = "Cannot write file " + path_;
+        return;
     }
-    const fs::path temporary =
-        target.parent_path() /
-        (target.filename().string() + ".tmp" + std::to_string(serial++));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "Cannot create file " + temporary.string();
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            error = "Cannot write file " + path;
-            return false;
-        }
+    deferred_ = syncLater && target == Target::Missing;
+    switch (writeSyncedFile(temporary_, bytes, false, !deferred_)) {
+    case WriteResult::Written:
+        written_ = true;
+        break;
+    case WriteResult::NotCreated:
+        error_ = "Cannot create file " + temporary_;
+        break;
+    case WriteResult::NotWritten:
+        error_ = "Cannot write file " + path_;
+        break;
     }
+}
+
+PendingFile::~PendingFile() {
+    if (!written_ || committed_) return;
+    std::error_code ignored;
+    fs::remove(temporary_, ignored);
+}
+
+bool PendingFile::commit() {
+    if (!written_ || committed_) return committed_;
     std::error_code ec;
-    fs::rename(temporary, target, ec);
+    fs::rename(temporary_, path_, ec);
     if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        error = "Cannot replace file " + path + ": " + ec.message();
+        error_ = "Cannot replace file " + path_ + ": " + ec.message();
         return false;
     }
+    committed_ = true;
+    if (!deferred_) syncDirectoryOf(path_);
     return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                         bool syncLater) {
+    PendingFile pending(path, bytes, syncLater);
+    if (pending.written() && pending.commit()) return true;
+    error = pending.error();
+    return false;
 }
 
 bool isReadableKind(const std::string& path) {
@@ -93,6 +169,22 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
         return false; // a read error in the middle of the file
     }
     return !in.bad();
+}
+
+void syncFileSystemOf(const std::string& path) {
+#if ZRK_POSIX_FILES
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+#ifdef __linux__
+    ::syncfs(fd);
+#else
+    ::fsync(fd);
+    ::sync();
+#endif
+    ::close(fd);
+#else
+    (void)path;
+#endif
 }
 
 } // namespace zrk

@@ -23,10 +23,9 @@ std::string extensionOf(const std::string& path) {
     return path.substr(dot);
 }
 
-// A decimal number written as text, plus one, without leading zeros.
+// A decimal number written as text, plus one, in as many digits as it had: leading zeros stay
+// while the number fits (0009 gives 0010), and a digit is added only when it does not (99, 100).
 std::string incremented(std::string digits) {
-    const size_t firstNonZero = digits.find_first_not_of('0');
-    digits = firstNonZero == std::string::npos ? "0" : digits.substr(firstNonZero);
     for (size_t i = digits.size(); i-- > 0;) {
         if (digits[i] != '9') {
             ++digits[i];
@@ -47,6 +46,19 @@ std::optional<std::string> nextNumberName(const std::string& path) {
     return path.substr(0, start) + incremented(path.substr(start, end - start)) + path.substr(end);
 }
 
+CommandLineGame commandLineGame(const std::string& argument, const std::string& startDir) {
+    CommandLineGame game;
+    if (std::filesystem::path(argument).is_absolute() || startDir.empty()) {
+        game.path = argument;
+    } else {
+        game.path = startDir;
+        if (game.path.find_last_of("/\\") != game.path.size() - 1) game.path += kPathSeparator;
+        game.path += argument;
+    }
+    game.lastGamesDir = game.path.substr(0, afterLastSeparator(game.path));
+    return game;
+}
+
 FileCommands::FileCommands(Session& session, FileDialog& dialogs, const Clock& clock)
     : session_(session), dialogs_(dialogs), clock_(clock) {
     session_.saveCurrent = [this] { return saveCurrent(); };
@@ -57,23 +69,14 @@ FileCommands::~FileCommands() {
 }
 
 bool FileCommands::restore() {
+    // The game now comes from a file, whatever it was before.
+    imported_ = false;
+    nameProposed_ = false;
     return restoreGame(session_, true);
 }
 
-void FileCommands::newGame() {
-    offerSave();
-    GameTree& tree = session_.tree;
-    tree.setUpStart = false;
-    imported = false;
-    if (session_.display) session_.display->enableGameControls();
-    session_.newStartNode(true);
-    tree.gameOpen = true;
-
-    tree.fileName.clear();
-    tree.shortFormsValid = true;
-    refreshCaption(session_);
-    session_.orientation = ViewOrientation::White;
-    GameHeader& h = session_.header;
+GameHeader FileCommands::newGameHeader() const {
+    GameHeader h = session_.header;
     if (!offerReversal) {
         h.white.clear();
         h.black.clear();
@@ -87,18 +90,38 @@ void FileCommands::newGame() {
     h.result = GameResult::Unknown;
     h.startDate = shortDateText(clock_.today());
     h.excludedFromLibrary = true;
+    return h;
+}
+
+bool FileCommands::newGame() {
+    if (!offerSave()) return false;
+    GameTree& tree = session_.tree;
+    tree.setUpStart = false;
+    imported_ = false;
+    nameProposed_ = false;
+    if (session_.display) session_.display->enableGameControls();
+    session_.startNewTree(true);
+    tree.gameOpen = true;
+
+    tree.fileName.clear();
+    tree.shortFormsValid = true;
+    refreshCaption(session_);
+    session_.orientation = ViewOrientation::White;
+    session_.header = newGameHeader();
 
     if (showGameDetails) showGameDetails();
     if (session_.display) session_.display->redisplayAll();
+    return true;
 }
 
 bool FileCommands::openNamed(const std::string& path) {
+    if (!offerSave()) return false;
     session_.tree.fileName = path;
     return restore();
 }
 
 bool FileCommands::openWithDialog() {
-    offerSave();
+    if (!offerSave()) return false;
     const std::optional<std::string> chosen =
         dialogs_.openFile({"Source of game", kOpenFilter, session_.settings.lastGamesDir, "zrk"});
     if (!chosen) return false;
@@ -109,7 +132,7 @@ bool FileCommands::openWithDialog() {
 }
 
 bool FileCommands::openLatestReversed() {
-    offerSave();
+    if (!offerSave()) return false;
     session_.tree.fileName = session_.settings.recentPath(1);
     const bool loaded = restore();
     session_.orientation = swapped(session_.orientation);
@@ -118,7 +141,7 @@ bool FileCommands::openLatestReversed() {
 }
 
 bool FileCommands::openNextNumber() {
-    offerSave();
+    if (!offerSave()) return false;
     const std::optional<std::string> next = nextNumberName(session_.tree.fileName);
     if (!next) {
         session_.ui.message("Can't find digits in current filename");
@@ -130,7 +153,19 @@ bool FileCommands::openNextNumber() {
 
 bool FileCommands::saveCurrent() {
     if (session_.tree.fileName.empty()) return saveAs();
-    const SaveOutcome outcome = saveGame(session_, session_.tree.fileName);
+    std::error_code error;
+    if (nameProposed_ &&
+        std::filesystem::exists(saveTarget(session_, session_.tree.fileName), error)) {
+        // A name made from a game's tags may well be taken already (two games of one match).
+        switch (session_.ui.question(session_.tree.fileName + " already exists - Replace it?",
+                                     Buttons::YesNoCancel, QuestionKind::Warning)) {
+        case Answer::Yes: break;
+        case Answer::No: return saveAs();
+        default: return false;
+        }
+    }
+    const SaveOutcome outcome = saveGame(session_, session_.tree.fileName, imported_);
+    if (outcome == SaveOutcome::Saved) nameProposed_ = false;
     // A backup save may have changed the name (a game opened from its .bak file).
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
@@ -159,7 +194,8 @@ bool FileCommands::saveAs() {
         }
     }
     session_.tree.fileName = name;
-    const SaveOutcome outcome = saveGame(session_, name);
+    nameProposed_ = false;
+    const SaveOutcome outcome = saveGame(session_, name, imported_);
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
     return outcome == SaveOutcome::Saved;

@@ -27,21 +27,35 @@ public:
     std::function<void()> forgetSelectedSquare;
     // The Game details dialog keeps the players and the event for a return game.
     bool offerReversal = false;
-    // The game came from the clipboard import; a new game clears it.
-    bool imported = false;
+    // The game came from the clipboard import (the import command sets it): its saves get no
+    // recent-file entry. A new game and an open that goes ahead clear it.
+    void setImported(bool on) { imported_ = on; }
+    bool imported() const { return imported_; }
+    // The file name was made up by the program (from a PGN game's tags), not chosen by the
+    // user: a save under it asks before it replaces a file of that name. Choosing a name, saving
+    // and opening clear it.
+    void setNameProposed(bool on) { nameProposed_ = on; }
+    bool nameProposed() const { return nameProposed_; }
+    // The header as a new game starts it: the players, event and dates kept only when a return
+    // game is on offer, today's start date, no result, out of the library.
+    GameHeader newGameHeader() const;
 
-    // Asks "Game in progress - Save current game?" when the game is modified.
-    void offerSave() { session_.offerSave(); }
+    // Asks "Game in progress - Save current game?" when the game is modified. Every command that
+    // would discard the game asks here, once, before it touches the file name or the header, and
+    // goes ahead only when this returns true (nothing to save, No, or saved).
+    bool offerSave() { return session_.offerSave(); }
 
-    void newGame();
-    // fileName := path, then the file is read with progress shown. Returns true when it loaded.
+    // Returns false, changing nothing, when unsaved work could not be saved.
+    bool newGame();
+    // The open commands return true when the file loaded, and false, without touching the game,
+    // when unsaved work could not be saved.
+    // fileName := path, then the file is read with progress shown (recent files, command line).
     bool openNamed(const std::string& path);
-    // Returns true when a file was chosen and loaded.
     bool openWithDialog();
     // Opens recent-file entry 1 and shows the board from the other side.
     bool openLatestReversed();
     // Opens the file whose number (the first run of digits after the last path separator) is
-    // one more: GAME09.ZRK becomes GAME10.ZRK. "Can't find digits in current filename" otherwise.
+    // one more (nextNumberName). "Can't find digits in current filename" otherwise.
     bool openNextNumber();
     // Saves under fileName, or through saveAs when the game has none. True when saved.
     bool saveCurrent();
@@ -54,13 +68,26 @@ public:
 
 private:
     bool restore();
+    bool imported_ = false;
+    bool nameProposed_ = false;
     Session& session_;
     FileDialog& dialogs_;
     const Clock& clock_;
 };
 
 // The file name after the number in it is raised by one, or nothing when no digit follows the
-// last path separator.
+// last path separator. The run of digits keeps its width, so the files a multiple import writes
+// follow one another (0009.ZRK, 0010.ZRK), and grows only when it must: GAME09.ZRK becomes
+// GAME10.ZRK, G1-7.ZRK G2-7.ZRK, 99.ZRK 100.ZRK.
 std::optional<std::string> nextNumberName(const std::string& path);
+
+// The game named on the command line: its path, made absolute against the start directory when
+// it is relative and otherwise used exactly as given (letter case included), and the Open
+// dialog's directory, the path up to and including its last separator.
+struct CommandLineGame {
+    std::string path;
+    std::string lastGamesDir;
+};
+CommandLineGame commandLineGame(const std::string& argument, const std::string& startDir);
 
 } // namespace zrk

@@ -448,7 +448,8 @@ void checkMoves(GameNode* start, const Position& startPosition) {
 }
 
 // Files written before the short forms were stored: derive every short form from its position,
-// parents first, and save the game at once in the current layout.
+// parents first, and save the game at once in the current layout (unless saveConvertedGames is
+// off).
 void convertOldFormat(Session& session, bool interactive) {
     GameTree& tree = session.tree;
     if (interactive) session.ui.progressBegin("Pre 1.3 format change", 100);
@@ -482,6 +483,7 @@ void convertOldFormat(Session& session, bool interactive) {
         previous = node;
     });
     tree.shortFormsValid = true;
+    if (!session.saveConvertedGames) return;
     if (session.saveCurrent)
         session.saveCurrent();
     else
@@ -507,7 +509,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     tree.whiteStarts = options.whiteStarts;
     tree.startEnPassantFile = 0;
     tree.shortFormsValid = false;
-    session.newStartNode(false);
+    session.startNewTree(false);
     tree.startNode->startFlags = options.setUp ? options.startFlags : 0;
     session.style.international = false;
     session.header.excludedFromLibrary = false;
@@ -751,29 +753,51 @@ std::string gameFileText(Session& session) {
     return text;
 }
 
-SaveOutcome saveGame(Session& session, const std::string& path) {
-    GameTree& tree = session.tree;
-    const bool backups = session.settings.makeBakBackups;
+std::string saveTarget(const Session& session, const std::string& path) {
     // A name that already ends in zrk, in any letter case, is kept as it is.
     std::string extension = path.substr(withExtension(path, "").size());
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string target = backups && extension != ".zrk" ? withExtension(path, ".zrk") : path;
+    return session.settings.makeBakBackups && extension != ".zrk" ? withExtension(path, ".zrk")
+                                                                   : path;
+}
+
+SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame) {
+    GameTree& tree = session.tree;
+    const bool backups = session.settings.makeBakBackups;
+    const std::string target = saveTarget(session, path);
     const std::string text = gameFileText(session);
     std::string error;
+    // "Cannot create" is an error at the start of writing, which the caller reports; any later
+    // one is reported here.
+    auto failed = [&](const std::string& reason) {
+        if (reason.rfind("Cannot create", 0) == 0) return SaveOutcome::NotCreated;
+        session.ui.message("Cannot open " + target);
+        return SaveOutcome::NotWritten;
+    };
 
-    // The backup is a copy of the previous file, made before anything is replaced; the previous
-    // file itself is only ever replaced whole.
     const bool previousExists = backups && fileExists(path);
     const std::string backup = backups ? withExtension(path, ".bak") : std::string();
     if (backups && previousExists && path != backup) {
-        std::string previous;
+        // The new text is written out and synced first, so a full disk is found before the
+        // older backup is replaced; then the previous file is copied to the backup, and only
+        // then does the new file take its name. A failure at any step leaves the file and the
+        // backup as they were.
+        PendingFile next(target, text);
+        if (!next.written()) return failed(next.error());
+        std::string previous, olderBackup;
+        const bool hadBackup = fileExists(backup) && readWholeFile(backup, olderBackup);
         if (!readWholeFile(path, previous) || !writeFileAtomically(backup, previous, error))
             return SaveOutcome::NotCreated;
-    }
-    if (!writeFileAtomically(target, text, error)) {
-        if (error.rfind("Cannot create", 0) == 0) return SaveOutcome::NotCreated;
-        session.ui.message("Cannot open " + target);
-        return SaveOutcome::NotWritten;
+        if (!next.commit()) {
+            std::string ignored;
+            if (hadBackup)
+                writeFileAtomically(backup, olderBackup, ignored);
+            else
+                removeFile(backup);
+            return failed(next.error());
+        }
+    } else if (!writeFileAtomically(target, text, error, session.deferSync)) {
+        return failed(error);
     }
     if (backups) {
         // The previous file has moved to the backup: a file saved under another extension is gone,
@@ -783,7 +807,7 @@ SaveOutcome saveGame(Session& session, const std::string& path) {
     }
     tree.fileName = target;
     tree.modified = false;
-    updateRecentFiles(session.settings, tree.fileName, tree.quietMode);
+    updateRecentFiles(session.settings, tree.fileName, tree.quietMode, importedGame);
     return SaveOutcome::Saved;
 }
 
@@ -820,7 +844,7 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
             start->parent = start->firstChild = start->nextSibling = nullptr;
             tree.setUpStart = false;
             tree.shortFormsValid = true;
-            session.newStartNode(false);
+            session.startNewTree(false);
         }
     }
     tree.modified = false;

@@ -27,8 +27,12 @@ enum class SaveOutcome {
 // Writes the game to the file, keeping the previous content as the .bak file when makeBakBackups
 // is set, and makes it the game's fileName. Every file is replaced whole or not at all, so a
 // failed save leaves the previous file (and its backup) as they were; fileName and modified then
-// stay unchanged.
-SaveOutcome saveGame(Session& session, const std::string& path);
+// stay unchanged. A saved file becomes recent-file entry 1 unless quietMode is set or the game
+// came from the clipboard import (importedGame).
+SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame = false);
+// The file saveGame writes for a path: with backups on, a name whose extension is not zrk gets
+// that extension.
+std::string saveTarget(const Session& session, const std::string& path);
 
 // Reads the file named by fileName into the tree and the header. Every move is replayed against
 // the legal moves of its position, so a damaged file is refused here rather than failing later.

@@ -176,13 +176,14 @@ std::string Session::shortFormOf(std::string_view longText) const {
     throw FatalError("No short form of " + std::string(longText));
 }
 
-void Session::offerSave() {
-    if (!tree.modified) return;
+bool Session::offerSave() {
+    if (!tree.modified) return true;
     if (ui.question("Game in progress - Save current game?", Buttons::YesNo) == Answer::Yes) {
         if (saveCurrent) saveCurrent();
     } else {
         tree.modified = false;
     }
+    return !tree.modified;
 }
 
 void Session::redraw() {
@@ -191,6 +192,10 @@ void Session::redraw() {
 
 void Session::newStartNode(bool fullRedisplay) {
     if (!tree.quietMode) offerSave();
+    startNewTree(fullRedisplay);
+}
+
+void Session::startNewTree(bool fullRedisplay) {
     const std::uint8_t flags = tree.setUpStart && tree.startNode ? tree.startNode->startFlags : 0;
     tree.freeTree();
     GameNode* start = tree.allocateNode();
@@ -385,11 +390,13 @@ void Session::gameToVariation() {
 }
 
 bool Session::deleteVariation(std::string_view listLine) {
-    std::string line(listLine);
+    // The line as the list box shows it becomes English: the long line itself, or a lookup
+    // pattern whose matching entry's short line is the form stored in the node.
+    const std::string pattern = listTextToPattern(listLine, 2, style);
+    std::string line = pattern;
     if (style.shortAlgebraic) {
-        // The line is a lookup pattern: the matching entry's short line is the stored form.
         for (size_t i = 0; i < legalMoves.size() && i < shortMoves.size(); ++i)
-            if (matchesPattern(line, legalMoves[i])) {
+            if (matchesPattern(pattern, legalMoves[i])) {
                 line = shortMoves[i];
                 break;
             }

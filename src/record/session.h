@@ -69,6 +69,10 @@ public:
     // cost of an import.
     bool deferListTexts = false;
 
+    // Set by a batch that writes many new game files: each new file is written without its own
+    // sync, and the batch syncs the file system once at its end (syncFileSystemOf).
+    bool deferSync = false;
+
     GameTree tree;
     GameHeader header;
     NotationStyle style;
@@ -83,6 +87,10 @@ public:
     // Saves the game under its name or asks for one; the file commands provide it. It returns
     // false when nothing was saved.
     std::function<bool()> saveCurrent;
+    // The reader saves a game it converted from the layout without short forms at once. A batch
+    // command that must write only the files it is asked to write clears this: the game is then
+    // converted in memory alone.
+    bool saveConvertedGames = true;
 
     // --- the rules on the session's position ---
 
@@ -118,9 +126,12 @@ public:
 
     // --- the tree ---
 
-    // Starts a new tree: asks about unsaved work unless quietMode, frees the old tree, makes the
-    // start node current and shows White at the bottom.
+    // Starts a new tree: asks about unsaved work unless quietMode, then startNewTree.
     void newStartNode(bool fullRedisplay);
+    // Frees the old tree, makes a fresh start node current and shows White at the bottom, without
+    // asking: for callers that have dealt with unsaved work already, such as the game file reader,
+    // which must never save the old moves once the new file's name and header are in.
+    void startNewTree(bool fullRedisplay);
     // Adds a validated move below the current node, plays it and makes it current. Returns null,
     // and changes nothing, when the game already holds the most ids a file can store.
     GameNode* addChild(std::string_view longText);
@@ -136,8 +147,9 @@ public:
     void playGameLine();
     void markGameToHere();
     void gameToVariation();
-    // Removes the child of the current node named by a legal-move list line, with its subtree;
-    // asks first when more than one move would go. Returns true when something was removed.
+    // Removes the child of the current node named by a legal-move list line as the list box shows
+    // it (mark, blank, the move short or long in the current language), with its subtree; asks
+    // first when more than one move would go. Returns true when something was removed.
     bool deleteVariation(std::string_view listLine);
     // Goes to the node with this id; "Not found" when there is none.
     bool findById(NodeId id);
@@ -150,9 +162,10 @@ public:
     // king on its home square) and clears shortListBuilt. Returns the number left.
     int narrowToSquare(int file, int rank);
 
-    // Asks "Game in progress - Save current game?" when the game is modified.
-    void offerSave();
-
+    // Asks "Game in progress - Save current game?" when the game is modified: Yes saves through
+    // saveCurrent, No drops the changes. Returns whether the caller may go ahead, that is
+    // whether the game is no longer modified; false when a Yes's save was cancelled or failed.
+    bool offerSave();
 
 private:
     PositionOutcome announce(int moveCount);

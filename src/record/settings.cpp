@@ -12,6 +12,7 @@ namespace zrk {
 namespace {
 
 constexpr const char* kSettingsFileName = "ZAVERORU.INI";
+constexpr size_t kMaxSettingsText = 255;
 
 std::string settingsPath(const std::string& directory) {
     if (directory.empty()) return kSettingsFileName;
@@ -105,7 +106,7 @@ void applySettingsText(Settings& s, std::string_view text) {
     if (has('I')) {
         const std::string_view* directory = nextLine();
         if (!directory) return;
-        s.lastGamesDir = std::string(directory->substr(0, 255));
+        s.lastGamesDir = std::string(directory->substr(0, kMaxSettingsText));
     }
     const std::string_view* visibility = nextLine();
     if (!visibility) return;
@@ -113,7 +114,8 @@ void applySettingsText(Settings& s, std::string_view text) {
         s.recentFiles[k].shown = k < visibility->size() && (*visibility)[k] == 'T';
     for (RecentFile& entry : s.recentFiles) {
         const std::string_view* caption = nextLine();
-        entry.caption = caption ? std::string(*caption) : std::string();
+        // A caption is a menu text of at most 255 characters, as the directory is.
+        entry.caption = caption ? std::string(caption->substr(0, kMaxSettingsText)) : std::string();
     }
 }
 

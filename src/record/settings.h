@@ -59,7 +59,9 @@ void updateRecentFiles(Settings& settings, const std::string& path, bool quietMo
 std::string settingsFileText(const Settings& settings);
 
 // Applies a settings file's text to the settings, line by line; what the text lacks keeps its
-// value, except that missing caption lines give empty captions.
+// value, except that missing caption lines give empty captions. Any bytes are taken: the
+// directory and the captions are cut to 255 characters, and nothing in the text can make the
+// reading fail.
 void applySettingsText(Settings& settings, std::string_view text);
 
 // Reads ZAVERORU.INI of the directory into the settings. A missing or unreadable file is no error:

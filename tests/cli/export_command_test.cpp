@@ -122,5 +122,39 @@ TEST_F(ExportCommandTest, RefusesBadArguments) {
     }
 }
 
+// A game file in the layout without short forms is converted in memory for the verb that reads
+// it; the file itself keeps its bytes and nothing is written beside it.
+TEST(ReadingVerbs, LeaveAnOldLayoutFileAsItIs) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zrk_old_cli_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "OLD.zrk").string();
+    // Fields joined by the field separator, ending in CR LF.
+    auto line = [](std::initializer_list<const char*> fields) {
+        std::string text;
+        for (const char* f : fields) text += (text.empty() ? "" : "\x1C") + std::string(f);
+        return text + "\r\n";
+    };
+    const std::string old = line({"Smith", "Jones", "", "", "", "", "", "Uw"}) + "3 W\r\n" +
+                            line({"3", "2", "0", "3", "T", "", "", "", " e7-e5"}) +
+                            line({"2", "1", "3", "2", "T", "", "", "", " e2-e4"}) +
+                            line({"1", "0", "2", "0", "T", "", "", "", "Start node"});
+    std::string error, bytes;
+    ASSERT_TRUE(writeFileAtomically(path, old, error)) << error;
+
+    const CliRun exported = run({"export", path, "--layout", "newlines"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "\tSmith - Jones\r\n1.\te4\te5\r\n");
+    const CliRun fen = run({"fen", path});
+    EXPECT_EQ(fen.status, 0) << fen.err;
+    EXPECT_EQ(fen.out, "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2\n");
+
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    EXPECT_EQ(bytes, old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace zrk::cli

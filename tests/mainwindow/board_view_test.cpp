@@ -30,6 +30,12 @@ TEST(BoardView, MousePositionsAndSquaresAreInverse) {
     EXPECT_EQ(squareName(squareAt(4 * 48 + 3, 6 * 48 + 40, true)), "e2");
     EXPECT_FALSE(squareAt(384, 10, true).onBoard());
     EXPECT_FALSE(squareAt(10, 400, false).onBoard());
+    // A release just left of or above the board is off it, in both views, not on the edge file.
+    for (const bool bottomWhite : {true, false})
+        for (const int outside : {-1, -47}) {
+            EXPECT_FALSE(squareAt(outside, 100, bottomWhite).onBoard()) << outside;
+            EXPECT_FALSE(squareAt(100, outside, bottomWhite).onBoard()) << outside;
+        }
 }
 
 TEST(BoardView, WhiteAtBottomDrawsTheInitialPosition) {

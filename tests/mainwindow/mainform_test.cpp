@@ -56,7 +56,7 @@ private slots:
         ui = new FakeUi;
         window = new zrk::TChess(*ui);
         QVERIFY(window->startedWell());
-        window->newGame();
+        window->New1Click();
         window->show();
     }
     void cleanup() {

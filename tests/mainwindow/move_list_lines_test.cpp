@@ -94,6 +94,22 @@ TEST_F(MoveListFixture, EveryLineFindsItsEntry) {
     }
 }
 
+// The "_" mark lives in the shown lines only: the lists the program plays from keep code 160,
+// so a new move picked from a Win 95 list becomes a new node and never reaches findChild.
+TEST_F(MoveListFixture, Win95MarkStaysInTheShownLines) {
+    const LegalMoveList before = session.legalMoves;
+    const MoveListView view = moveListView(session, {true, false}, "");
+    ASSERT_EQ(view.lines.front(), "_  a3");
+    EXPECT_EQ(session.legalMoves, before);
+    for (const std::string& entry : session.legalMoves) EXPECT_EQ(entry[0], kHardSpace);
+    const std::string entry = entryForListLine(session, view.lines.front());
+    EXPECT_EQ(entry, kNew + "  a2-a3");
+    const GameNode* node = session.playEntry(entry);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->longMove, " a2-a3");
+    EXPECT_EQ(session.tree.startNode->firstChild, node);
+}
+
 TEST_F(MoveListFixture, ALineOfNoEntryIsAnInternalError) {
     session.style.shortAlgebraic = false;
     try {

@@ -2,11 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/file_size_limit.h"
+
+// Every fsync of this test program is noted under the path its file had at that moment, so a
+// file synced under its temporary name was synced before its rename. The call then goes on to
+// the system's fsync.
+namespace {
+std::vector<std::string> syncedPaths;
+}
+
+extern "C" int fsync(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target);
+    if (n > 0) syncedPaths.emplace_back(target, static_cast<size_t>(n));
+    using Fsync = int (*)(int);
+    static const auto systemFsync = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    return systemFsync(fd);
+}
 
 namespace zrk {
 namespace {
@@ -47,7 +68,7 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
-// A new file is written in place; when the disk refuses part of it, no piece of it stays behind.
+// A new file is whole or absent: when the disk refuses part of it, no piece of it stays behind.
 TEST(AtomicFile, NewFileIsWholeOrAbsent) {
     TempDir dir;
     const std::string file = (dir.path / "0001.ZRK").string();
@@ -65,6 +86,41 @@ TEST(AtomicFile, NewFileIsWholeOrAbsent) {
     EXPECT_EQ(error, "Cannot write file " + second);
     EXPECT_FALSE(fs::exists(second));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// A save survives a power cut: the bytes are synced before the file takes its name, and the
+// directory after, so the new name itself is on the disk.
+TEST(AtomicFile, SyncsTheFileBeforeItsRenameAndTheDirectoryAfter) {
+    TempDir dir;
+    const std::string directory = fs::canonical(dir.path).string();
+    const std::string file = directory + "/game.zrk";
+    std::string error;
+
+    syncedPaths.clear();
+    // A new file, written under its temporary name like a replacement, so that a write cut
+    // short leaves nothing under the real one.
+    ASSERT_TRUE(writeFileAtomically(file, "first\r\n", error)) << error;
+    ASSERT_EQ(syncedPaths.size(), 2u);
+    EXPECT_EQ(syncedPaths[0].rfind(file + ".tmp", 0), 0u) << syncedPaths[0];
+    EXPECT_EQ(syncedPaths[1], directory);
+
+    syncedPaths.clear();
+    ASSERT_TRUE(writeFileAtomically(file, "second\r\n", error)) << error; // a replacement
+    ASSERT_EQ(syncedPaths.size(), 2u);
+    EXPECT_EQ(syncedPaths[0].rfind(file + ".tmp", 0), 0u) << syncedPaths[0];
+    EXPECT_EQ(syncedPaths[1], directory);
+
+    // A batch of new files leaves their syncs to its end; a replacement is synced all the same.
+    syncedPaths.clear();
+    ASSERT_TRUE(writeFileAtomically(directory + "/0001.ZRK", "batch\r\n", error, true));
+    EXPECT_TRUE(syncedPaths.empty());
+    ASSERT_TRUE(writeFileAtomically(file, "third\r\n", error, true)) << error;
+    ASSERT_EQ(syncedPaths.size(), 2u);
+    EXPECT_EQ(syncedPaths[0].rfind(file + ".tmp", 0), 0u) << syncedPaths[0];
+    syncFileSystemOf(directory);
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(directory + "/0001.ZRK", bytes));
+    EXPECT_EQ(bytes, "batch\r\n");
 }
 
 } // namespace

@@ -9,6 +9,7 @@ namespace zrk {
 namespace {
 
 using testing::FakeFileDialog;
+using testing::FakeUi;
 using testing::GameFileFixture;
 using testing::twoMoveGame;
 
@@ -227,6 +228,43 @@ TEST_F(FileCommandsFixture, OpenNextNumber) {
     EXPECT_EQ(session.tree.fileName, path("GAME.zrk"));
 }
 
+// Shift+F2 walks the numbered files a multiple import writes: the digit run keeps its width
+// and grows only when the number needs another digit.
+TEST(NextNumberName, KeepsTheWidthOfTheDigitRun) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"0001.ZRK", "0002.ZRK"},     {"0009.ZRK", "0010.ZRK"},
+        {"0099.ZRK", "0100.ZRK"},     {"0999.ZRK", "1000.ZRK"},
+        {"9999.ZRK", "10000.ZRK"},    {"games/0041.ZRK", "games/0042.ZRK"},
+        {"GAME09.ZRK", "GAME10.ZRK"}, {"G1-7.ZRK", "G2-7.ZRK"},
+        {"9.ZRK", "10.ZRK"},          {"99.ZRK", "100.ZRK"},
+        {"G007.ZRK", "G008.ZRK"},     {"G00.ZRK", "G01.ZRK"},
+    };
+    for (const auto& [from, to] : rows)
+        EXPECT_EQ(nextNumberName(from), std::optional<std::string>(to)) << from;
+}
+
+// A game named on the command line: a relative path is taken from the start directory, letter
+// case and all, and its directory becomes the Open dialog's.
+TEST(CommandLineGame, RelativePathsStartInTheStartDirectory) {
+    struct Row {
+        const char* argument;
+        const char* startDir;
+        const char* path;
+        const char* directory;
+    } rows[] = {
+        {"Game1.zrk", "/home/ann/Chess", "/home/ann/Chess/Game1.zrk", "/home/ann/Chess/"},
+        {"corr/Smith.ZRK", "/home/ann/Chess/", "/home/ann/Chess/corr/Smith.ZRK",
+         "/home/ann/Chess/corr/"},
+        {"../Other/g.zrk", "/c", "/c/../Other/g.zrk", "/c/../Other/"},
+        {"/games/Jones.zrk", "/home/ann", "/games/Jones.zrk", "/games/"},
+    };
+    for (const Row& row : rows) {
+        const CommandLineGame game = commandLineGame(row.argument, row.startDir);
+        EXPECT_EQ(game.path, row.path) << row.argument;
+        EXPECT_EQ(game.lastGamesDir, row.directory) << row.argument;
+    }
+}
+
 TEST_F(FileCommandsFixture, OpenLatestReversesTheView) {
     write("g.zrk", twoMoveGame()); // White at the bottom
     updateRecentFiles(session.settings, path("g.zrk"), false);
@@ -243,6 +281,120 @@ TEST_F(FileCommandsFixture, QuickSave) {
     EXPECT_FALSE(exists("q.zrk"));
     EXPECT_TRUE(commands.quickSave(false));
     EXPECT_TRUE(exists("q.zrk"));
+}
+
+} // namespace
+} // namespace zrk
+
+namespace zrk {
+namespace {
+
+// Yes to "Save current game?" whose save is cancelled or fails: nothing is opened or started,
+// nothing is asked again, the file that was to be opened keeps its bytes and the game its moves.
+TEST_F(FileCommandsFixture, OpenAndNewWaitForTheSaveTheyOffered) {
+    struct World {
+        FakeUi ui;
+        Session session{ui};
+        FakeFileDialog dialogs;
+        FixedClock clock;
+        FileCommands commands{session, dialogs, clock};
+    };
+    using Run = bool (*)(World&, const std::string& target);
+    struct Row {
+        const char* name;
+        Run run;
+        bool needsName; // works from the current file name, so only a failing save applies
+    };
+    const Row rows[] = {
+        {"openWithDialog",
+         [](World& w, const std::string& target) {
+             w.dialogs.scriptOpen(target);
+             return w.commands.openWithDialog();
+         },
+         false},
+        {"openNamed",
+         [](World& w, const std::string& target) { return w.commands.openNamed(target); }, false},
+        {"openLatestReversed",
+         [](World& w, const std::string&) { return w.commands.openLatestReversed(); }, false},
+        {"openNextNumber", [](World& w, const std::string&) { return w.commands.openNextNumber(); },
+         true},
+        {"newGame", [](World& w, const std::string&) { return w.commands.newGame(); }, false},
+    };
+    std::filesystem::create_directories(dir / "GAME1.zrk"); // a name no save can write
+    const std::string target = path("GAME2.zrk");
+    for (const bool saveFails : {false, true}) {
+        for (const Row& row : rows) {
+            if (row.needsName && !saveFails) continue;
+            SCOPED_TRACE(std::string(row.name) + (saveFails ? ", save fails" : ", save cancelled"));
+            write("GAME2.zrk", twoMoveGame());
+            World w;
+            updateRecentFiles(w.session.settings, target, false);
+            w.session.header.white = "Unsaved";
+            testing::playLongMove(w.session, " d2-d4");
+            if (saveFails) w.session.tree.fileName = path("GAME1.zrk");
+            // Every Save As is cancelled; a second question would be answered Yes, which saved
+            // the old moves under the new header into the file being opened.
+            w.ui.script({Answer::Yes, Answer::Yes});
+            w.dialogs.scriptSave(std::nullopt);
+            w.dialogs.scriptSave(std::nullopt);
+            const std::string nameBefore = w.session.tree.fileName;
+
+            EXPECT_FALSE(row.run(w, target));
+            EXPECT_EQ(w.ui.questions(),
+                      std::vector<std::string>{"Game in progress - Save current game?"});
+            EXPECT_EQ(read("GAME2.zrk"), twoMoveGame());
+            EXPECT_TRUE(w.session.tree.modified);
+            EXPECT_EQ(w.session.tree.currentNode->longMove, " d2-d4");
+            EXPECT_EQ(w.session.header.white, "Unsaved");
+            EXPECT_EQ(w.session.tree.fileName, nameBefore);
+            for (const FakeFileDialog::Call& call : w.dialogs.calls) EXPECT_TRUE(call.save);
+        }
+    }
+}
+
+// offerSave says whether the caller may go ahead: the game is no longer modified.
+TEST_F(FileCommandsFixture, OfferSaveSaysWhetherToGoAhead) {
+    EXPECT_TRUE(commands.offerSave()); // nothing to save
+    EXPECT_TRUE(ui.questions().empty());
+    play(" e2-e4");
+    ui.script({Answer::No});
+    EXPECT_TRUE(commands.offerSave());
+    EXPECT_FALSE(session.tree.modified);
+    play(" e7-e5");
+    ui.script({Answer::Yes});
+    dialogs.scriptSave(path("saved.zrk"));
+    EXPECT_TRUE(commands.offerSave());
+    EXPECT_TRUE(exists("saved.zrk"));
+    play("Ng1-f3");
+    ui.script({Answer::Yes});
+    dialogs.scriptSave(std::nullopt);
+    session.tree.fileName.clear();
+    EXPECT_FALSE(commands.offerSave());
+    EXPECT_TRUE(session.tree.modified);
+}
+
+// A game imported from the clipboard is saved without a recent-file entry; once a new game is
+// started or a file opened, saves are listed again.
+TEST_F(FileCommandsFixture, ImportedGameGetsNoRecentFileEntry) {
+    const std::string before = session.settings.recentFiles[0].caption;
+    commands.setImported(true);
+    play(" e2-e4");
+    dialogs.scriptSave(path("imported.zrk"));
+    ASSERT_TRUE(commands.saveCurrent());
+    ASSERT_TRUE(commands.saveCurrent()); // under its name now
+    EXPECT_EQ(session.settings.recentFiles[0].caption, before);
+    EXPECT_FALSE(session.settings.recentFiles[0].shown);
+
+    ASSERT_TRUE(commands.openNamed(path("imported.zrk")));
+    EXPECT_FALSE(commands.imported());
+    EXPECT_EQ(session.settings.recentPath(1), path("imported.zrk"));
+
+    commands.setImported(true);
+    ASSERT_TRUE(commands.newGame());
+    EXPECT_FALSE(commands.imported());
+    dialogs.scriptSave(path("new.zrk"));
+    ASSERT_TRUE(commands.saveCurrent());
+    EXPECT_EQ(session.settings.recentPath(1), path("new.zrk"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fatal_error.h"
 #include "platform/file_size_limit.h"
 #include "record/game_file_fixture.h"
 
@@ -460,6 +461,77 @@ TEST_F(GameFileFixture, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(read("g.zrk"), before);
     EXPECT_TRUE(session.tree.modified);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// With backups on, a save the disk refuses leaves the file and its older backup as they were:
+// the new text is written out before the backup is touched.
+TEST_F(GameFileFixture, FailedSaveWithBackupsKeepsTheOlderBackup) {
+    session.settings.makeBakBackups = true;
+    play(" e2-e4");
+    ASSERT_EQ(saveGame(session, path("g.zrk")), SaveOutcome::Saved);
+    const std::string before = read("g.zrk");
+    write("g.bak", "the older backup");
+    const char* knights[] = {"Ng8-f6", "Ng1-f3", "Nf6-g8", "Nf3-g1"};
+    for (int i = 0; i < 20; ++i) {
+        play(knights[i % 4]);
+        session.tree.currentNode->comment = std::string(100, 'c');
+    }
+    ASSERT_LT(before.size(), 200u); // the previous file would still fit as a backup
+
+    const SaveOutcome outcome =
+        testing::withFileSizeLimit(200, [&] { return saveGame(session, path("g.zrk")); });
+
+    EXPECT_NE(outcome, SaveOutcome::Saved);
+    EXPECT_EQ(read("g.zrk"), before);
+    EXPECT_EQ(read("g.bak"), "the older backup");
+    EXPECT_TRUE(session.tree.modified);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+
+    // Once the disk takes it, the previous file becomes the backup.
+    ASSERT_EQ(saveGame(session, path("g.zrk")), SaveOutcome::Saved);
+    EXPECT_EQ(read("g.bak"), before);
+}
+
+// A game file named on the command line that cannot be read: the reader's message, an empty
+// board with the start position, no name, and never a fatal error.
+TEST_F(GameFileFixture, UnreadableFilesGiveTheReadersMessageAndAnEmptyBoard) {
+    std::string junk;
+    std::uint32_t state = 11;
+    for (int i = 0; i < 5000; ++i) {
+        state = state * 1103515245u + 12345u;
+        junk += static_cast<char>(state >> 24);
+    }
+    const std::string game = twoMoveGame();
+    std::filesystem::create_directories(dir / "folder.zrk");
+    const std::pair<const char*, std::string> rows[] = {
+        {"missing.zrk", ""}, // not written
+        {"folder.zrk", ""},  // a directory
+        {"junk.zrk", junk},
+        {"empty.zrk", "\r\n"},
+        {"nuls.zrk", std::string(300, '\0')},
+        {"truncated.zrk", game.substr(0, game.size() / 2)},
+        {"huge count.zrk", game.substr(0, game.find("\r\n") + 2) + "32767 LEW*\r\n"},
+        {"header only.zrk", game.substr(0, game.find("\r\n") + 2)},
+    };
+    for (const auto& [name, bytes] : rows) {
+        SCOPED_TRACE(name);
+        if (!bytes.empty()) write(name, bytes);
+        FakeUi fresh;
+        Session s{fresh};
+        s.tree.fileName = path(name);
+        bool loaded = true;
+        EXPECT_TRUE(runGuarded(fresh, [&] { loaded = restoreGame(s, true); }));
+        EXPECT_FALSE(loaded);
+        ASSERT_FALSE(fresh.messages().empty());
+        EXPECT_EQ(fresh.messages().back(), kCannotRestore);
+        EXPECT_TRUE(fresh.fatalErrors().empty());
+        EXPECT_EQ(s.tree.fileName, "");
+        EXPECT_EQ(s.tree.nodesInUse, 1);
+        EXPECT_EQ(s.tree.currentNode, s.tree.startNode);
+        EXPECT_TRUE(s.position.board == initialBoard());
+        EXPECT_EQ(s.position.plyCount, 0);
+        EXPECT_FALSE(s.tree.modified);
+    }
 }
 
 // Inputs the fuzzer found, kept so they stay fixed: each loads, and what it writes reads back and

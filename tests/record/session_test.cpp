@@ -110,18 +110,18 @@ TEST_F(SessionFixture, DeleteVariation) {
     // Ring: e4, Nf3, d4. A single leaf goes without a question.
     session.computeLegalMoves();
     NotationStyle& style = session.style;
-    EXPECT_TRUE(session.deleteVariation(listTextToPattern("? Nf3", 2, style)));
+    EXPECT_TRUE(session.deleteVariation("? Nf3"));
     EXPECT_TRUE(ui.questions().empty());
     EXPECT_EQ(start()->firstChild->nextSibling->longMove, " d2-d4");
 
     // Three moves ask first; Cancel keeps them.
     ui.script({Answer::Cancel, Answer::Ok});
     session.computeLegalMoves();
-    EXPECT_FALSE(session.deleteVariation(listTextToPattern("?  d4", 2, style)));
+    EXPECT_FALSE(session.deleteVariation("?  d4"));
     EXPECT_EQ(ui.questions().back(), "Starting from  d4, 3 variation moves will be removed");
     EXPECT_EQ(ui.lastButtons, Buttons::OkCancel);
     const int before = session.tree.nodesInUse;
-    EXPECT_TRUE(session.deleteVariation(listTextToPattern("?  d4", 2, style)));
+    EXPECT_TRUE(session.deleteVariation("?  d4"));
     EXPECT_EQ(session.tree.nodesInUse, before - 3);
     EXPECT_EQ(e4->nextSibling, e4);
 
@@ -129,11 +129,11 @@ TEST_F(SessionFixture, DeleteVariation) {
     play(" d2-d4");
     session.goToNode(start(), false);
     session.computeLegalMoves();
-    EXPECT_TRUE(session.deleteVariation(listTextToPattern("*  e4", 2, style)));
+    EXPECT_TRUE(session.deleteVariation("*  e4"));
     EXPECT_EQ(start()->firstChild->longMove, " d2-d4");
     style.shortAlgebraic = false;
     session.computeLegalMoves();
-    EXPECT_TRUE(session.deleteVariation(listTextToPattern("?  d2-d4", 2, style)));
+    EXPECT_TRUE(session.deleteVariation("?  d2-d4"));
     EXPECT_EQ(start()->firstChild, nullptr);
     (void)nf3;
 }
@@ -237,6 +237,39 @@ TEST_F(SessionFixture, LatestMovesShowTheLastEight) {
     EXPECT_EQ(lines.back(), "    Ng8");
     session.style.language = Language::German;
     EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style).back(), "    Sg8");
+}
+
+// Kill Variation hands over the line the list box shows, in the language and form on screen.
+TEST(DeleteVariation, TakesTheShownListLine) {
+    struct Row {
+        Language language;
+        bool shortAlgebraic;
+        const char* line;
+    } rows[] = {
+        {Language::Spanish, true, "? Cf3"}, {Language::Spanish, false, "? Cg1-f3"},
+        {Language::German, true, "? Sf3"},  {Language::German, false, "? Sg1-f3"},
+        {Language::German, true, "?  d4"},  {Language::Spanish, false, "?  d2-d4"},
+        {Language::English, true, "? Nf3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        FakeUi ui;
+        Session session{ui};
+        testing::playLongMove(session, " e2-e4");
+        for (const char* variation : {"Ng1-f3", " d2-d4"}) {
+            session.goToNode(session.tree.startNode, false);
+            testing::playLongMove(session, variation);
+        }
+        session.goToNode(session.tree.startNode, false);
+        session.computeLegalMoves();
+        session.style.language = row.language;
+        session.style.shortAlgebraic = row.shortAlgebraic;
+        bool removed = false;
+        EXPECT_TRUE(runGuarded(ui, [&] { removed = session.deleteVariation(row.line); }));
+        EXPECT_TRUE(removed);
+        EXPECT_TRUE(ui.fatalErrors().empty());
+        EXPECT_EQ(GameTree::subtreeSize(session.tree.startNode), 3);
+    }
 }
 
 TEST_F(SessionFixture, OfferSaveAsksOnlyWhenModified) {

@@ -9,6 +9,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
+#include "platform/file_size_limit.h"
 
 namespace zrk {
 namespace {
@@ -79,6 +80,80 @@ TEST(SettingsFile, ReadAndWriteOnDisk) {
     std::string bytes;
     ASSERT_TRUE(readWholeFile((dir / "ZAVERORU.INI").string(), bytes));
     EXPECT_EQ(bytes, settingsFileText(s));
+    std::filesystem::remove_all(dir);
+}
+
+// A damaged settings file never stops the start: what can be read is applied, the rest keeps
+// its default, no text is longer than the 255 characters a menu caption or a directory holds,
+// and what is written back reads back the same.
+TEST(SettingsFile, DamagedFilesGiveDefaultsForWhatCannotBeRead) {
+    using namespace std::string_literals;
+    std::string junk;
+    std::uint32_t state = 7;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;
+        junk += static_cast<char>(state >> 24);
+    }
+    const std::string longLine(100 * 1024, 'd');
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool shortAlgebraic;
+        bool makeBakBackups;
+        std::string lastGamesDir;
+        std::string caption1; // entry 1's caption as read
+        bool shown1;
+    } rows[] = {
+        {"empty file", "", true, false, "", "&1 File 1", false},
+        {"binary junk", junk, false, false, "", "", false},
+        {"truncated flags line", "LB", false, true, "", "&1 File 1", false},
+        {"truncated before the directory", "SBI\r\n", true, true, "", "&1 File 1", false},
+        {"truncated in a caption", "S\r\nTT\r\n&1 /games/a.zrk\r\n&2 /ga", true, false, "",
+         "&1 /games/a.zrk", true},
+        {"100 KB flags line", longLine + "\r\nTFFFFFFF\r\n&1 a.zrk\r\n", false, false, "",
+         "&1 a.zrk", true},
+        {"100 KB directory line", "SI\r\n" + longLine + "\r\nT\r\n&1 a.zrk\r\n", true, false,
+         std::string(255, 'd'), "&1 a.zrk", true},
+        {"100 KB caption", "S\r\nT\r\n&1 " + longLine + "\r\n", true, false, "",
+         "&1 " + std::string(252, 'd'), true},
+        {"NUL bytes", "S\0B\r\nT\0T\r\n&1 a\0.zrk\r\n"s, true, true, "", "&1 a\0.zrk"s, true},
+    };
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zrk_damaged_ini_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(dir / "ZAVERORU.INI", std::ios::binary) << row.bytes;
+        Settings s;
+        EXPECT_TRUE(readSettingsFile(s, dir.string()));
+        if (row.name != std::string("binary junk")) {
+            EXPECT_EQ(s.shortAlgebraic, row.shortAlgebraic);
+            EXPECT_EQ(s.makeBakBackups, row.makeBakBackups);
+            EXPECT_EQ(s.lastGamesDir, row.lastGamesDir);
+            EXPECT_EQ(s.recentFiles[0].caption, row.caption1);
+            EXPECT_EQ(s.recentFiles[0].shown, row.shown1);
+        }
+        EXPECT_LE(s.lastGamesDir.size(), 255u);
+        for (const RecentFile& entry : s.recentFiles) EXPECT_LE(entry.caption.size(), 255u);
+        Settings back;
+        applySettingsText(back, settingsFileText(s));
+        EXPECT_EQ(settingsFileText(back), settingsFileText(s));
+    }
+
+    // Rewriting it on a full disk leaves the file as it was.
+    testing::FakeUi ui;
+    Settings s;
+    s.lastGamesDir = std::string(200, 'g');
+    const std::string before = "S\r\nFFFFFFFF\r\n";
+    std::ofstream(dir / "ZAVERORU.INI", std::ios::binary) << before;
+    EXPECT_FALSE(
+        testing::withFileSizeLimit(100, [&] { return writeSettingsFile(s, dir.string(), ui); }));
+    EXPECT_EQ(ui.messages(), std::vector<std::string>{"INI file not updated"});
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile((dir / "ZAVERORU.INI").string(), bytes));
+    EXPECT_EQ(bytes, before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
     std::filesystem::remove_all(dir);
 }
 

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "mainwindow/bitmap_choice.h"
+#include "mainwindow/board_bitmaps.h"
 #include "platform/fake_ui.h"
 #include "record/compression.h"
 #include "record/game_file.h"
@@ -94,6 +96,15 @@ const char* const kThreeGames = "[Event \"One\"]\r\n[White \"A\"]\r\n\r\n1. e4 e
                                 "[Event \"Two\"]\r\n[White \"B\"]\r\n\r\n1. d4 d5 *\r\n\r\n"
                                 "[Event \"Three\"]\r\n[White \"C\"]\r\n\r\n1. c4 {English} *\r\n";
 
+// A bitmap set of its own in set.bmp, and the old default set in the directory.
+void twoBitmapSets(const fs::path& dir) {
+    for (const std::string_view name : kBitmapNames) {
+        const std::string picture(100, name[0]); // larger than the full disk's limit
+        put(dir / "set.bmp" / (std::string(name) + ".bmp"), "new " + picture);
+        put(dir / (std::string(name) + ".BMP"), "old " + picture);
+    }
+}
+
 } // namespace
 
 const std::vector<Writer>& writers() {
@@ -111,10 +122,7 @@ const std::vector<Writer>& writers() {
         {"GameFileFirstBackup",
          [](const fs::path& d) { put(d / "game.zrk", oldGame()); },
          [] { return saveNewGame("game.zrk", true); },
-         {{"game.zrk", "game.bak"}},
-         {{"ReadOnlyFilesStayWhole",
-           "the backup is made before the new file is written, so a save refused for a "
-           "read-only game file still leaves a new game.bak beside it"}}},
+         {{"game.zrk", "game.bak"}}},
         {"SettingsFileReplaced",
          [](const fs::path& d) {
              Settings old;
@@ -143,6 +151,11 @@ const std::vector<Writer>& writers() {
         {"ZrkCompress", twoGamesToCompress,
          [] {
              return command({"compress", "."});
+         }},
+        {"DefaultBitmaps", twoBitmapSets,
+         [] {
+             FakeUi ui;
+             return fromUi(installDefaultBitmaps("set.bmp", ".", ui), ui);
          }},
         {"ZrkImport", [](const fs::path& d) { put(d / "games.pgn", kThreeGames); },
          [] {

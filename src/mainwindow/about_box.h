@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+#include "platform/clipboard.h"
+#include "platform/email_window.h"
+#include "platform/ui.h"
+
+class QLabel;
+class QPushButton;
+
+namespace zrk {
+
+// The About box: the program's name, its version and its home page, with a button that hands the
+// home-page address on to the clipboard and the e-mail window. It is created once and shown
+// modally by Help > About. The e-mail window may come later than the box; until it is handed in,
+// the address goes to the clipboard alone.
+class TAboutBox : public QDialog {
+    Q_OBJECT
+
+public:
+    TAboutBox(Clipboard& clipboard, Ui& ui, EmailWindow* email = nullptr,
+              QWidget* parent = nullptr);
+
+    void setEmailWindow(EmailWindow* email) { email_ = email; }
+
+    static constexpr const char* kVersionText = "1.9b (16bit) [=2.0b]";
+
+    QLabel* ProductName;
+    QLabel* VersionLabel;
+    QLabel* HomePage;
+    QPushButton* CopyAddress; // "Copy address to clipboard"
+    QPushButton* OKButton;
+
+public slots:
+    void CopyAddressClick();
+
+private:
+    Clipboard& clipboard_;
+    Ui& ui_;
+    EmailWindow* email_;
+};
+
+} // namespace zrk

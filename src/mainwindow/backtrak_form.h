@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace zrk {
+
+// The Backtrack window: the moves of the path to the current position in four columns, the
+// first Variation move selected. A click on a move closes the window with that line chosen; the
+// main window then goes to the position before it. Cancel chooses nothing.
+class TBackTrakForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TBackTrakForm(QWidget* parent = nullptr);
+
+    // The path lines and the line to select, -1 for none. Forgets the previous choice.
+    void setLines(const std::vector<std::string>& lines, int preselected);
+    // The line clicked, or -1 when the window was cancelled.
+    int chosenLine() const { return chosen_; }
+
+    static constexpr int kHelpTopic = 14;
+
+    QLabel* Label1;       // "Backtrack to before ..."
+    QListWidget* GameBox; // the path, one move a line
+    QPushButton* CancelBtn;
+
+public slots:
+    void GameBoxClick(QListWidgetItem* item);
+
+signals:
+    void helpRequested(int topic);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int chosen_ = -1;
+};
+
+} // namespace zrk

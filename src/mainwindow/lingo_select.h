@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <optional>
+
+#include "rules/notation.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QRadioButton;
+
+namespace zrk {
+
+// The language of the piece letters: a click on a language closes the window with it chosen.
+// Closing the window otherwise chooses nothing.
+class TLingoSelect : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TLingoSelect(QWidget* parent = nullptr);
+
+    // The language checked when the window opens. Forgets the previous choice.
+    void setLanguage(Language language);
+    // The language clicked, nothing when the window was closed without a click.
+    std::optional<Language> chosen() const { return chosen_; }
+
+    static constexpr int kHelpTopic = 22;
+
+    QGroupBox* Group;
+    // English, Español, Français, Deutsch, in the order of Language.
+    std::array<QRadioButton*, 4> languageButtons{};
+
+public slots:
+    void GroupClick(int index);
+
+signals:
+    void helpRequested(int topic);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QButtonGroup* buttons_;
+    std::optional<Language> chosen_;
+};
+
+} // namespace zrk

@@ -1,0 +1,48 @@
+// Help, About, the home page and the choice of another bitmap set.
+#include <QAction>
+#include <QMenu>
+
+#include "mainwindow/bitmap_choice.h"
+#include "mainwindow/bitmap_directory_list.h"
+#include "mainwindow/help_topics.h"
+#include "mainwindow/home_page.h"
+#include "mainwindow/main_dialogs.h"
+#include "mainwindow/mainform.h"
+
+namespace zrk {
+
+void TChess::showHelp(int topic) { dialogs_->helpWindow.showTopic(topic); }
+
+void TChess::helpForWidget(const QObject* object) {
+    if (const auto* widget = qobject_cast<const QWidget*>(object);
+        widget && !qobject_cast<const QMenu*>(widget)) {
+        showHelp(helpTopicOf(widget));
+        return;
+    }
+    showHelp(object ? helpTopic(object->objectName().toStdString()) : kMainWindowTopic);
+}
+
+void TChess::About1Click() { runDialog(dialogs_->aboutBox); }
+
+void TChess::Homepage1Click() {
+    showHomePage(ports_.clipboard ? *ports_.clipboard : qtClipboard_, nullptr, ui_);
+}
+
+void TChess::LoadbitmapsClick() {
+    if (DirectoryListBox->directory().empty())
+        DirectoryListBox->setDirectory(session_.settings.startDir);
+    DirectoryListBox->show();
+    DirectoryListBox->raise();
+    DirectoryListBox->setFocus();
+}
+
+void TChess::DirectoryListBoxClick(const std::string& directory, const std::string& entry) {
+    runCommand([&] {
+        const BitmapSetDisplay display{
+            [this](const std::string& dir) { return bitmaps_.loadReplacing(dir); },
+            [this] { redraw(); }};
+        chooseBitmapDirectory(directory, entry, session_.settings.startDir, ui_, display);
+    });
+}
+
+} // namespace zrk

@@ -1,0 +1,304 @@
+// The main window's commands on a small tree, driven through the menus, the tool bar and the
+// dialogs as the user drives them: Backtrack, Start of variation, Kill Variation, Mark as game,
+// the material panel, the language window, the bitmap directories and the help.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "mainwindow/backtrak_form.h"
+#include "mainwindow/board_bitmaps.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/kill_var_form.h"
+#include "mainwindow/lingo_select.h"
+#include "mainwindow/main_dialogs.h"
+#include "mainwindow/mainform.h"
+#include "platform/fake_file_dialog.h"
+#include "platform/fake_ui.h"
+#include "rules/fen.h"
+
+using zrk::Answer;
+using zrk::testing::FakeUi;
+
+namespace {
+
+const QString kNew = QString(QChar(0xA0));
+
+} // namespace
+
+class MainFormTreeTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<FakeUi> ui;
+    zrk::testing::FakeFileDialog dialogs;
+    std::unique_ptr<zrk::TChess> window;
+    // What the next modal dialog does instead of waiting for a user.
+    std::function<void(QDialog&)> answerDialog;
+    std::vector<QString> shownDialogs;
+
+    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
+    QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
+    zrk::Session& session() { return window->session(); }
+    const zrk::GameNode* current() { return session().tree.currentNode; }
+    void click(const char* button) {
+        QTest::mouseClick(window->findChild<QToolButton*>(button), Qt::LeftButton);
+    }
+    void play(const QString& line) {
+        const auto items = list()->findItems(line, Qt::MatchExactly);
+        QVERIFY2(items.size() == 1, qPrintable("no line " + line));
+        list()->setCurrentItem(items.front());
+        QTest::keyClick(list(), Qt::Key_Return);
+    }
+    QString selectedLine() {
+        const auto selected = list()->selectedItems();
+        return selected.isEmpty() ? QString() : selected.front()->text();
+    }
+    // 1. e4 e5 2. Nf3 (Game) with the Variation 2. Nc3 Nf6 3. f4; the current node is f4.
+    void buildTree() {
+        play(kNew + "  e4");
+        play(kNew + "  e5");
+        play(kNew + " Nf3");
+        QTest::keyClick(list(), Qt::Key_PageUp);
+        play(kNew + " Nc3");
+        play(kNew + " Nf6");
+        play(kNew + "  f4");
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        ui = std::make_unique<FakeUi>();
+        zrk::MainWindowPorts ports;
+        ports.ui = ui.get();
+        ports.fileDialog = &dialogs;
+        ports.startDir = dir->path().toStdString();
+        ports.runDialog = [this](QDialog& dialog) {
+            shownDialogs.push_back(dialog.objectName());
+            if (answerDialog) answerDialog(dialog);
+            answerDialog = nullptr;
+            return dialog.result();
+        };
+        window = std::make_unique<zrk::TChess>(ports);
+        window->New1Click();
+        window->show();
+        shownDialogs.clear();
+    }
+    void cleanup() {
+        window.reset();
+        ui.reset();
+        dir.reset();
+    }
+
+    void backtrackPreselectsTheFirstVariationMoveAndGoesBeforeTheClickedMove() {
+        buildTree();
+        answerDialog = [](QDialog& dialog) {
+            auto* box = dialog.findChild<QListWidget*>("GameBox");
+            QCOMPARE(box->count(), 5);
+            QCOMPARE(box->currentRow(), 2); // 2. Nc3, the first move off the Game line
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
+                              box->visualItemRect(box->item(3)).center());
+        };
+        click("BackTrack");
+        QCOMPARE(shownDialogs, std::vector<QString>{"TBackTrakForm"});
+        QCOMPARE(current()->longMove, std::string("Nb1-c3")); // the position before ...Nf6
+        QCOMPARE(label("NextMove2"), QString("2: Black to move"));
+    }
+
+    void startOfVariationSelectsTheMoveThatLedAway() {
+        buildTree();
+        click("BackTree");
+        QCOMPARE(label("NextMove"), QString("After  e5"));
+        QCOMPARE(selectedLine(), QString("? Nc3"));
+        // On the Game line there is no branch before the start: a beep and no move.
+        QTest::keyClick(list(), Qt::Key_Home);
+        play("*  e4");
+        ui->beeps.clear();
+        click("BackTree");
+        QCOMPARE(ui->beeps, std::vector<zrk::BeepKind>{zrk::BeepKind::Warning});
+        QCOMPARE(current()->longMove, std::string(" e2-e4"));
+    }
+
+    void killVariationAsksForOneAndOffersAChoiceOfSeveral() {
+        buildTree();
+        click("BackTree"); // after 1...e5: Nf3 is the Game move, Nc3 a Variation
+        ui->script({Answer::Ok, Answer::Ok}); // the question, then "3 variation moves"
+        click("Killvars");
+        QCOMPARE(ui->questions().front(), std::string("Delete variation  Nc3"));
+        QVERIFY(list()->findItems("? Nc3", Qt::MatchExactly).isEmpty());
+        QVERIFY(shownDialogs.empty());
+
+        play(kNew + " Nc3");
+        QTest::keyClick(list(), Qt::Key_PageUp);
+        play(kNew + "  d4");
+        QTest::keyClick(list(), Qt::Key_PageUp);
+        answerDialog = [](QDialog& dialog) {
+            auto* vars = dialog.findChild<QListWidget*>("AvailVars");
+            QCOMPARE(vars->count(), 2);
+            QTest::mouseClick(vars->viewport(), Qt::LeftButton, {},
+                              vars->visualItemRect(vars->item(0)).center());
+        };
+        click("Killvars");
+        QCOMPARE(shownDialogs, std::vector<QString>{"TKillVarForm"});
+        QCOMPARE(list()->findItems("?", Qt::MatchStartsWith).size(), 1);
+
+        QTest::keyClick(list(), Qt::Key_Home);
+        click("Killvars");
+        QCOMPARE(ui->messages().back(), std::string("No variations exist from this position"));
+    }
+
+    void markAsGameMakesTheVariationTheGameLine() {
+        buildTree();
+        click("MakeGame");
+        QVERIFY(current()->isGame);
+        QTest::keyClick(list(), Qt::Key_Home);
+        QTest::keyClick(list(), Qt::Key_End);
+        QCOMPARE(current()->longMove, std::string(" f2-f4"));
+        click("GameToVar");
+        QVERIFY(ui->fatalErrors().empty());
+    }
+
+    void theMaterialPanelShowsTheDifference() {
+        play(kNew + "  e4");
+        play(kNew + "  d5");
+        play(kNew + "  exd5");
+        click("Differ");
+        auto* panel = window->findChild<QWidget*>("DifferPanel");
+        QVERIFY(panel->isVisibleTo(window.get()));
+        const QImage table = window->findChild<QLabel*>("DifferTable")->pixmap().toImage();
+        const QImage pawn = QImage(":/bitmaps/wpl.bmp").convertToFormat(table.format());
+        QCOMPARE(table.copy(0, 48, 48, 48), pawn);
+        QCOMPARE(table.copy(48, 48, 48, 48),
+                 QImage(":/bitmaps/light.bmp").convertToFormat(table.format()));
+        QTest::mouseClick(panel->findChild<QWidget*>("DifferCancel"), Qt::LeftButton);
+        QVERIFY(!panel->isVisibleTo(window.get()));
+    }
+
+    void theLanguageWindowChangesTheListAndMarksTheGame() {
+        answerDialog = [](QDialog& dialog) {
+            const auto buttons = dialog.findChildren<QRadioButton*>();
+            for (QRadioButton* button : buttons)
+                if (button->text() == "Deutsch") QTest::mouseClick(button, Qt::LeftButton);
+        };
+        window->action("Language1")->trigger();
+        QCOMPARE(shownDialogs, std::vector<QString>{"TLingoSelect"});
+        QVERIFY(session().tree.modified);
+        QVERIFY(!list()->findItems(kNew + " Sf3", Qt::MatchExactly).isEmpty());
+        // A Variation deleted in German notation is found as the list shows it.
+        play(kNew + " Sf3");
+        QTest::keyClick(list(), Qt::Key_PageUp);
+        play(kNew + " Sc3");
+        QTest::keyClick(list(), Qt::Key_PageUp);
+        ui->script({Answer::Ok});
+        click("Killvars");
+        QVERIFY(ui->fatalErrors().empty());
+        QVERIFY(list()->findItems("? Sc3", Qt::MatchExactly).isEmpty());
+    }
+
+    void aBitmapDirectoryMustEndInBmpAndAPartSetKeepsTheOldOne() {
+        QVERIFY(QDir(dir->path()).mkpath("WOOD"));
+        QVERIFY(QDir(dir->path()).mkpath("HALF.BMP"));
+        QVERIFY(QImage(":/bitmaps/wpl.bmp").save(dir->filePath("HALF.BMP/wpl.bmp"), "BMP"));
+        window->DirectoryListBoxClick(dir->filePath("WOOD").toStdString(), "WOOD");
+        QCOMPARE(ui->messages().back(), std::string("WOOD : This is not a ????.bmp directory"));
+        const QImage before = static_cast<zrk::BoardImageWidget*>(
+                                  window->findChild<QWidget*>("BoardImage"))->picture();
+        window->DirectoryListBoxClick(dir->filePath("HALF.BMP").toStdString(), "HALF.BMP");
+        QVERIFY(ui->messages().back().find("Unable to open all the 26 BMP files") == 0);
+        QVERIFY(ui->fatalErrors().empty());
+        window->redraw();
+        QCOMPARE(static_cast<zrk::BoardImageWidget*>(window->findChild<QWidget*>("BoardImage"))
+                     ->picture(),
+                 before);
+    }
+
+    void castlingAndPromotionByDrag() {
+        const zrk::FenResult fen = zrk::readFen("4k3/P7/8/8/8/8/8/4K2R w K - 0 1");
+        QVERIFY(fen.position);
+        session().startFromPosition(fen.position->board, true, fen.position->castlingLost,
+                                    fen.position->enPassantFile);
+        window->redisplayAll();
+        QWidget* board = window->findChild<QWidget*>("BoardImage");
+        const auto at = [](int file, int rank) {
+            return QPoint((file - 1) * 48 + 24, (8 - rank) * 48 + 24);
+        };
+        // Only the file of the release counts for the king: e1 to g2 castles.
+        QTest::mousePress(board, Qt::LeftButton, {}, at(5, 1));
+        QTest::mouseRelease(board, Qt::LeftButton, {}, at(7, 2));
+        QCOMPARE(current()->longMove, std::string(" O-O"));
+        play(kNew + " Kd7");
+        QTest::mousePress(board, Qt::LeftButton, {}, at(1, 7));
+        QTest::mouseRelease(board, Qt::LeftButton, {}, at(1, 8));
+        QCOMPARE(ui->messages().back(),
+                 std::string("There are several options available - please choose from the list"));
+        QCOMPARE(list()->count(), 4); // the promotions, to choose from
+        list()->setCurrentRow(0);
+        QTest::keyClick(list(), Qt::Key_Return);
+        QVERIFY(current()->longMove.find("a7-a8") != std::string::npos);
+    }
+
+    void theRightMouseMenuOpensBesideThePressAndKnowsTheGame() {
+        QWidget* board = window->findChild<QWidget*>("BoardImage");
+        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(window->rightMousePosition(board, QPoint(100, 50)).x(), origin.x() + 270);
+        QCOMPARE(window->rightMousePosition(board, QPoint(300, 50)).x(), origin.x() + 130);
+        QCOMPARE(window->rightMousePosition(board, QPoint(300, 50)).y(),
+                 (origin.y() + 50) % window->height());
+        QTest::mousePress(board, Qt::RightButton, {}, QPoint(100, 50));
+        QVERIFY(window->action("F3SaveGame1")->isEnabled());
+        window->rightMouseMenu()->hide();
+    }
+
+    void everyChangeOfTheCommentMarksTheGame() {
+        play(kNew + "  e4");
+        session().tree.modified = false;
+        auto* memo = window->findChild<QPlainTextEdit*>("CommentMemo");
+        memo->setPlainText("pasted\nwith a line break"); // as a paste or a cut with the mouse does
+        QVERIFY(session().tree.modified);
+        QCOMPARE(current()->comment, std::string("pasted with a line break"));
+        memo->setPlainText(QString(128, 'x'));
+        ui->beeps.clear();
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Y);
+        QCOMPARE(ui->beeps, std::vector<zrk::BeepKind>{zrk::BeepKind::Default});
+        session().tree.modified = false;
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QVERIFY(session().tree.modified);
+        QCOMPARE(current()->comment.size(), size_t(127));
+    }
+
+    void f1OpensTheTopicOfWhatHasTheFocus() {
+        list()->setFocus();
+        window->helpForWidget(list());
+        auto& help = window->dialogs().helpWindow;
+        QVERIFY(help.isVisible());
+        QVERIFY(help.Browser->source().toString().endsWith("04.html"));
+        window->helpForWidget(window->action("Startofgame1"));
+        QVERIFY(help.Browser->source().toString().endsWith("09.html"));
+        window->action("DeutschHilfe1")->trigger();
+        QCOMPARE(ui->messages().back(), std::string("Bitte suchen README.TXT : Deutsche.hlp"));
+        window->action("Homepage1")->trigger();
+        QVERIFY(ui->messages().back().find("ZRK Homepage is (url in clipboard) ") == 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MainFormTreeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "mainform_tree_test.moc"
