@@ -78,6 +78,23 @@ WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, boo
 void syncDirectoryOf(const std::string&) {}
 #endif
 
+enum class Target { Missing, Replaceable, Refused };
+
+// Only a plain file this process may write is replaced; see PendingFile.
+Target targetOf(const fs::path& target) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (status.type() == fs::file_type::not_found) return Target::Missing;
+    if (ec || !fs::is_regular_file(status)) return Target::Refused;
+#if ZRK_POSIX_FILES
+    return ::access(target.c_str(), W_OK) == 0 ? Target::Replaceable : Target::Refused;
+#else
+    return (status.permissions() & fs::perms::owner_write) != fs::perms::none
+               ? Target::Replaceable
+               : Target::Refused;
+#endif
+}
+
 std::string temporaryName(const std::string& path) {
     static std::atomic<unsigned> serial{0};
     const fs::path target(path);
@@ -87,9 +104,15 @@ std::string temporaryName(const std::string& path) {
 
 } // namespace
 
-PendingFile::PendingFile(const std::string& path, std::string_view bytes)
+PendingFile::PendingFile(const std::string& path, std::string_view bytes, bool syncLater)
     : path_(path), temporary_(temporaryName(path)) {
-    switch (writeSyncedFile(temporary_, bytes, false)) {
+    const Target target = targetOf(path);
+    if (target == Target::Refused) {
+        error_ = "Cannot write file " + path_;
+        return;
+    }
+    deferred_ = syncLater && target == Target::Missing;
+    switch (writeSyncedFile(temporary_, bytes, false, !deferred_)) {
     case WriteResult::Written:
         written_ = true;
         break;
@@ -117,35 +140,34 @@ bool PendingFile::commit() {
         return false;
     }
     committed_ = true;
-    syncDirectoryOf(path_);
+    if (!deferred_) syncDirectoryOf(path_);
     return true;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
                          bool syncLater) {
-    // A file that does not exist yet has nothing to protect: it is created exclusively and
-    // written in place. A batch import writes thousands of new game files in a row, so this road
-    // costs no more than the open, the writes, the syncs and the close.
-    switch (writeSyncedFile(path, bytes, true, !syncLater)) {
-    case WriteResult::Written:
-        if (!syncLater) syncDirectoryOf(path);
-        return true;
-    case WriteResult::NotWritten:
-        error = "Cannot write file " + path;
-        return false;
-    case WriteResult::NotCreated:
-        break; // it exists already (or cannot be created): the temporary-file road
-    }
-    PendingFile pending(path, bytes);
+    PendingFile pending(path, bytes, syncLater);
     if (pending.written() && pending.commit()) return true;
     error = pending.error();
     return false;
 }
 
+bool isReadableKind(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return !fs::is_directory(status) && !fs::is_character_file(status) &&
+           !fs::is_block_file(status);
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes) {
+    if (!isReadableKind(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false; // a read error in the middle of the file
+    }
     return !in.bad();
 }
 

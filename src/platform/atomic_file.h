@@ -10,9 +10,15 @@ namespace zrk {
 // file that is never committed is removed again. A caller that must do more before the target
 // is replaced (make a backup of it) writes the new content first, so a full disk is found out
 // before anything else changes.
+//
+// Only a plain file is replaced: a target that is a directory, a device, a pipe or a name that
+// cannot be looked at (a symbolic link pointing at itself), or a file this process may not
+// write, is refused ("Cannot write file ...") and left as it is, since the rename would replace
+// it all the same. With syncLater, a target that does not exist yet is not synced here (see
+// writeFileAtomically).
 class PendingFile {
 public:
-    PendingFile(const std::string& path, std::string_view bytes);
+    PendingFile(const std::string& path, std::string_view bytes, bool syncLater = false);
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile();
@@ -32,14 +38,15 @@ private:
     std::string error_;
     bool written_ = false;
     bool committed_ = false;
+    bool deferred_ = false; // a new file whose syncs wait for syncFileSystemOf
 };
 
 // Writes a whole file so that a failure never destroys the previous one: the bytes go to a
 // temporary file in the same directory, which is synced, closed and only then renamed over the
 // target, and the directory is synced after the rename. On failure the temporary file is
 // removed, the target is untouched, and the reason is returned in error. A file that does not
-// exist yet is simply created in place (and removed again if the write fails), since there is
-// nothing to keep; it is synced, and its directory, all the same.
+// exist yet takes the same road, so a write cut short (a kill, a full disk) leaves no piece of it
+// under its name. Targets a PendingFile refuses are refused here too.
 //
 // A batch that writes many new files (a multiple import) may leave the sync of each new file to
 // one syncFileSystemOf at its end: syncLater skips the syncs of a file that did not exist yet.
@@ -50,6 +57,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 // Writes everything the system still holds for the file system of this path to the disk: the
 // end of a batch of writes made with syncLater.
 void syncFileSystemOf(const std::string& path);
+
+// False for a directory or a device, which a reader must not take for a file (a device such as
+// /dev/zero never ends).
+bool isReadableKind(const std::string& path);
 
 // The whole content of a file; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);

@@ -227,6 +227,7 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
 
 // The whole content of a file, read in one piece.
 bool readGameFile(const std::string& path, std::string& bytes) {
+    if (!isReadableKind(path)) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     bytes.clear();

@@ -68,7 +68,7 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
-// A new file is written in place; when the disk refuses part of it, no piece of it stays behind.
+// A new file is whole or absent: when the disk refuses part of it, no piece of it stays behind.
 TEST(AtomicFile, NewFileIsWholeOrAbsent) {
     TempDir dir;
     const std::string file = (dir.path / "0001.ZRK").string();
@@ -97,8 +97,12 @@ TEST(AtomicFile, SyncsTheFileBeforeItsRenameAndTheDirectoryAfter) {
     std::string error;
 
     syncedPaths.clear();
-    ASSERT_TRUE(writeFileAtomically(file, "first\r\n", error)) << error; // a new file
-    EXPECT_EQ(syncedPaths, (std::vector<std::string>{file, directory}));
+    // A new file, written under its temporary name like a replacement, so that a write cut
+    // short leaves nothing under the real one.
+    ASSERT_TRUE(writeFileAtomically(file, "first\r\n", error)) << error;
+    ASSERT_EQ(syncedPaths.size(), 2u);
+    EXPECT_EQ(syncedPaths[0].rfind(file + ".tmp", 0), 0u) << syncedPaths[0];
+    EXPECT_EQ(syncedPaths[1], directory);
 
     syncedPaths.clear();
     ASSERT_TRUE(writeFileAtomically(file, "second\r\n", error)) << error; // a replacement
