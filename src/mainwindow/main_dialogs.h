@@ -8,6 +8,7 @@
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
+#include "record/library_forms.h"
 
 namespace zrk {
 
@@ -21,21 +22,28 @@ namespace zrk {
 class MainDialogs {
 public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
-        : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
-          killVarForm(mainWindow), lingoSelect(mainWindow), compressForm(mainWindow),
+        : loadingForm(mainWindow), aboutBox(clipboard, ui, nullptr, mainWindow),
+          backTrakForm(mainWindow), killVarForm(mainWindow), lingoSelect(mainWindow),
+          hitForm(mainWindow), depthForm(ui, mainWindow), compressForm(mainWindow),
           helpWindow(mainWindow) {
+        loadingForm.setObjectName("TLoadingForm");
         aboutBox.setObjectName("TAboutBox");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
         lingoSelect.setObjectName("TLingoSelect");
+        hitForm.setObjectName("THitForm");
+        depthForm.setObjectName("TDepthForm");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
 
+    TLoadingForm loadingForm;
     TAboutBox aboutBox;
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
     TLingoSelect lingoSelect;
+    THitForm hitForm;
+    TDepthForm depthForm;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.
     THelpWindow helpWindow;

@@ -62,6 +62,7 @@ TChess::TChess(const MainWindowPorts& ports)
     createMenus();
     createToolBar();
     createRightMouseMenu();
+    createLibraryControls();
     setFixedSize(sizeHint());
     startedWell_ = loadBitmaps(session_.settings.startDir);
     files_.forgetSelectedSquare = [this] { selectedFrom_.reset(); };
@@ -83,6 +84,9 @@ TChess::TChess(const MainWindowPorts& ports)
     connect(&dialogs_->backTrakForm, &TBackTrakForm::helpRequested, this, help);
     connect(&dialogs_->killVarForm, &TKillVarForm::helpRequested, this, help);
     connect(&dialogs_->lingoSelect, &TLingoSelect::helpRequested, this, help);
+    connect(&dialogs_->loadingForm, &TLoadingForm::helpRequested, this, help);
+    connect(&dialogs_->hitForm, &THitForm::helpRequested, this, help);
+    connect(&dialogs_->depthForm, &TDepthForm::helpRequested, this, help);
     // The position of a new window: the empty board, not yet to be played on.
     redraw();
 }
@@ -268,7 +272,7 @@ void TChess::redraw() {
     BoardImage->setToolTip(session_.settings.hintsSuppressed
                                ? QString()
                                : QString("Click on piece to show just its moves"));
-    // The library's hits for the position join here, once the library exists.
+    LibHit->hide();
     const StatusTexts texts = statusTexts(session_);
     IDMover->setText(toQString(texts.idMover));
     NextMove->setText(toQString(texts.nextMove));
@@ -278,6 +282,7 @@ void TChess::redraw() {
     fillingComment_ = true;
     CommentMemo->setPlainText(node ? toQString(node->comment) : QString());
     fillingComment_ = false;
+    lookupHits();
     if (LastFewBox->isVisible()) refillLastFew();
     if (!autoPlaying_ && CommentMemo->isVisible()) CommentMemo->setFocus();
     syncCaption();

@@ -22,6 +22,8 @@
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_ui.h"
 #include "record/file_commands.h"
+#include "record/library.h"
+#include "record/library_build.h"
 #include "record/session.h"
 
 class QAction;
@@ -31,6 +33,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -195,6 +198,21 @@ public:
     // Where the right-mouse menu opens for a press at this point of the control.
     QPoint rightMousePosition(QWidget* control, QPoint point) const;
 
+    // --- library (mainform_library.cpp) ---
+    void createLibraryMenus();
+    void Create1Click();
+    void Load1Click();
+    void LoadonStartup1Click();
+    void Ignore1Click();
+    void LibHitClick();
+    // Fills the Hit List for the position on the board and shows the "LibHit" button when the
+    // position has hits.
+    void lookupHits();
+    // Opens the game of a hit at the node of the hit (a click in the Hit List).
+    void openHit(const std::string& path, NodeId node);
+    PositionLibrary& library() { return library_; }
+    int analysisDepth() const { return analysisDepth_; }
+
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
     // it is asked for. Every area of the window adds its items through it.
@@ -289,6 +307,17 @@ private:
     QAction* N12 = nullptr;
     QAction* Date1 = nullptr;
     QMenu* RightMouse = nullptr;
+
+    // --- library (mainform_library.cpp) ---
+    void createLibraryControls();
+    void syncLibraryChecks();
+    PositionLibrary library_;
+    int analysisDepth_ = kDefaultAnalysisDepth;
+    bool ignoreHits_ = false;
+    QToolButton* LibHit = nullptr;
+    QProgressBar* LibGauge = nullptr;
+    // The creation report: the games left out.
+    QPlainTextEdit* LibraryReport = nullptr;
 };
 
 } // namespace zrk

@@ -119,6 +119,7 @@ void TChess::createMenus() {
     addItem(Help1, "About1", "&About", [this] { About1Click(); });
     addItem(Help1, "Homepage1", "&Homepage", [this] { Homepage1Click(); });
 
+    createLibraryMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");
