@@ -70,6 +70,7 @@ void TChess::syncLibraryChecks() {
 void TChess::Create1Click() {
     TDepthForm& depth = dialogs_->depthForm;
     depth.setDepth(analysisDepth_);
+    depth.FormActivate();
     if (runDialog(depth) != QDialog::Accepted) return;
     {
         WaitCursor wait;
@@ -171,6 +172,7 @@ void TChess::LibHitClick() {
     form.onOpen = [this](const std::string& path, NodeId node) {
         runCommand([&] { openHit(path, node); });
     };
+    form.FormActivate();
     runDialog(form);
     CommentMemo->setFocus();
 }

@@ -55,11 +55,6 @@ TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
     connect(BitBtn2, &QPushButton::clicked, this, &TDepthForm::reject);
 }
 
-void TDepthForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
 void TDepthForm::FormActivate() {
     Choose->setText(QString::number(depth_ ? *depth_ + 1 : kDefaultAnalysisDepth + 1));
     ChooseChange();
@@ -168,11 +163,6 @@ void THitForm::setHits(const HitList& hits) {
         hitGrid->item(row, 2)->setSelected(true);
     }
     Total->setText(toQString(hits.totalText()));
-}
-
-void THitForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    FormActivate();
 }
 
 void THitForm::FormActivate() {

@@ -27,7 +27,8 @@ class TDepthForm : public QDialog {
 public:
     TDepthForm(Ui& ui, QWidget* parent = nullptr);
 
-    // The limit the box shows and sets.
+    // The limit the box shows and sets; the box shows it when the window is about to be shown
+    // (FormActivate).
     void setDepth(int& analysisDepth) { depth_ = &analysisDepth; }
 
     QLineEdit* Choose;
@@ -42,7 +43,6 @@ signals:
     void helpRequested(int topic);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -99,7 +99,6 @@ signals:
     void helpRequested(int topic);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
