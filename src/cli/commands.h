@@ -31,5 +31,6 @@ int listCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int fenCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int libraryCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace zrk::cli
