@@ -62,7 +62,8 @@ std::string HitList::totalText() const {
 }
 
 void PositionLibrary::clear() {
-    libraryFiles.clear();
+    libraryFiles_.clear();
+    games_.clear();
     omittedCount = 0;
     libraryLoaded = false;
     positions_.clear();
@@ -78,6 +79,7 @@ void PositionLibrary::clear() {
 void PositionLibrary::reservePositions(size_t count) {
     positions_.reserve(count);
     older_.reserve(count);
+    while (count * 10 > slots_.size() * 7) growIndex();
 }
 
 size_t PositionLibrary::slotOf(PositionKey key) const {
@@ -113,41 +115,62 @@ void PositionLibrary::addPosition(std::int32_t fileNumber, NodeId nodeId, Positi
     slots_[slot] = index;
 }
 
-void PositionLibrary::addHit(HitList& hits, const LibraryPosition& position,
-                             const std::string& fileName) const {
-    if (position.fileNumber < 1 || static_cast<size_t>(position.fileNumber) > libraryFiles.size())
+void PositionLibrary::addFile(const std::string& entry) {
+    libraryFiles_.push_back(entry);
+    LibraryGame& game = games_.emplace_back();
+    if (entry == "!") {
+        game.omitted = true;
         return;
-    const std::string& entry = libraryFiles[static_cast<size_t>(position.fileNumber) - 1];
-    if (entry == "!") return;
+    }
     const EntryParts parts = splitEntry(entry);
-    if (parts.path == fileName) return;
-    LibraryHit hit;
+    game.path = parts.path;
+    game.resultLetter = parts.result;
     switch (parts.result) {
     case 'W':
-        hit.result = "1-0";
+        game.result = "1-0";
+        break;
+    case 'D':
+        game.result = "\xBD-\xBD";
+        break;
+    case 'B':
+        game.result = "0-1";
+        break;
+    default:
+        break;
+    }
+    game.sidePlayed = parts.played == 'w' ? "White" : parts.played == 'b' ? "Black" : "";
+    const size_t separator = parts.path.find_last_of("/\\");
+    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    game.directory = parts.path.substr(0, nameStart);
+    game.name = parts.path.substr(nameStart);
+}
+
+std::string LibraryHit::nodeText() const {
+    char id[16];
+    std::snprintf(id, sizeof id, "%4d", static_cast<int>(nodeId));
+    return id;
+}
+
+void PositionLibrary::addHit(HitList& hits, const LibraryPosition& position,
+                             const std::string& fileName) const {
+    if (position.fileNumber < 1 || static_cast<size_t>(position.fileNumber) > games_.size())
+        return;
+    const LibraryGame& game = games_[static_cast<size_t>(position.fileNumber) - 1];
+    if (game.omitted || game.path == fileName) return;
+    switch (game.resultLetter) {
+    case 'W':
         ++hits.white;
         break;
     case 'D':
-        hit.result = "\xBD-\xBD";
         ++hits.drawn;
         break;
     case 'B':
-        hit.result = "0-1";
         ++hits.black;
         break;
     default:
         break;
     }
-    hit.sidePlayed = parts.played == 'w' ? "White" : parts.played == 'b' ? "Black" : "";
-    const size_t separator = parts.path.find_last_of("/\\");
-    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    hit.directory = parts.path.substr(0, nameStart);
-    hit.name = parts.path.substr(nameStart);
-    char id[16];
-    std::snprintf(id, sizeof id, "%4d", static_cast<int>(position.nodeId));
-    hit.nodeText = id;
-    hit.nodeId = position.nodeId;
-    hits.rows.push_back(std::move(hit));
+    hits.rows.push_back({&game, position.nodeId});
 }
 
 HitList PositionLibrary::lookupHits(PositionKey key, const std::string& fileName) const {
@@ -169,8 +192,8 @@ HitList PositionLibrary::lookupHitsByScan(PositionKey key, const std::string& fi
 }
 
 void PositionLibrary::disableGameEntries(const std::string& fileName) {
-    for (size_t k = 0; k < libraryFiles.size(); ++k) {
-        if (libraryFiles[k] == "!" || splitEntry(libraryFiles[k]).path != fileName) continue;
+    for (size_t k = 0; k < games_.size(); ++k) {
+        if (games_[k].omitted || games_[k].path != fileName) continue;
         const auto number = static_cast<std::int32_t>(k + 1);
         for (LibraryPosition& position : positions_)
             if (position.fileNumber == number) position.fileNumber = -1;
@@ -180,7 +203,7 @@ void PositionLibrary::disableGameEntries(const std::string& fileName) {
 
 std::string PositionLibrary::summary() const {
     return "Library information from " +
-           std::to_string(static_cast<long long>(libraryFiles.size()) - omittedCount) +
+           std::to_string(static_cast<long long>(libraryFiles_.size()) - omittedCount) +
            " files, " + std::to_string(positionCount()) + " positions.";
 }
 

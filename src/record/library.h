@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -33,15 +34,30 @@ struct LibraryPosition {
     PositionKey key = 0;
 };
 
-// One row of the Hit List: result, side played, directory (with its final separator), file name
-// and the node id right-aligned in four characters.
-struct LibraryHit {
-    std::string result;
-    std::string sidePlayed;
-    std::string directory;
+// A game of the library as the Hit List shows it: its entry taken apart once, when the game is
+// added, so a look-up copies no text.
+struct LibraryGame {
+    std::string path;
+    std::string directory; // with its final separator
     std::string name;
-    std::string nodeText;
+    std::string result;     // "1-0", "½-½" (code 189), "0-1" or empty
+    std::string sidePlayed; // "White", "Black" or empty
+    char resultLetter = 'U';
+    bool omitted = false; // "!": left out at loading
+};
+
+// One row of the Hit List: the game and the node id. The game belongs to the library and lives
+// until the library is cleared.
+struct LibraryHit {
+    const LibraryGame* game = nullptr;
     NodeId nodeId = 0;
+
+    const std::string& result() const { return game->result; }
+    const std::string& sidePlayed() const { return game->sidePlayed; }
+    const std::string& directory() const { return game->directory; }
+    const std::string& name() const { return game->name; }
+    // The node id right-aligned in four characters.
+    std::string nodeText() const;
 };
 
 // The hits of one position, newest first, with the results counted.
@@ -62,7 +78,9 @@ struct HitList {
 class PositionLibrary {
 public:
     // Item k-1 is the entry text of file number k, or "!" for a game left out at loading.
-    std::vector<std::string> libraryFiles;
+    const std::vector<std::string>& libraryFiles() const { return libraryFiles_; }
+    // Appends an item; its number is the new count.
+    void addFile(const std::string& entry);
     long long omittedCount = 0;
     bool libraryLoaded = false;
 
@@ -91,6 +109,10 @@ public:
 
 private:
     void addHit(HitList& hits, const LibraryPosition& position, const std::string& fileName) const;
+
+    std::vector<std::string> libraryFiles_;
+    // The same games taken apart; a deque, so a hit's pointer stays good while games are added.
+    std::deque<LibraryGame> games_;
     void growIndex();
     size_t slotOf(PositionKey key) const;
 

@@ -67,34 +67,42 @@ std::string fileNameOf(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-// What an update takes over from the library files it replaces: each game's entry, stamp and
-// positions by path.
+// What an update takes over from the library files it replaces: each game's entry and stamp by
+// path, and where its positions lie in LibFile2.dat (a creation writes them in one run).
 struct PreviousLibrary {
     struct Game {
         std::string text;
         std::uint32_t fileTime = 0;
-        std::vector<LibFile2Entry> positions;
+        std::vector<std::pair<size_t, size_t>> runs; // first record and count
     };
+    std::string positions; // the bytes of LibFile2.dat
+    size_t positionCount = 0;
     std::vector<Game> games;
     std::unordered_map<std::string, size_t> byPath;
 
     bool read(const std::string& startDir) {
-        std::string bytes1, bytes2;
-        if (!readWholeFile(libraryFilePath(startDir, kLibFile1Name), bytes1) ||
-            !readWholeFile(libraryFilePath(startDir, kLibFile2Name), bytes2))
+        std::string bytes1;
+        if (!readLibraryFile(libraryFilePath(startDir, kLibFile1Name), bytes1) ||
+            !readLibraryFile(libraryFilePath(startDir, kLibFile2Name), positions))
             return false;
         const auto entries = readLibFile1(bytes1);
         if (!entries) return false;
+        games.reserve(entries->size());
+        byPath.reserve(entries->size());
         for (const LibFile1Entry& entry : *entries) {
             byPath.emplace(splitEntry(entry.text).path, games.size());
             games.push_back({entry.text, entry.fileTime, {}});
         }
-        const size_t records = bytes2.size() / kLibFile2Record;
+        const size_t records = positions.size() / kLibFile2Record;
         for (size_t i = 0; i < records; ++i) {
-            const LibFile2Entry record = libFile2Entry(bytes2, i);
-            if (record.fileNumber < 1 || static_cast<size_t>(record.fileNumber) > games.size())
-                break;
-            games[static_cast<size_t>(record.fileNumber) - 1].positions.push_back(record);
+            const std::int32_t number = libFile2Entry(positions, i).fileNumber;
+            if (number < 1 || static_cast<size_t>(number) > games.size()) break;
+            auto& runs = games[static_cast<size_t>(number) - 1].runs;
+            if (!runs.empty() && runs.back().first + runs.back().second == i)
+                ++runs.back().second;
+            else
+                runs.push_back({i, 1});
+            ++positionCount;
         }
         return true;
     }
@@ -118,14 +126,24 @@ public:
 
     CreationResult run(const std::string& startDir, const PreviousLibrary* previous) {
         library_.clear();
-        result_.gamesCounted =
-            forEachGameFile(startDir, [](const std::string&) { return WalkStep::Continue; });
+        if (previous) {
+            // Room for what is taken over and a little more, so neither list grows on the way.
+            const size_t expected = previous->positionCount + previous->positionCount / 8 + 1024;
+            library_.reservePositions(expected);
+            file2_.reserve(expected * kLibFile2Record);
+            file1_.reserve((previous->games.size() + 64) * kLibFile1Record);
+        }
+        // The games are counted first only for a gauge to show.
+        if (hooks_.gauge)
+            result_.gamesCounted =
+                forEachGameFile(startDir, [](const std::string&) { return WalkStep::Continue; });
         long long done = 0;
         forEachGameFile(
             startDir,
             [&](const std::string& path) {
                 addGame(path, previous);
                 ++done;
+                if (!hooks_.gauge) result_.gamesCounted = done;
                 if (hooks_.gauge && result_.gamesCounted > 0)
                     hooks_.gauge(static_cast<int>(done * 100 / result_.gamesCounted));
                 return WalkStep::Continue;
@@ -150,8 +168,8 @@ private:
 
     std::int32_t addEntry(const std::string& text, std::uint32_t stamp) {
         appendLibFile1Record(file1_, text, stamp);
-        library_.libraryFiles.push_back(text);
-        return static_cast<std::int32_t>(library_.libraryFiles.size());
+        library_.addFile(text);
+        return static_cast<std::int32_t>(library_.libraryFiles().size());
     }
 
     void addPosition(std::int32_t fileNumber, std::int32_t nodeId, PositionKey key) {
@@ -164,8 +182,19 @@ private:
         if (previous) {
             if (const PreviousLibrary::Game* game = previous->unchanged(path, stamp)) {
                 const std::int32_t number = addEntry(game->text, game->fileTime);
-                for (const LibFile2Entry& position : game->positions)
-                    addPosition(number, position.nodeId, position.key);
+                for (const auto& [first, count] : game->runs) {
+                    // The records as they were, with the game's new number.
+                    const size_t at = file2_.size();
+                    file2_.append(previous->positions, first * kLibFile2Record,
+                                  count * kLibFile2Record);
+                    for (size_t i = 0; i < count; ++i) {
+                        char* record = file2_.data() + at + i * kLibFile2Record;
+                        for (int b = 0; b < 4; ++b)
+                            record[b] = static_cast<char>((number >> (8 * b)) & 0xFF);
+                        const LibFile2Entry entry = libFile2Entry(previous->positions, first + i);
+                        library_.addPosition(number, entry.nodeId, entry.key);
+                    }
+                }
                 return;
             }
         }
@@ -215,36 +244,41 @@ CreationResult updateLibrary(PositionLibrary& library, const std::string& startD
 }
 
 LoadResult loadLibrary(PositionLibrary& library, const std::string& startDir) {
+    std::string bytes1, bytes2;
+    if (!readLibraryFile(libraryFilePath(startDir, kLibFile1Name), bytes1) ||
+        !readLibraryFile(libraryFilePath(startDir, kLibFile2Name), bytes2)) {
+        library.clear();
+        return {};
+    }
+    return loadLibraryFromBytes(library, bytes1, bytes2, fileTimeStamp);
+}
+
+LoadResult loadLibraryFromBytes(PositionLibrary& library, std::string_view file1,
+                                std::string_view file2, const StampOf& stampOf) {
     library.clear();
     LoadResult result;
-    std::string bytes1, bytes2;
-    const bool read = readWholeFile(libraryFilePath(startDir, kLibFile1Name), bytes1) &&
-                      readWholeFile(libraryFilePath(startDir, kLibFile2Name), bytes2);
-    const auto entries = read ? readLibFile1(bytes1) : std::nullopt;
-    if (!entries) {
-        library.clear();
-        return result;
-    }
+    const auto entries = readLibFile1(file1);
+    if (!entries) return result;
     for (const LibFile1Entry& entry : *entries) {
         const std::string path = splitEntry(entry.text).path;
-        const std::optional<std::uint32_t> stamp = fileTimeStamp(path);
+        const std::optional<std::uint32_t> stamp = stampOf(path);
         if (stamp && *stamp == entry.fileTime) {
-            library.libraryFiles.push_back(entry.text);
+            library.addFile(entry.text);
         } else {
-            library.libraryFiles.push_back("!");
+            library.addFile("!");
             result.omitted.push_back(fileNameOf(path));
             ++library.omittedCount;
         }
     }
-    const size_t records = bytes2.size() / kLibFile2Record;
+    const size_t records = file2.size() / kLibFile2Record;
     library.reservePositions(records);
     for (size_t i = 0; i < records; ++i) {
-        const LibFile2Entry record = libFile2Entry(bytes2, i);
+        const LibFile2Entry record = libFile2Entry(file2, i);
         // Reading stops at the first record that names no game of the list.
         if (record.fileNumber < 1 ||
-            static_cast<size_t>(record.fileNumber) > library.libraryFiles.size())
+            static_cast<size_t>(record.fileNumber) > library.libraryFiles().size())
             break;
-        if (library.libraryFiles[static_cast<size_t>(record.fileNumber) - 1] == "!") continue;
+        if (library.libraryFiles()[static_cast<size_t>(record.fileNumber) - 1] == "!") continue;
         library.addPosition(record.fileNumber, record.nodeId, record.key);
     }
     library.libraryLoaded = true;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/library.h"
@@ -69,6 +70,11 @@ constexpr const char* kCannotLoadLibrary =
 // Reads the library files of startDir, leaving out games whose file changed since. A missing or
 // damaged file loads nothing: the lists are released and loaded is false.
 LoadResult loadLibrary(PositionLibrary& library, const std::string& startDir);
+
+// The same from the two files' bytes, with the time stamp of a game file from stampOf.
+using StampOf = std::function<std::optional<std::uint32_t>(const std::string& path)>;
+LoadResult loadLibraryFromBytes(PositionLibrary& library, std::string_view file1,
+                                std::string_view file2, const StampOf& stampOf);
 
 // The depth dialog's reading of its text box.
 struct DepthEntry {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zrk {
 
@@ -66,6 +69,27 @@ LibFile2Entry libFile2Entry(std::string_view bytes, size_t i) {
     return {static_cast<std::int32_t>(static_cast<std::uint32_t>(getLittle(record, 4))),
             static_cast<std::int32_t>(static_cast<std::uint32_t>(getLittle(record + 4, 4))),
             getLittle(record + 8, 8)};
+}
+
+bool readLibraryFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            ok = got >= 0;
+            if (got == 0) break; // the file got shorter while it was read
+            if (ok) done += static_cast<size_t>(got);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::optional<std::uint32_t> fileTimeStamp(const std::string& path) {

@@ -42,6 +42,9 @@ std::optional<std::vector<LibFile1Entry>> readLibFile1(std::string_view bytes);
 // Record i of a LibFile2.dat's bytes; there are bytes.size() / 16 of them.
 LibFile2Entry libFile2Entry(std::string_view bytes, size_t i);
 
+// The whole content of a library file, read in one piece; false when it cannot be read.
+bool readLibraryFile(const std::string& path, std::string& bytes);
+
 // The game file's modification time as the library stores it, for equality only; null when the
 // file is not there.
 std::optional<std::uint32_t> fileTimeStamp(const std::string& path);

@@ -150,14 +150,16 @@ THitForm::THitForm(QWidget* parent) : QDialog(parent) {
 }
 
 void THitForm::setHits(const HitList& hits) {
-    hits_ = hits.rows;
+    // The games to open are kept as paths: the hits themselves last only as long as the library.
+    games_.clear();
+    for (const LibraryHit& hit : hits.rows) games_.push_back({hit.game->path, hit.nodeId});
     hitGrid->clearSelection();
-    hitGrid->setRowCount(static_cast<int>(hits_.size()));
-    for (int row = 0; row < static_cast<int>(hits_.size()); ++row) {
-        const LibraryHit& hit = hits_[static_cast<size_t>(row)];
-        const QString cells[5] = {toQString(hit.result), toQString(hit.sidePlayed),
-                                  pathText(hit.directory), pathText(hit.name),
-                                  toQString(hit.nodeText)};
+    hitGrid->setRowCount(static_cast<int>(hits.rows.size()));
+    for (int row = 0; row < static_cast<int>(hits.rows.size()); ++row) {
+        const LibraryHit& hit = hits.rows[static_cast<size_t>(row)];
+        const QString cells[5] = {toQString(hit.result()), toQString(hit.sidePlayed()),
+                                  pathText(hit.directory()), pathText(hit.name()),
+                                  toQString(hit.nodeText())};
         for (int column = 0; column < 5; ++column)
             hitGrid->setItem(row, column, new QTableWidgetItem(cells[column]));
         hitGrid->item(row, 2)->setSelected(true);
@@ -173,10 +175,9 @@ void THitForm::FormActivate() {
 
 void THitForm::hitGridClick(int row) {
     // A row without a game does nothing.
-    if (row < 0 || row >= static_cast<int>(hits_.size()) || hits_[static_cast<size_t>(row)].name.empty())
-        return;
-    const LibraryHit hit = hits_[static_cast<size_t>(row)];
-    if (onOpen) onOpen(hit.directory + hit.name, hit.nodeId);
+    if (row < 0 || row >= static_cast<int>(games_.size())) return;
+    const auto [path, node] = games_[static_cast<size_t>(row)];
+    if (onOpen) onOpen(path, node);
     accept();
 }
 

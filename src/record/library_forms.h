@@ -83,7 +83,6 @@ public:
     explicit THitForm(QWidget* parent = nullptr);
 
     void setHits(const HitList& hits);
-    const std::vector<LibraryHit>& hits() const { return hits_; }
 
     // Opens the game of a hit at its node.
     std::function<void(const std::string& path, NodeId node)> onOpen;
@@ -102,7 +101,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::vector<LibraryHit> hits_;
+    std::vector<std::pair<std::string, NodeId>> games_; // the path and node of each row
 };
 
 } // namespace zrk

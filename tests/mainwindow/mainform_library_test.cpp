@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(ui->messages().back(),
                  std::string("Cannot load from the library files - use Library | Create"));
         QVERIFY(!window->library().libraryLoaded);
-        QVERIFY(window->library().libraryFiles.empty());
+        QVERIFY(window->library().libraryFiles().empty());
         window->action("Ignore1")->trigger();
         QCOMPARE(ui->messages().back(), std::string("Library not yet loaded"));
     }

@@ -139,7 +139,7 @@ TEST_F(Library, CreationWritesBothFilesRecordByRecord) {
     const std::vector<LibraryPosition> made = library.positions();
     PositionLibrary loaded;
     ASSERT_TRUE(loadLibrary(loaded, dir.string()).loaded);
-    EXPECT_EQ(loaded.libraryFiles, library.libraryFiles);
+    EXPECT_EQ(loaded.libraryFiles(), library.libraryFiles());
     ASSERT_EQ(loaded.positions().size(), made.size());
     for (size_t i = 0; i < made.size(); ++i) {
         EXPECT_EQ(loaded.positions()[i].fileNumber, made[i].fileNumber);
@@ -227,17 +227,17 @@ TEST_F(Library, AGameIsNeverItsOwnHitAndASavedGameNoLongerHits) {
 
     const HitList fromB = library.lookupHits(key, path("b.zrk"));
     ASSERT_EQ(fromB.rows.size(), 2u);
-    EXPECT_EQ(fromB.rows[0].result, "\xBD-\xBD");
-    EXPECT_EQ(fromB.rows[0].sidePlayed, "Black");
-    EXPECT_EQ(fromB.rows[0].directory, dir.string() + "/");
-    EXPECT_EQ(fromB.rows[0].name, "a.zrk");
+    EXPECT_EQ(fromB.rows[0].result(), "\xBD-\xBD");
+    EXPECT_EQ(fromB.rows[0].sidePlayed(), "Black");
+    EXPECT_EQ(fromB.rows[0].directory(), dir.string() + "/");
+    EXPECT_EQ(fromB.rows[0].name(), "a.zrk");
     EXPECT_EQ(fromB.buttonCaption(), "2 hits");
     EXPECT_EQ(fromB.totalText(), "0 White, 2 Drawn, 0 Black.");
     const HitList fromA = library.lookupHits(key, path("a.zrk"));
     ASSERT_EQ(fromA.rows.size(), 1u);
-    EXPECT_EQ(fromA.rows[0].result, "0-1");
-    EXPECT_EQ(fromA.rows[0].sidePlayed, "");
-    EXPECT_EQ(fromA.rows[0].nodeText, "   5");
+    EXPECT_EQ(fromA.rows[0].result(), "0-1");
+    EXPECT_EQ(fromA.rows[0].sidePlayed(), "");
+    EXPECT_EQ(fromA.rows[0].nodeText(), "   5");
     EXPECT_EQ(fromA.buttonCaption(), "1 hit");
 
     // A save of b.zrk, as every save does, takes its positions out.
@@ -255,7 +255,7 @@ TEST_F(Library, LoadLeavesOutAGameChangedSinceTheCreation) {
     const LoadResult load = loadLibrary(library, dir.string());
     ASSERT_TRUE(load.loaded);
     EXPECT_EQ(load.omitted, (std::vector<std::string>{"b.zrk"}));
-    EXPECT_EQ(library.libraryFiles[1], "!");
+    EXPECT_EQ(library.libraryFiles()[1], "!");
     EXPECT_EQ(library.summary(), "Library information from 1 files, 3 positions.");
 }
 
@@ -270,7 +270,7 @@ TEST_F(Library, LeavesOutWhatCannotBeIndexedAndSaysWhy) {
               (std::vector<std::string>{"Excluding " + path("broken.zrk") + " : cannot be read",
                                         "Excluding " + (dir / deep / "long.zrk").string() +
                                             " : path too long"}));
-    EXPECT_EQ(library.libraryFiles, (std::vector<std::string>{path("good.zrk") + " Ww"}));
+    EXPECT_EQ(library.libraryFiles(), (std::vector<std::string>{path("good.zrk") + " Ww"}));
     EXPECT_EQ(bytesOf(dir / "LibFile1.dat").size(), 128u);
 }
 
@@ -285,9 +285,9 @@ TEST_F(Library, APathWithBlanksIsSplitAtTheLastBlank) {
     playLongMove(session, " e2-e4");
     const HitList hits = library.lookupHits(positionKey(session.position), "");
     ASSERT_EQ(hits.rows.size(), 1u);
-    EXPECT_EQ(hits.rows[0].directory, (dir / "my games").string() + "/");
-    EXPECT_EQ(hits.rows[0].name, "x y.zrk");
-    EXPECT_EQ(hits.rows[0].sidePlayed, "Black");
+    EXPECT_EQ(hits.rows[0].directory(), (dir / "my games").string() + "/");
+    EXPECT_EQ(hits.rows[0].name(), "x y.zrk");
+    EXPECT_EQ(hits.rows[0].sidePlayed(), "Black");
     library.disableGameEntries((dir / "my games" / "x y.zrk").string());
     EXPECT_TRUE(library.lookupHits(positionKey(session.position), "").rows.empty());
 }
@@ -330,12 +330,12 @@ TEST_F(Library, DamagedFilesAreReadAsFarAsSoundOrRefused) {
         const LoadResult load = loadLibrary(library, dir.string());
         EXPECT_EQ(load.loaded, c.loaded);
         EXPECT_EQ(library.libraryLoaded, c.loaded);
-        EXPECT_EQ(static_cast<long long>(library.libraryFiles.size()), c.games);
+        EXPECT_EQ(static_cast<long long>(library.libraryFiles().size()), c.games);
         EXPECT_EQ(library.positionCount(), c.positions);
     }
     fs::remove(dir / "LibFile2.dat");
     EXPECT_FALSE(loadLibrary(library, dir.string()).loaded);
-    EXPECT_TRUE(library.libraryFiles.empty());
+    EXPECT_TRUE(library.libraryFiles().empty());
 }
 
 TEST_F(Library, TheGamePast32767KeepsItsNumber) {
@@ -388,10 +388,10 @@ void writeRandomGames(const fs::path& dir, int count, std::mt19937& rng) {
 void expectSameHits(const HitList& a, const HitList& b) {
     ASSERT_EQ(a.rows.size(), b.rows.size());
     for (size_t i = 0; i < a.rows.size(); ++i) {
-        EXPECT_EQ(a.rows[i].directory + a.rows[i].name, b.rows[i].directory + b.rows[i].name);
+        EXPECT_EQ(a.rows[i].directory() + a.rows[i].name(), b.rows[i].directory() + b.rows[i].name());
         EXPECT_EQ(a.rows[i].nodeId, b.rows[i].nodeId);
-        EXPECT_EQ(a.rows[i].result, b.rows[i].result);
-        EXPECT_EQ(a.rows[i].sidePlayed, b.rows[i].sidePlayed);
+        EXPECT_EQ(a.rows[i].result(), b.rows[i].result());
+        EXPECT_EQ(a.rows[i].sidePlayed(), b.rows[i].sidePlayed());
     }
     EXPECT_EQ(a.totalText(), b.totalText());
 }
@@ -431,11 +431,11 @@ TEST_F(Library, UpdateWritesWhatACreationWritesReadingOnlyTheChangedGames) {
     fs::remove(dir / "g2.zrk");
     const CreationResult updated = updateLibrary(library, dir.string(), 23);
     const std::string file1 = bytesOf(dir / "LibFile1.dat"), file2 = bytesOf(dir / "LibFile2.dat");
-    const std::vector<std::string> updatedFiles = library.libraryFiles;
+    const std::vector<std::string> updatedFiles = library.libraryFiles();
     const CreationResult created = createLibrary(library, dir.string(), 23);
     EXPECT_EQ(file1, bytesOf(dir / "LibFile1.dat"));
     EXPECT_EQ(file2, bytesOf(dir / "LibFile2.dat"));
-    EXPECT_EQ(updatedFiles, library.libraryFiles);
+    EXPECT_EQ(updatedFiles, library.libraryFiles());
     EXPECT_EQ(updated.report, created.report);
     // Only the two new files and the excluded games, which the library holds nothing of, are
     // read again.
