@@ -114,6 +114,8 @@ void TChess::Create1Click() {
     session_.header.tournament.clear();
     session_.header.result = GameResult::Unknown;
     session_.tree.modified = false;
+    // The controls were enabled for the new empty game, so it can be played at once, as after New.
+    session_.tree.gameOpen = true;
     // The caption says what was done; the game itself still has no name.
     refreshCaption(session_);
     session_.caption = "ZRK Chess : Library now created";

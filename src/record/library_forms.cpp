@@ -110,6 +110,8 @@ void TLoadingForm::finish(const std::vector<std::string>& omitted, const std::st
         Summary->show();
     }
     exit->setEnabled(true);
+    raise();
+    activateWindow();
     exit->setFocus();
 }
 
@@ -128,7 +130,8 @@ THitForm::THitForm(QWidget* parent) : QDialog(parent) {
     hitGrid->horizontalHeader()->hide();
     hitGrid->verticalHeader()->hide();
     hitGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    hitGrid->setSelectionMode(QAbstractItemView::MultiSelection);
+    // Column 2 is shown selected in every row; a click opens a game rather than selecting.
+    hitGrid->setSelectionMode(QAbstractItemView::NoSelection);
     hitGrid->verticalHeader()->setDefaultSectionSize(18);
     hitGrid->setToolTip("Click on a game to open it at this position");
     Total = new QLabel(this);
