@@ -102,8 +102,7 @@ std::vector<PositionKey> someKeys(const PositionLibrary& library, size_t count) 
     return keys;
 }
 
-template <bool Scan>
-void lookUp(benchmark::State& state, const PositionLibrary& library) {
+template <bool Scan> void lookUp(benchmark::State& state, const PositionLibrary& library) {
     const std::vector<PositionKey> keys = someKeys(library, 4096);
     const std::string shown = library.libraryFiles().empty() ? "" : library.libraryFiles()[0];
     size_t i = 0;
@@ -115,20 +114,24 @@ void lookUp(benchmark::State& state, const PositionLibrary& library) {
         hits += static_cast<long long>(found.rows.size());
     }
     state.counters["positions"] = static_cast<double>(library.positionCount());
-    state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+    state.counters["hits"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 
-void BM_LookupHitsCollection(benchmark::State& state) { lookUp<false>(state, collectionLibrary()); }
+void BM_LookupHitsCollection(benchmark::State& state) {
+    lookUp<false>(state, collectionLibrary());
+}
 BENCHMARK(BM_LookupHitsCollection)->Unit(benchmark::kMicrosecond);
-void BM_ScanCollection(benchmark::State& state) { lookUp<true>(state, collectionLibrary()); }
+void BM_ScanCollection(benchmark::State& state) {
+    lookUp<true>(state, collectionLibrary());
+}
 BENCHMARK(BM_ScanCollection)->Unit(benchmark::kMicrosecond);
 
 // 24 million random keys over the collection's 10,000 games.
 const PositionLibrary& largeLibrary() {
     static const PositionLibrary library = [] {
         PositionLibrary made;
-        for (int k = 1; k <= kGames; ++k)
-            made.addFile("/games/" + std::to_string(k) + ".zrk Ww");
+        for (int k = 1; k <= kGames; ++k) made.addFile("/games/" + std::to_string(k) + ".zrk Ww");
         std::mt19937_64 rng(11);
         constexpr size_t kPositions = 24'000'000;
         made.reservePositions(kPositions);
@@ -140,9 +143,13 @@ const PositionLibrary& largeLibrary() {
     return library;
 }
 
-void BM_LookupHits24M(benchmark::State& state) { lookUp<false>(state, largeLibrary()); }
+void BM_LookupHits24M(benchmark::State& state) {
+    lookUp<false>(state, largeLibrary());
+}
 BENCHMARK(BM_LookupHits24M)->Unit(benchmark::kMicrosecond);
-void BM_Scan24M(benchmark::State& state) { lookUp<true>(state, largeLibrary()); }
+void BM_Scan24M(benchmark::State& state) {
+    lookUp<true>(state, largeLibrary());
+}
 BENCHMARK(BM_Scan24M)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // Ten games saved anew since the library was made, then the update.

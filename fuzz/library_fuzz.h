@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,4 +64,3 @@ inline void load(std::string_view file1, std::string_view file2) {
 }
 
 } // namespace zrk::fuzz
-

@@ -75,7 +75,9 @@ bool noneLeft(const Arguments& args, std::ostream& err) {
 CreationHooks progressHooks(std::ostream& err) {
     CreationHooks hooks;
     if (::isatty(STDERR_FILENO))
-        hooks.gauge = [&err](int percent) { err << "\rIndexing games: " << percent << "%" << std::flush; };
+        hooks.gauge = [&err](int percent) {
+            err << "\rIndexing games: " << percent << "%" << std::flush;
+        };
     return hooks;
 }
 

@@ -33,8 +33,10 @@ void TChess::createLibraryMenus() {
     QMenu* menu = topMenu("Library1", "&Library");
     addItem(menu, "Create1", "&Create", [this] { Create1Click(); });
     addItem(menu, "Load1", "&Load", [this] { Load1Click(); });
-    addItem(menu, "LoadonStartup1", "Load on &Startup", [this] { LoadonStartup1Click(); }, true);
-    addItem(menu, "Ignore1", "&Ignore", [this] { Ignore1Click(); }, true);
+    addItem(
+        menu, "LoadonStartup1", "Load on &Startup", [this] { LoadonStartup1Click(); }, true);
+    addItem(
+        menu, "Ignore1", "&Ignore", [this] { Ignore1Click(); }, true);
     connect(menu, &QMenu::aboutToShow, this, [this] { syncLibraryChecks(); });
 }
 
@@ -87,7 +89,9 @@ void TChess::Create1Click() {
 
         CreationHooks hooks;
         // A creation has no Cancel: the window repaints, but no click or key is taken.
-        hooks.processEvents = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        hooks.processEvents = [] {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
         hooks.gauge = [this](int percent) { LibGauge->setValue(percent); };
         hooks.reported = [this](const std::string& line) {
             LibraryReport->show();

@@ -153,8 +153,7 @@ std::string LibraryHit::nodeText() const {
 
 void PositionLibrary::addHit(HitList& hits, const LibraryPosition& position,
                              const std::string& fileName) const {
-    if (position.fileNumber < 1 || static_cast<size_t>(position.fileNumber) > games_.size())
-        return;
+    if (position.fileNumber < 1 || static_cast<size_t>(position.fileNumber) > games_.size()) return;
     const LibraryGame& game = games_[static_cast<size_t>(position.fileNumber) - 1];
     if (game.omitted || game.path == fileName) return;
     switch (game.resultLetter) {

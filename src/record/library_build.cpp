@@ -215,9 +215,8 @@ private:
             return;
         }
         const std::int32_t number = addEntry(text, *stamp);
-        indexGame(work_, depth_, [&](std::int32_t nodeId, PositionKey key) {
-            addPosition(number, nodeId, key);
-        });
+        indexGame(work_, depth_,
+                  [&](std::int32_t nodeId, PositionKey key) { addPosition(number, nodeId, key); });
     }
 
     PositionLibrary& library_;

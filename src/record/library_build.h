@@ -79,8 +79,8 @@ LoadResult loadLibraryFromBytes(PositionLibrary& library, std::string_view file1
 // The depth dialog's reading of its text box.
 struct DepthEntry {
     bool okEnabled = false;
-    bool invalid = false;                // "Invalid number" is to be shown
-    std::optional<int> analysisDepth;    // the new depth limit, set at once
+    bool invalid = false;             // "Invalid number" is to be shown
+    std::optional<int> analysisDepth; // the new depth limit, set at once
 };
 DepthEntry depthEntry(const std::string& text);
 

@@ -1,10 +1,10 @@
 #include "record/library_files.h"
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 

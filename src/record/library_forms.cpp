@@ -20,7 +20,9 @@ namespace zrk {
 namespace {
 
 // Paths are the file system's own bytes, not Windows-1252 text.
-QString pathText(const std::string& path) { return QFile::decodeName(path.c_str()); }
+QString pathText(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
 
 bool helpKey(QDialog& dialog, QKeyEvent* event, const std::function<void()>& help) {
     (void)dialog;
@@ -136,7 +138,8 @@ THitForm::THitForm(QWidget* parent) : QDialog(parent) {
     hitGrid->setToolTip("Click on a game to open it at this position");
     Total = new QLabel(this);
     Total->setObjectName("Total");
-    auto* close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", this);
+    auto* close =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Total, 1);

@@ -213,7 +213,8 @@ private slots:
         QCOMPARE(loading.windowTitle(), QString("Loading Library"));
         QCOMPARE(loading.Omitted->count(), 1);
         QCOMPARE(loading.Omitted->item(0)->text(), QString("b.zrk"));
-        QCOMPARE(loading.Summary->text(), QString("Library information from 1 files, 3 positions."));
+        QCOMPARE(loading.Summary->text(),
+                 QString("Library information from 1 files, 3 positions."));
         QVERIFY(loading.exit->isEnabled());
         QVERIFY(window->library().libraryLoaded);
         loading.exit->click();

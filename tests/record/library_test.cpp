@@ -96,10 +96,11 @@ struct Library : ::testing::Test {
     // other first move 1.c4.
     void writeFixture() {
         writeGame(dir / "a.zrk", {{{" e2-e4", " e7-e5"}, {" e2-e4", " c7-c5"}},
-                                  GameResult::WhiteWin, SidePlayed::White});
+                                  GameResult::WhiteWin,
+                                  SidePlayed::White});
         writeGame(dir / "c.zrk", {{{" g2-g3"}}, GameResult::Draw, SidePlayed::White, true});
-        writeGame(dir / "sub" / "b.zrk", {{{" d2-d4", " d7-d5"}, {" c2-c4"}}, GameResult::Draw,
-                                          SidePlayed::Black});
+        writeGame(dir / "sub" / "b.zrk",
+                  {{{" d2-d4", " d7-d5"}, {" c2-c4"}}, GameResult::Draw, SidePlayed::Black});
         for (const char* name : {"a.zrk", "c.zrk", "sub/b.zrk"}) setStamp(dir / name);
     }
 };
@@ -128,7 +129,7 @@ TEST_F(Library, CreationWritesBothFilesRecordByRecord) {
                                                  file1Record(path("sub/b.zrk") + " Db", kStamp));
     // Children before their parent, the ring from the first child; 1.c4 is not indexed.
     EXPECT_EQ(bytesOf(dir / "LibFile2.dat"),
-              file2Record(1, 3, "\x75\x54\xb7\x96\xde\xba\x54\x75") +  // 1.e4 e5
+              file2Record(1, 3, "\x75\x54\xb7\x96\xde\xba\x54\x75") +     // 1.e4 e5
                   file2Record(1, 4, "\x75\x54\x8f\x98\xe6\xb4\x54\x75") + // 1.e4 c5
                   file2Record(1, 2, "\x75\x54\xb7\x96\xe6\xb4\x54\x75") + // 1.e4
                   file2Record(2, 3, "\x75\x54\xbd\xbe\xf6\xb0\x54\x75") + // 1.d4 d5
@@ -214,11 +215,13 @@ TEST_F(Library, IndexesFromTheGameChildWhenAVariationIsTheFirstChild) {
 
 TEST_F(Library, AGameIsNeverItsOwnHitAndASavedGameNoLongerHits) {
     // The position after 1.e4 e5 2.Nf3 Nc6 is reached twice in a.zrk and once in b.zrk.
-    writeGame(dir / "a.zrk", {{{" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6"},
-                               {" e2-e4", "Nb8-c6", "Ng1-f3", " e7-e5"}},
-                              GameResult::Draw, SidePlayed::Black});
-    writeGame(dir / "b.zrk", {{{"Ng1-f3", "Nb8-c6", " e2-e4", " e7-e5"}}, GameResult::BlackWin,
-                              SidePlayed::Neither});
+    writeGame(dir / "a.zrk",
+              {{{" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6"}, {" e2-e4", "Nb8-c6", "Ng1-f3", " e7-e5"}},
+               GameResult::Draw,
+               SidePlayed::Black});
+    writeGame(
+        dir / "b.zrk",
+        {{{"Ng1-f3", "Nb8-c6", " e2-e4", " e7-e5"}}, GameResult::BlackWin, SidePlayed::Neither});
     createLibrary(library, dir.string(), 23);
     QuietUi ui;
     Session session(ui);
@@ -275,8 +278,8 @@ TEST_F(Library, LeavesOutWhatCannotBeIndexedAndSaysWhy) {
 }
 
 TEST_F(Library, APathWithBlanksIsSplitAtTheLastBlank) {
-    writeGame(dir / "my games" / "x y.zrk", {{{" e2-e4"}}, GameResult::WhiteWin,
-                                             SidePlayed::Black});
+    writeGame(dir / "my games" / "x y.zrk",
+              {{{" e2-e4"}}, GameResult::WhiteWin, SidePlayed::Black});
     createLibrary(library, dir.string(), 23);
     ASSERT_TRUE(loadLibrary(library, dir.string()).loaded);
     EXPECT_EQ(library.omittedCount, 0);
@@ -388,7 +391,8 @@ void writeRandomGames(const fs::path& dir, int count, std::mt19937& rng) {
 void expectSameHits(const HitList& a, const HitList& b) {
     ASSERT_EQ(a.rows.size(), b.rows.size());
     for (size_t i = 0; i < a.rows.size(); ++i) {
-        EXPECT_EQ(a.rows[i].directory() + a.rows[i].name(), b.rows[i].directory() + b.rows[i].name());
+        EXPECT_EQ(a.rows[i].directory() + a.rows[i].name(),
+                  b.rows[i].directory() + b.rows[i].name());
         EXPECT_EQ(a.rows[i].nodeId, b.rows[i].nodeId);
         EXPECT_EQ(a.rows[i].result(), b.rows[i].result());
         EXPECT_EQ(a.rows[i].sidePlayed(), b.rows[i].sidePlayed());
@@ -449,11 +453,11 @@ TEST(DepthEntry, TakesAWholeNumberOfOneOrMore) {
         bool ok, invalid;
         std::optional<int> depth;
     };
-    for (const Case& c : {Case{"", false, false, std::nullopt}, Case{"0", false, true, -1},
-                          Case{"12", true, false, 11}, Case{"1", true, false, 0},
-                          Case{"x", false, true, std::nullopt},
-                          Case{"3x", false, true, std::nullopt},
-                          Case{"99999", false, true, std::nullopt}}) {
+    for (const Case& c :
+         {Case{"", false, false, std::nullopt}, Case{"0", false, true, -1},
+          Case{"12", true, false, 11}, Case{"1", true, false, 0},
+          Case{"x", false, true, std::nullopt}, Case{"3x", false, true, std::nullopt},
+          Case{"99999", false, true, std::nullopt}}) {
         SCOPED_TRACE(c.text);
         const DepthEntry entry = depthEntry(c.text);
         EXPECT_EQ(entry.okEnabled, c.ok);
