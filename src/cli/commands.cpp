@@ -25,6 +25,20 @@ const std::vector<Verb>& verbs() {
          "zrk library create [--depth N] | load | hits (--fen FEN | FILE.zrk [--node ID]) | "
          "update [--depth N]  [--dir DIR]",
          libraryCommand},
+        {"details", "zrk details FILE [--set FIELD=VALUE ...]", detailsCommand},
+        {"mymove", "zrk mymove [DIR]", mymoveCommand},
+        {"merge", "zrk merge A.zrk B.zrk --into OUT.zrk", mergeCommand},
+        {"analysis",
+         "zrk analysis FILE.zrk [--dates] [--days] [--international] [--comments] [--variations]",
+         analysisCommand},
+        {"search", "zrk search TEXT [--moves] [--match-case] [--mine] [--file FILE]",
+         searchCommand},
+        {"results", "zrk results", resultsCommand},
+        {"summary",
+         "zrk summary [--fields white,black,event,start,end,ref,comment,result] [--mine]",
+         summaryCommand},
+        {"stats", "zrk stats FILE.zrk", statsCommand},
+        {"ages", "zrk ages [DIR]", agesCommand},
     };
     return all;
 }

@@ -32,5 +32,14 @@ int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int fenCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int libraryCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int detailsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int mymoveCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int mergeCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int analysisCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int resultsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int summaryCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int statsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int agesCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace zrk::cli

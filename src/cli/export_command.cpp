@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/game_loading.h"
+#include "interchange/clipboard_export.h"
 #include "interchange/game_text.h"
 #include "interchange/text_delivery.h"
 #include "interchange/variation_text.h"
@@ -13,7 +14,7 @@ namespace zrk::cli {
 
 namespace {
 
-enum class Layout { Pgn, Newlines, Semicolons, Correspondence, Details, Variations, Html };
+using Layout = ClipboardLayout;
 
 const std::map<std::string, Layout>& layoutNames() {
     static const std::map<std::string, Layout> names = {
@@ -77,47 +78,17 @@ bool parseRequest(const Arguments& args, ExportRequest& request, std::ostream& e
 
 // The lines the copy dialog's button for the layout puts on the clipboard.
 bool layoutLines(Session& session, const ExportRequest& request, std::vector<std::string>& lines) {
-    GameTextOptions text;
-    text.clipNum = request.pairs;
-    VariationTextOptions variations;
-    variations.clipNum = request.pairs;
-    variations.gameComments = request.comments;
-    variations.moveNumbers = request.numbers;
-    switch (request.layout) {
-    case Layout::Pgn:
-        text.pgnStyle = true;
-        text.withComments = request.comments;
-        lines = gameTextLines(session, TextMode::MovesNewlines, text);
-        return true;
-    case Layout::Newlines:
-        text.withComments = request.comments;
-        lines = gameTextLines(session, TextMode::MovesNewlines, text);
-        return true;
-    case Layout::Semicolons:
-        text.withComments = request.comments;
-        lines = gameTextLines(session, TextMode::MovesSemicolons, text);
-        return true;
-    case Layout::Correspondence:
-        if (!atEndOfGameLine(session.tree)) {
-            session.ui.message("Not at the last move of the game");
-            return false;
-        }
-        lines = gameTextLines(session, TextMode::Correspondence, text);
-        return true;
-    case Layout::Details:
-        text.withComments = true;
-        lines = gameTextLines(session, TextMode::DetailsOnly, text);
-        return true;
-    case Layout::Variations:
-        lines = variationTextLines(session, variations);
-        return true;
-    case Layout::Html:
-        variations.html = true;
-        variations.applets = request.applets;
-        lines = variationTextLines(session, variations);
-        return true;
-    }
-    return false;
+    ClipboardChoices choices;
+    choices.pgnComments = choices.newlineComments = choices.semicolonComments = request.comments;
+    choices.gameComments = request.comments;
+    choices.moveNumbers = request.numbers;
+    choices.applets = request.applets;
+    choices.clipNum = request.pairs;
+    std::optional<std::vector<std::string>> written =
+        clipboardLayoutLines(session, request.layout, choices);
+    if (!written) return false;
+    lines = std::move(*written);
+    return true;
 }
 
 } // namespace

@@ -130,7 +130,7 @@ std::string safeFileName(std::string_view text) {
 }
 
 ImportResult importGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
-                        const ImportOptions& options) {
+                        const ImportOptions& options, const GameHeader* startHeader) {
     const std::string text = file.gameText(n);
     // A new game from the initial position; the caller has dealt with unsaved work.
     session.tree.quietMode = true;
@@ -138,6 +138,7 @@ ImportResult importGame(Session& session, const PgnFile& file, int n, bool exclu
     session.newStartNode(false);
     session.header = GameHeader{};
     session.header.iPlayed = SidePlayed::Neither;
+    if (startHeader) session.header = *startHeader;
     if (n >= 1 && n <= file.gameCount())
         session.tree.fileName =
             safeFileName(std::string_view(file.rows()[static_cast<size_t>(n)].details)
@@ -189,6 +190,16 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
     report.started = true;
     report.folder = folder.string();
 
+    // The new files are synced to the disk together at the end, not one by one.
+    struct SyncAtEnd {
+        Session& session;
+        const std::string& folder;
+        ~SyncAtEnd() {
+            session.deferSync = false;
+            syncFileSystemOf(folder);
+        }
+    } syncAtEnd{session, report.folder};
+    session.deferSync = true;
     for (int i = *first; i <= *last; ++i) {
         if (request.beforeGame) request.beforeGame(i);
         RangeGameReport game;

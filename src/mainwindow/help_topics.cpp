@@ -136,6 +136,7 @@ constexpr std::array kNames{
     HelpTopicName{"BAKfiles1", 20},
     // 21
     HelpTopicName{"Export1", 21},
+    HelpTopicName{"ExporttoClipboard1", 21},
     HelpTopicName{"TMyClipboard", 21},
     HelpTopicName{"SaveClipboard", 21},
     HelpTopicName{"SaveClipboard1", 21},

@@ -2,12 +2,26 @@
 
 #include <QWidget>
 
+#include "correspondence/move_details_form.h"
+#include "correspondence/new_game_entry.h"
+#include "correspondence/clipboard_form.h"
+#include "correspondence/email_form.h"
+#include "correspondence/set_clip_form.h"
+#include "correspondence/shortcut_form.h"
+#include "interchange/select_pgn_form.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/backtrak_form.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
 #include "record/compress_form.h"
+#include "reports/ages_form.h"
+#include "reports/analysis_form.h"
+#include "reports/autoplay_form.h"
+#include "reports/game_summ_form.h"
+#include "reports/results_form.h"
+#include "reports/search_form.h"
+#include "reports/stats_form.h"
 #include "record/library_forms.h"
 
 namespace zrk {
@@ -21,29 +35,64 @@ namespace zrk {
 // Windows that are not built yet take their place in this list when they are.
 class MainDialogs {
 public:
-    MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
+    MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui, Session& session,
+                bool& offerReversal, const Clock& clock)
         : loadingForm(mainWindow), aboutBox(clipboard, ui, nullptr, mainWindow),
-          backTrakForm(mainWindow), killVarForm(mainWindow), lingoSelect(mainWindow),
-          hitForm(mainWindow), depthForm(ui, mainWindow), compressForm(mainWindow),
-          helpWindow(mainWindow) {
+          newGameEntry(session, offerReversal, clock, mainWindow), backTrakForm(mainWindow),
+          killVarForm(mainWindow), moveDetails(session, clipboard, clock, mainWindow),
+          doc(clipboard, ui, mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
+          autoplay(ui, mainWindow), agesForm(mainWindow), hitForm(mainWindow),
+          searchForm(mainWindow),
+          resultsForm(clipboard, mainWindow), selectPGNForm(ui, mainWindow), statsForm(mainWindow),
+          gameSummForm(clipboard, mainWindow), setClipForm(mainWindow), depthForm(ui, mainWindow),
+          emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
+          compressForm(mainWindow), helpWindow(mainWindow) {
         loadingForm.setObjectName("TLoadingForm");
         aboutBox.setObjectName("TAboutBox");
+        newGameEntry.setObjectName("TNewGameEntry");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
+        moveDetails.setObjectName("TMoveDetails");
+        doc.setObjectName("Tdoc");
+        myClipboard.setObjectName("TMyClipboard");
         lingoSelect.setObjectName("TLingoSelect");
+        autoplay.setObjectName("TAutoplay");
+        agesForm.setObjectName("TAgesForm");
         hitForm.setObjectName("THitForm");
+        searchForm.setObjectName("TSearchForm");
+        resultsForm.setObjectName("TResultsForm");
+        selectPGNForm.setObjectName("TSelectPGNForm");
+        statsForm.setObjectName("TStatsForm");
+        gameSummForm.setObjectName("TGameSummForm");
+        setClipForm.setObjectName("TSetClipForm");
         depthForm.setObjectName("TDepthForm");
+        emailForm.setObjectName("TEmailForm");
+        shortcutForm.setObjectName("TShortcutForm");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
 
     TLoadingForm loadingForm;
     TAboutBox aboutBox;
+    TNewGameEntry newGameEntry;
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
+    TMoveDetails moveDetails;
+    Tdoc doc;
+    TMyClipboard myClipboard;
     TLingoSelect lingoSelect;
+    TAutoplay autoplay;
+    TAgesForm agesForm;
     THitForm hitForm;
+    TSearchForm searchForm;
+    TResultsForm resultsForm;
+    TSelectPGNForm selectPGNForm;
+    TStatsForm statsForm;
+    TGameSummForm gameSummForm;
+    TSetClipForm setClipForm;
     TDepthForm depthForm;
+    TEmailForm emailForm;
+    TShortcutForm shortcutForm;
     TCompressForm compressForm;
     // The help pages, in a window of their own beside the main window.
     THelpWindow helpWindow;

@@ -77,7 +77,8 @@ TChess::TChess(const MainWindowPorts& ports)
     Timer->start();
 
     dialogs_ = std::make_unique<MainDialogs>(
-        this, ports.clipboard ? *ports.clipboard : qtClipboard_, ui_);
+        this, ports.clipboard ? *ports.clipboard : qtClipboard_, ui_, session_,
+        files_.offerReversal, ports.clock ? *ports.clock : static_cast<const Clock&>(qtClock_));
     dialogs_->compressForm.setStartDir(session_.settings.startDir);
     const auto help = [this](int topic) { showHelp(topic); };
     connect(&dialogs_->compressForm, &TCompressForm::helpRequested, this, help);
@@ -87,6 +88,25 @@ TChess::TChess(const MainWindowPorts& ports)
     connect(&dialogs_->loadingForm, &TLoadingForm::helpRequested, this, help);
     connect(&dialogs_->hitForm, &THitForm::helpRequested, this, help);
     connect(&dialogs_->depthForm, &TDepthForm::helpRequested, this, help);
+    connect(&dialogs_->newGameEntry, &TNewGameEntry::helpRequested, this, help);
+    connect(&dialogs_->moveDetails, &TMoveDetails::helpRequested, this, help);
+    files_.showGameDetails = [this] { showGameDetails(); };
+    dialogs_->moveDetails.setClipNum([this] { return dialogs_->setClipForm.clipNum(); });
+    dialogs_->moveDetails.setEmailWindow(&emailWindow());
+    connect(&dialogs_->doc, &Tdoc::helpRequested, this, help);
+    connect(&dialogs_->autoplay, &TAutoplay::helpRequested, this, help);
+    connect(&dialogs_->autoplay, &TAutoplay::intervalChanged, this, [this](int interval) {
+        if (autoPlaying_) Timer->setInterval(interval);
+    });
+    connect(&dialogs_->autoplay, &TAutoplay::pausedChanged, this,
+            [this](bool paused) { timerSuspended_ = autoPlaying_ && paused; });
+    connect(&dialogs_->selectPGNForm, &TSelectPGNForm::helpRequested, this, help);
+    connectEmailDialogs();
+    connect(&dialogs_->agesForm, &TAgesForm::helpRequested, this, help);
+    connect(&dialogs_->searchForm, &TSearchForm::helpRequested, this, help);
+    connect(&dialogs_->resultsForm, &TResultsForm::helpRequested, this, help);
+    connect(&dialogs_->statsForm, &TStatsForm::helpRequested, this, help);
+    connect(&dialogs_->gameSummForm, &TGameSummForm::helpRequested, this, help);
     // The position of a new window: the empty board, not yet to be played on.
     redraw();
 }
@@ -269,9 +289,9 @@ MoveListOptions TChess::listOptions() const {
 
 void TChess::redraw() {
     if (session_.tree.quietMode) return;
-    BoardImage->setToolTip(session_.settings.hintsSuppressed
-                               ? QString()
-                               : QString("Click on piece to show just its moves"));
+    BoardImage->setToolTip(session_.settings.hintsSuppressed ? QString()
+                           : setUpMode_ ? QString("Copy to an empty square or remove a piece")
+                                        : QString("Click on piece to show just its moves"));
     LibHit->hide();
     const StatusTexts texts = statusTexts(session_);
     IDMover->setText(toQString(texts.idMover));
@@ -302,15 +322,7 @@ void TChess::drawBoard() {
         fileLabels_[k]->setText(QString::fromLatin1(picture.fileLabels[k].c_str()));
         rankLabels_[k]->setText(QString::fromLatin1(picture.rankLabels[k].c_str()));
     }
-    QImage image(kBoardSize, kBoardSize, QImage::Format_RGB32);
-    QPainter painter(&image);
-    for (const SquareDrawing& square : picture.squares) {
-        const QImage& bitmap = square.mirrored >= 0 ? bitmaps_.mirroredKnight(square.mirrored)
-                                                    : bitmaps_.bitmap(square.bitmap);
-        painter.drawImage(QRect(square.left, square.top, kBitmapSize, kBitmapSize), bitmap);
-    }
-    painter.end();
-    BoardImage->setPicture(image);
+    BoardImage->setPicture(boardBitmap());
 }
 
 void TChess::refillLastFew() {

@@ -14,19 +14,24 @@
 #include "mainwindow/bitmap_set.h"
 #include "mainwindow/board_view.h"
 #include "mainwindow/move_list_lines.h"
+#include "mainwindow/setup_position.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/email_window.h"
 #include "platform/file_dialog.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_file_dialog.h"
+#include "platform/qt/qt_picture_clipboard.h"
 #include "platform/qt/qt_ui.h"
 #include "record/file_commands.h"
 #include "record/library.h"
 #include "record/library_build.h"
 #include "record/session.h"
+#include "reports/text_search.h"
 
 class QAction;
+class QCheckBox;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -42,7 +47,9 @@ class QMouseEvent;
 
 namespace zrk {
 
+class EmailWindow;
 class MainDialogs;
+struct ImportOptions;
 class TBitmapDirectoryList;
 
 // The board image: shows the picture the main window composed and hands mouse presses and
@@ -73,6 +80,7 @@ struct MainWindowPorts {
     FileDialog* fileDialog = nullptr;
     Clock* clock = nullptr;
     Clipboard* clipboard = nullptr;
+    PictureClipboard* pictureClipboard = nullptr;
     // The directory the program was started in; the current directory when empty.
     std::string startDir;
     // Shows a dialog modally and returns its result; exec() when empty. Tests answer the
@@ -212,6 +220,76 @@ public:
     void openHit(const std::string& path, NodeId node);
     PositionLibrary& library() { return library_; }
     int analysisDepth() const { return analysisDepth_; }
+    // --- correspondence (mainform_correspondence.cpp) ---
+    // Edit | Game details and F11: the game details, with the reversal offered for a game from a
+    // set-up position; the flag is as before afterwards.
+    void Gamedetails1Click();
+    // The game details dialog as it stands (the new game shows it so).
+    void showGameDetails();
+    // Edit | Move details and F12.
+    void openMoveDetails();
+    void createCorrespondenceMenus();
+    // --- set-up (mainform_setup.cpp) ---
+    void createSetUpMenus();
+    void CreateClick();
+    // A press on the palette at this point of it.
+    void ChoiceMouseDown(QPoint point);
+    // The set-up branch of BoardImageMouseDown: places, removes or refuses with a beep.
+    void setUpBoardPress(Square square);
+    void WhiteMoveClick();
+    void SetUpOKClick();
+    void SetUpAbortClick();
+    bool setUpMode() const { return setUpMode_; }
+    const SetUpBoard& setUpBoard() const { return setUp_; }
+    // While the set-up is on the board every other command beeps and does nothing: true then.
+    bool refusedInSetUp();
+    // --- merge (mainform_merge.cpp) ---
+    void createMergeMenus();
+    void MergeClick();
+    // --- analysis (mainform_analysis.cpp) ---
+    void createAnalysisMenus();
+    void AnalysisClick();
+    // --- auto play (mainform_autoplay.cpp) ---
+    void createAutoPlayMenus();
+    void AutoplayClick();
+    // One tick of the running auto play: the next Game move, or the end of the run.
+    void autoPlayTick();
+    void stopAutoPlay();
+    // --- interchange (mainform_interchange.cpp) ---
+    void createInterchangeMenus();
+    // File | Import | Clipboard: a new game read from the text on the clipboard.
+    void ImportfromClipboard1Click();
+    // File | PGN file(s): the games of a PGN file to choose from and import.
+    void PGNfiles1Click();
+    // The board as the window draws it: the bitmaps in use, in the window's orientation.
+    QImage boardBitmap() const;
+    // --- email (mainform_email.cpp) ---
+    void createEmailMenus();
+    void connectEmailDialogs();
+    void Export1Click();
+    void SaveClipboardClick();
+    void SetClipboardmoves1Click();
+    void EmailWindow1Click();
+    // F8: SIG.TXT into the e-mail window.
+    void insertSignature();
+    // F5: a stock phrase into the comment at its caret.
+    void ShortcutTextsClick();
+    // F10: the path becomes the Game line, the move is sent today, the extract goes out.
+    void simpleGameMove();
+    // At the end: ShortCut.TXT written anew when its phrases were changed.
+    void writeShortcutFileAtClose();
+    // The e-mail window the exports paste into.
+    EmailWindow& emailWindow();
+    // --- reports (mainform_reports.cpp) ---
+    void createReportsMenus();
+    void Results1Click();
+    void Gamessummary1Click();
+    void Movestatistics1Click();
+    void TextSearch1Click();
+    void Ages1Click();
+    // Opens a hit of the text search at the move whose line held the text, or with the game
+    // details when the text was in them.
+    void openSearchHit(const SearchHit& hit);
 
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
@@ -318,6 +396,37 @@ private:
     QProgressBar* LibGauge = nullptr;
     // The creation report: the games left out.
     QPlainTextEdit* LibraryReport = nullptr;
+    // --- set-up (mainform_setup.cpp) ---
+    void endSetUp();
+    void showSelectedItem();
+    bool setUpMode_ = false;
+    SetUpBoard setUp_;
+    // What the set-up switched off, to be given back as it was.
+    std::vector<std::pair<QAction*, bool>> setUpSwitchedOff_;
+    std::vector<std::pair<QAction*, bool>> setUpHidden_;
+    QFrame* SetUp = nullptr;
+    QLabel* Choice = nullptr;
+    QLabel* SelectedImage = nullptr;
+    QCheckBox* WhiteMove = nullptr;
+    QCheckBox* WhiteOO = nullptr;
+    QCheckBox* WhiteOOO = nullptr;
+    QCheckBox* BlackOO = nullptr;
+    QCheckBox* BlackOOO = nullptr;
+    // --- auto play (mainform_autoplay.cpp) ---
+    // Set while a tick runs, so that a tick that comes while the previous one shows a message
+    // box does nothing.
+    bool inAutoPlayTick_ = false;
+    // --- interchange (mainform_interchange.cpp) ---
+    void chooseImportLanguage();
+    ImportOptions importProgress();
+    void showImporting(bool shown);
+    void importListedGame(int row);
+    bool importSelectedRange();
+    Clipboard& clipboard();
+    FileDialog& fileDialog();
+    QtPictureClipboard qtPictureClipboard_;
+    QFrame* Importing = nullptr;
+    QLabel* importLabel_ = nullptr;
 };
 
 } // namespace zrk

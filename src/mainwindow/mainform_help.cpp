@@ -25,7 +25,7 @@ void TChess::helpForWidget(const QObject* object) {
 void TChess::About1Click() { runDialog(dialogs_->aboutBox); }
 
 void TChess::Homepage1Click() {
-    showHomePage(ports_.clipboard ? *ports_.clipboard : qtClipboard_, nullptr, ui_);
+    showHomePage(ports_.clipboard ? *ports_.clipboard : qtClipboard_, &emailWindow(), ui_);
 }
 
 void TChess::LoadbitmapsClick() {

@@ -55,7 +55,7 @@ void TChess::createMenus() {
     File1 = bar->addMenu("&File");
     File1->setObjectName("File1");
     addItem(File1, "New1", "&New    F4", [this] { New1Click(); });
-    addItem(File1, "Open1", "&Open    F2", [this] { OpenClick(); });
+    addItem(File1, "Open", "&Open    F2", [this] { OpenClick(); });
     addItem(File1, "Save1", "&Save    F3", [this] { SaveClick(); })->setEnabled(false);
     addItem(File1, "SaveAs1", "Save &As", [this] { SaveAsClick(); })->setEnabled(false);
     File1->addSeparator();
@@ -70,13 +70,13 @@ void TChess::createMenus() {
         recentItems_[k - 1] = addItem(File1, name.c_str(), "", [this, k] { RecentFileClick(k); });
     }
     File1->addSeparator();
-    addItem(File1, "Exit1", "E&xit", [this] { ExitMenu(); });
+    addItem(File1, "ExitMenu", "E&xit", [this] { ExitMenu(); });
 
     Edit1 = bar->addMenu("&Edit");
     Edit1->setObjectName("Edit1");
     addItem(Edit1, "Loadbitmaps1", "&Load bitmaps", [this] { LoadbitmapsClick(); });
     Edit1->addSeparator();
-    addItem(Edit1, "Gamemove1", "&Mark as game to here", [this] { GamemoveClick(); });
+    addItem(Edit1, "Markasgametohere1", "&Mark as game to here", [this] { GamemoveClick(); });
     addItem(Edit1, "Gametovariation1", "&Game to variation", [this] { Gametovariation1Click(); });
     addItem(Edit1, "KillVariation1", "&Kill Variation", [this] { KillVariationClick(); });
 
@@ -119,6 +119,15 @@ void TChess::createMenus() {
     addItem(Help1, "About1", "&About", [this] { About1Click(); });
     addItem(Help1, "Homepage1", "&Homepage", [this] { Homepage1Click(); });
 
+    createCorrespondenceMenus();
+    createSetUpMenus();
+    createMergeMenus();
+    createAnalysisMenus();
+    createAutoPlayMenus();
+
+    createInterchangeMenus();
+    createEmailMenus();
+    createReportsMenus();
     createLibraryMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
@@ -144,6 +153,7 @@ void TChess::createToolBar() {
         void (TChess::*command)();
     };
     static const Button buttons[] = {
+        {"Vartext", "Alphabetic display of Analysis", &TChess::AnalysisClick},
         {"Differ", "Vive la différence", &TChess::DifferClick},
         {"LastFewButton", "Display recent moves", &TChess::toggleLastFew},
         {"Swap", "Exchange view, White «=» Black or To «=» Not to Play", &TChess::SwapClick},
@@ -168,7 +178,10 @@ void TChess::createToolBar() {
         button->setAutoRaise(false);
         const auto command = b.command;
         connect(button, &QToolButton::clicked, this,
-                [this, command] { runCommand([this, command] { (this->*command)(); }); });
+                [this, command] {
+                    if (refusedInSetUp()) return;
+                    runCommand([this, command] { (this->*command)(); });
+                });
         left += 30;
     }
 }
@@ -185,10 +198,19 @@ void TChess::createRightMouseMenu() {
             "   F2/Shift = Open file with number incremented", [this] { OpenNextNumber(); });
     addItem(RightMouse, "F3SaveGame1", "F3 = Save game", [this] { QuickSave(true); });
     addItem(RightMouse, "F4Newgame1", "F4 = New game", [this] { New1Click(); });
+    addItem(RightMouse, "F5Shortcuttexts1", "F5 = Shortcut  texts", [this] { ShortcutTextsClick(); });
+    addItem(RightMouse, "F6Emailwindow1", "F6 = Email window", [this] {
+        if (session_.tree.gameOpen) EmailWindow1Click();
+    });
     addItem(RightMouse, "F7Lastfewtoggle1", "F7 = Last few toggle", [this] {
         if (session_.tree.gameOpen) toggleLastFew();
     });
+    addItem(RightMouse, "F8SIGfile1", "F8 = SIG file", [this] { insertSignature(); });
     addItem(RightMouse, "F9Suppresshint1", "F9 = Suppress hint", [this] { toggleHints(); });
+    addItem(RightMouse, "F10Gamemovesimplesetting1", "F10 = Game move (simple setting)",
+            [this] { simpleGameMove(); });
+    addItem(RightMouse, "F11Gamedetails1", "F11 = Game details", [this] { Gamedetails1Click(); });
+    addItem(RightMouse, "F12Movedetails1", "F12 = Move details", [this] { openMoveDetails(); });
 }
 
 QPoint TChess::rightMousePosition(QWidget* control, QPoint point) const {
@@ -204,8 +226,17 @@ void TChess::RightMousePopup(QWidget* control, QPoint point) {
     const bool open = session_.tree.gameOpen;
     for (const char* name : {"F2CtrlOpenlatestreverseview1",
                              "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1",
-                             "F7Lastfewtoggle1"})
+                             "F7Lastfewtoggle1", "F5Shortcuttexts1", "F6Emailwindow1",
+                             "F8SIGfile1", "F10Gamemovesimplesetting1", "F11Gamedetails1",
+                             "F12Movedetails1"})
         action(name)->setEnabled(open);
+    // While the set-up is on the board only the help is offered.
+    for (const char* name : {"F2Open1", "F2CtrlOpenlatestreverseview1",
+                             "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1", "F4Newgame1",
+                             "F7Lastfewtoggle1", "F9Suppresshint1"})
+        if (setUpMode_) action(name)->setEnabled(false);
+    for (const char* name : {"F2Open1", "F4Newgame1", "F9Suppresshint1"})
+        if (!setUpMode_) action(name)->setEnabled(true);
     ui_.processEvents();
     QPoint at = rightMousePosition(control, point);
     // Centred on its position, as long as the screen has room for it.
@@ -274,6 +305,9 @@ void TChess::enableGameControls() {
     ValidBox->show();
     action("Save1")->setEnabled(true);
     action("SaveAs1")->setEnabled(true);
+    action("Merge1")->setEnabled(true);
+    action("Export1")->setEnabled(true);
+    action("Movestatistics1")->setEnabled(true);
     LastFewBox->setVisible(session_.settings.showLastFew);
 }
 

@@ -27,7 +27,8 @@ enum class WriteResult { Written, NotCreated, NotWritten };
 // the bytes, syncs them to the disk and closes it. A file that was created but not written whole
 // is removed again.
 #if ZRK_POSIX_FILES
-WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, bool exclusive) {
+WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, bool exclusive,
+                            bool sync = true) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return WriteResult::NotCreated;
@@ -44,7 +45,7 @@ WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, boo
         next += n;
         left -= static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (!sync || ::fsync(fd) == 0);
     // A failed close may mean the bytes never reached the disk.
     ok = ::close(fd) == 0 && ok;
     if (!ok) ::unlink(path.c_str());
@@ -63,7 +64,8 @@ void syncDirectoryOf(const std::string& path) {
 }
 #else
 // Without the POSIX calls the bytes are flushed to the system, which writes them when it will.
-WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, bool exclusive) {
+WriteResult writeSyncedFile(const std::string& path, std::string_view bytes, bool exclusive,
+                            bool = true) {
     std::FILE* file = std::fopen(path.c_str(), exclusive ? "wbx" : "wb");
     if (!file) return WriteResult::NotCreated;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -119,13 +121,14 @@ bool PendingFile::commit() {
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                         bool syncLater) {
     // A file that does not exist yet has nothing to protect: it is created exclusively and
     // written in place. A batch import writes thousands of new game files in a row, so this road
     // costs no more than the open, the writes, the syncs and the close.
-    switch (writeSyncedFile(path, bytes, true)) {
+    switch (writeSyncedFile(path, bytes, true, !syncLater)) {
     case WriteResult::Written:
-        syncDirectoryOf(path);
+        if (!syncLater) syncDirectoryOf(path);
         return true;
     case WriteResult::NotWritten:
         error = "Cannot write file " + path;
@@ -144,6 +147,22 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+void syncFileSystemOf(const std::string& path) {
+#if ZRK_POSIX_FILES
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+#ifdef __linux__
+    ::syncfs(fd);
+#else
+    ::fsync(fd);
+    ::sync();
+#endif
+    ::close(fd);
+#else
+    (void)path;
+#endif
 }
 
 } // namespace zrk

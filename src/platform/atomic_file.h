@@ -40,7 +40,16 @@ private:
 // removed, the target is untouched, and the reason is returned in error. A file that does not
 // exist yet is simply created in place (and removed again if the write fails), since there is
 // nothing to keep; it is synced, and its directory, all the same.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+//
+// A batch that writes many new files (a multiple import) may leave the sync of each new file to
+// one syncFileSystemOf at its end: syncLater skips the syncs of a file that did not exist yet.
+// A file that replaces another is synced before its rename either way.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                         bool syncLater = false);
+
+// Writes everything the system still holds for the file system of this path to the disk: the
+// end of a batch of writes made with syncLater.
+void syncFileSystemOf(const std::string& path);
 
 // The whole content of a file; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);

@@ -226,7 +226,11 @@ std::optional<std::vector<std::string>> listGameFiles(const std::string& directo
     return names;
 }
 
-DirectoryCompression::DirectoryCompression(Ui& ui) : writeFile(writeFileAtomically), ui_(ui) {}
+DirectoryCompression::DirectoryCompression(Ui& ui)
+    : writeFile([](const std::string& path, std::string_view bytes, std::string& error) {
+          return writeFileAtomically(path, bytes, error);
+      }),
+      ui_(ui) {}
 
 void DirectoryCompression::reportChanged(const CompressionReport& report) {
     if (onReportChanged) onReportChanged(report);

@@ -71,23 +71,12 @@ FileCommands::~FileCommands() {
 bool FileCommands::restore() {
     // The game now comes from a file, whatever it was before.
     imported_ = false;
+    nameProposed_ = false;
     return restoreGame(session_, true);
 }
 
-bool FileCommands::newGame() {
-    if (!offerSave()) return false;
-    GameTree& tree = session_.tree;
-    tree.setUpStart = false;
-    imported_ = false;
-    if (session_.display) session_.display->enableGameControls();
-    session_.startNewTree(true);
-    tree.gameOpen = true;
-
-    tree.fileName.clear();
-    tree.shortFormsValid = true;
-    refreshCaption(session_);
-    session_.orientation = ViewOrientation::White;
-    GameHeader& h = session_.header;
+GameHeader FileCommands::newGameHeader() const {
+    GameHeader h = session_.header;
     if (!offerReversal) {
         h.white.clear();
         h.black.clear();
@@ -101,6 +90,24 @@ bool FileCommands::newGame() {
     h.result = GameResult::Unknown;
     h.startDate = shortDateText(clock_.today());
     h.excludedFromLibrary = true;
+    return h;
+}
+
+bool FileCommands::newGame() {
+    if (!offerSave()) return false;
+    GameTree& tree = session_.tree;
+    tree.setUpStart = false;
+    imported_ = false;
+    nameProposed_ = false;
+    if (session_.display) session_.display->enableGameControls();
+    session_.startNewTree(true);
+    tree.gameOpen = true;
+
+    tree.fileName.clear();
+    tree.shortFormsValid = true;
+    refreshCaption(session_);
+    session_.orientation = ViewOrientation::White;
+    session_.header = newGameHeader();
 
     if (showGameDetails) showGameDetails();
     if (session_.display) session_.display->redisplayAll();
@@ -146,7 +153,19 @@ bool FileCommands::openNextNumber() {
 
 bool FileCommands::saveCurrent() {
     if (session_.tree.fileName.empty()) return saveAs();
+    std::error_code error;
+    if (nameProposed_ &&
+        std::filesystem::exists(saveTarget(session_, session_.tree.fileName), error)) {
+        // A name made from a game's tags may well be taken already (two games of one match).
+        switch (session_.ui.question(session_.tree.fileName + " already exists - Replace it?",
+                                     Buttons::YesNoCancel, QuestionKind::Warning)) {
+        case Answer::Yes: break;
+        case Answer::No: return saveAs();
+        default: return false;
+        }
+    }
     const SaveOutcome outcome = saveGame(session_, session_.tree.fileName, imported_);
+    if (outcome == SaveOutcome::Saved) nameProposed_ = false;
     // A backup save may have changed the name (a game opened from its .bak file).
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
@@ -175,6 +194,7 @@ bool FileCommands::saveAs() {
         }
     }
     session_.tree.fileName = name;
+    nameProposed_ = false;
     const SaveOutcome outcome = saveGame(session_, name, imported_);
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");

@@ -31,6 +31,14 @@ public:
     // recent-file entry. A new game and an open that goes ahead clear it.
     void setImported(bool on) { imported_ = on; }
     bool imported() const { return imported_; }
+    // The file name was made up by the program (from a PGN game's tags), not chosen by the
+    // user: a save under it asks before it replaces a file of that name. Choosing a name, saving
+    // and opening clear it.
+    void setNameProposed(bool on) { nameProposed_ = on; }
+    bool nameProposed() const { return nameProposed_; }
+    // The header as a new game starts it: the players, event and dates kept only when a return
+    // game is on offer, today's start date, no result, out of the library.
+    GameHeader newGameHeader() const;
 
     // Asks "Game in progress - Save current game?" when the game is modified. Every command that
     // would discard the game asks here, once, before it touches the file name or the header, and
@@ -61,6 +69,7 @@ public:
 private:
     bool restore();
     bool imported_ = false;
+    bool nameProposed_ = false;
     Session& session_;
     FileDialog& dialogs_;
     const Clock& clock_;

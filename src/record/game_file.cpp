@@ -340,6 +340,7 @@ FileOptions readOptions(const std::vector<std::string_view>& lines) {
             options.startBoard[static_cast<size_t>(cellIndex(i / 8 + 1, i % 8 + 1))] =
                 static_cast<std::uint8_t>(code < WhitePawn ? Empty : code);
         }
+        if (!materialFitsAGame(options.startBoard)) throw CorruptFile("Corrupt file");
         const std::string_view side = lines[next + 1];
         if (side.empty()) throw CorruptFile("Corrupt file");
         options.whiteStarts = side[0] == 'T';
@@ -667,6 +668,15 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 
 } // namespace
 
+bool readGameHeader(std::string_view line, GameHeader& header) {
+    try {
+        readHeaderLine(line, header);
+        return true;
+    } catch (const CorruptFile&) {
+        return false;
+    }
+}
+
 std::string gameFileText(Session& session) {
     GameTree& tree = session.tree;
     const GameHeader& h = session.header;
@@ -753,13 +763,18 @@ std::string gameFileText(Session& session) {
     return text;
 }
 
-SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame) {
-    GameTree& tree = session.tree;
-    const bool backups = session.settings.makeBakBackups;
+std::string saveTarget(const Session& session, const std::string& path) {
     // A name that already ends in zrk, in any letter case, is kept as it is.
     std::string extension = path.substr(withExtension(path, "").size());
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string target = backups && extension != ".zrk" ? withExtension(path, ".zrk") : path;
+    return session.settings.makeBakBackups && extension != ".zrk" ? withExtension(path, ".zrk")
+                                                                   : path;
+}
+
+SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame) {
+    GameTree& tree = session.tree;
+    const bool backups = session.settings.makeBakBackups;
+    const std::string target = saveTarget(session, path);
     // The library's positions of this game no longer match the file once it is written.
     if (session.library) {
         session.library->disableGameEntries(path);
@@ -796,7 +811,7 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
                 removeFile(backup);
             return failed(next.error());
         }
-    } else if (!writeFileAtomically(target, text, error)) {
+    } else if (!writeFileAtomically(target, text, error, session.deferSync)) {
         return failed(error);
     }
     if (backups) {

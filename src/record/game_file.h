@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "record/session.h"
 
@@ -30,6 +31,9 @@ enum class SaveOutcome {
 // stay unchanged. A saved file becomes recent-file entry 1 unless quietMode is set or the game
 // came from the clipboard import (importedGame).
 SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame = false);
+// The file saveGame writes for a path: with backups on, a name whose extension is not zrk gets
+// that extension.
+std::string saveTarget(const Session& session, const std::string& path);
 
 // Reads the file named by fileName into the tree and the header. Every move is replayed against
 // the legal moves of its position, so a damaged file is refused here rather than failing later.
@@ -40,6 +44,10 @@ bool restoreGame(Session& session, bool interactive);
 
 // The same, with the file's bytes already in hand (fileName still names the file).
 bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive);
+
+// Line 1 of a game file into the header, as restoreGame reads it. False for a line with fewer
+// than six field separators; the fields before the missing one are kept.
+bool readGameHeader(std::string_view line, GameHeader& header);
 
 // The caption of the main window: "ZRK Chess : " + fileName, or "Analysing : " + fileName while
 // quietMode is set. Stored in session.caption.

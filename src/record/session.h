@@ -71,6 +71,10 @@ public:
     // cost of an import.
     bool deferListTexts = false;
 
+    // Set by a batch that writes many new game files: each new file is written without its own
+    // sync, and the batch syncs the file system once at its end (syncFileSystemOf).
+    bool deferSync = false;
+
     GameTree tree;
     GameHeader header;
     NotationStyle style;

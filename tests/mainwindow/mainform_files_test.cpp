@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QDialog>
 #include <QTest>
 #include <memory>
 
@@ -63,6 +64,11 @@ private:
         ports.fileDialog = dialogs.get();
         ports.clock = &clock;
         ports.startDir = dir->path().toStdString();
+        // The game details of every new game are cancelled, which leaves them as they are.
+        ports.runDialog = [](QDialog& dialog) {
+            dialog.reject();
+            return dialog.result();
+        };
         window = std::make_unique<zrk::TChess>(ports);
         QVERIFY(window->startedWell());
         window->setArguments(std::move(arguments));
@@ -316,7 +322,7 @@ private slots:
                 QTest::keyClick(window.get(), key, modifiers);
         QTest::mousePress(board, Qt::LeftButton, {}, QPoint(100, 300));
         QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(100, 100));
-        for (const char* name : {"Back1move1", "Startofvariation1", "Endofgame1", "Gamemove1",
+        for (const char* name : {"Back1move1", "Startofvariation1", "Endofgame1", "Markasgametohere1",
                                  "Gametovariation1", "KillVariation1", "Save1", "SaveAs1"})
             item(name)->trigger();
         QVERIFY(ui->fatalErrors().empty());

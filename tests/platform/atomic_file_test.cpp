@@ -105,6 +105,18 @@ TEST(AtomicFile, SyncsTheFileBeforeItsRenameAndTheDirectoryAfter) {
     ASSERT_EQ(syncedPaths.size(), 2u);
     EXPECT_EQ(syncedPaths[0].rfind(file + ".tmp", 0), 0u) << syncedPaths[0];
     EXPECT_EQ(syncedPaths[1], directory);
+
+    // A batch of new files leaves their syncs to its end; a replacement is synced all the same.
+    syncedPaths.clear();
+    ASSERT_TRUE(writeFileAtomically(directory + "/0001.ZRK", "batch\r\n", error, true));
+    EXPECT_TRUE(syncedPaths.empty());
+    ASSERT_TRUE(writeFileAtomically(file, "third\r\n", error, true)) << error;
+    ASSERT_EQ(syncedPaths.size(), 2u);
+    EXPECT_EQ(syncedPaths[0].rfind(file + ".tmp", 0), 0u) << syncedPaths[0];
+    syncFileSystemOf(directory);
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(directory + "/0001.ZRK", bytes));
+    EXPECT_EQ(bytes, "batch\r\n");
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "reports/text_search.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace zrk {
+
+class Session;
+
+// "Search for Text in Files": finds the game files that hold a text and opens one with a click,
+// at the move whose line held it. The search itself is TextSearch's; the window reads the boxes,
+// shows the hits and hands a clicked one to onOpenHit.
+class TSearchForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSearchForm(QWidget* parent = nullptr);
+    ~TSearchForm() override;
+
+    static constexpr int kHelpTopic = 31;
+
+    // What a search works on: the session (its Ui and fileName), the collection's directory and
+    // the current game's file.
+    void prepare(Session& session, const std::string& startDir);
+    // Opens a clicked hit; the dialog has closed by then.
+    std::function<void(const SearchHit& hit)> onOpenHit;
+
+    bool searching() const { return searching_; }
+
+    QLineEdit* UserText;
+    QPushButton* Search;
+    QPushButton* Cancel;
+    QCheckBox* MatchCase;
+    QCheckBox* Moves;
+    QCheckBox* MeOnly;
+    QCheckBox* OnlyCurrent;
+    QTableWidget* DirList;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* HitNumberBox;
+    QLabel* complete;
+
+public slots:
+    void FormActivate();
+    void SearchClick();
+    void CancelClick();
+    void DirListClick(int row);
+
+signals:
+    void helpRequested(int topic);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    void resetDialog();
+    void showHits();
+
+    Session* session_ = nullptr;
+    std::string startDir_;
+    std::unique_ptr<TextSearch> search_;
+    bool searching_ = false;
+};
+
+} // namespace zrk

@@ -1,0 +1,535 @@
+// The interchange commands driven through the window: the import from the clipboard, the game
+// list of a PGN file (list, search, single and range import, the name made from the tags, the
+// dialog closed without an import) and the copy of the position, the board picture above all.
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "correspondence/clipboard_form.h"
+#include "interchange/position_text.h"
+#include "interchange/select_pgn_form.h"
+#include "mainwindow/bitmap_set.h"
+#include "mainwindow/board_bitmaps.h"
+#include "mainwindow/lingo_select.h"
+#include "mainwindow/mainform.h"
+#include "platform/fake_file_dialog.h"
+#include "platform/fake_ui.h"
+#include "platform/qt/qt_text.h"
+#include "record/game_file.h"
+#include "rules/notation.h"
+
+using zrk::Answer;
+using zrk::testing::FakeFileDialog;
+using zrk::testing::FakeUi;
+
+namespace {
+
+struct FixedClock : zrk::Clock {
+    zrk::Date today() const override { return {1998, 1, 5}; }
+};
+
+struct TextClipboard : zrk::Clipboard {
+    std::string text() const override { return held; }
+    void setText(const std::string& text) override { held = text; }
+    std::string held;
+};
+
+struct PictureKeeper : zrk::PictureClipboard {
+    void setImage(const QImage& image) override { held = image; }
+    QImage held;
+};
+
+// Three games; the second and third have no Date tag, the third no Black tag.
+const char* const kPgn = "[Event \"Club\"]\n"
+                         "[Site \"London\"]\n"
+                         "[White \"Smith\"]\n"
+                         "[Black \"Jones\"]\n"
+                         "[Date \"1997.03.01\"]\n"
+                         "\n"
+                         "1. e4 e5 2. Nf3 1-0\n"
+                         "\n"
+                         "[Event \"Club\"]\n"
+                         "[White \"Brown\"]\n"
+                         "[Black \"Green\"]\n"
+                         "\n"
+                         "1. d4 d5 *\n"
+                         "\n"
+                         "[Event \"Open\"]\n"
+                         "[White \"Smith\"]\n"
+                         "\n"
+                         "1. c4 *\n";
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList rowOf(QTableWidget* grid, int row) {
+    QStringList cells;
+    for (int c = 0; c < grid->columnCount(); ++c) cells << grid->item(row, c)->text();
+    return cells;
+}
+
+} // namespace
+
+class MainFormInterchangeTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<FakeUi> ui;
+    std::unique_ptr<FakeFileDialog> fileDialog;
+    FixedClock clock;
+    TextClipboard clipboard;
+    PictureKeeper pictures;
+    std::unique_ptr<zrk::TChess> window;
+    QString previousCurrent;
+    // What each modal dialog does instead of waiting for a user, by object name; a dialog shown
+    // without an answer is only recorded.
+    std::map<QString, std::function<void(QDialog&)>> answers;
+    QStringList shown;
+
+    zrk::Session& session() { return window->session(); }
+    const zrk::GameNode* current() { return session().tree.currentNode; }
+    QString inDir(const QString& name) const { return dir->filePath(name); }
+    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
+
+    void answerLanguage(zrk::Language language) {
+        answers["TLingoSelect"] = [language](QDialog& dialog) {
+            static_cast<zrk::TLingoSelect&>(dialog)
+                .languageButtons[static_cast<size_t>(language)]
+                ->click();
+        };
+    }
+    // File | PGN file(s) on the fixture, with the list answered by choose.
+    void openPgnList(const std::function<void(zrk::TSelectPGNForm&)>& choose) {
+        writeAll(inDir("club.pgn"), kPgn);
+        fileDialog->scriptOpen(inDir("club.pgn").toStdString());
+        answers["TSelectPGNForm"] = [choose](QDialog& dialog) {
+            choose(static_cast<zrk::TSelectPGNForm&>(dialog));
+        };
+        window->action("PGNfiles1")->trigger();
+    }
+    QDialog& pgnForm() { return *window->findChild<QDialog*>("TSelectPGNForm"); }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        previousCurrent = QDir::currentPath();
+        // Names made from tags are relative: they land in the current directory.
+        QDir::setCurrent(dir->path());
+        ui = std::make_unique<FakeUi>();
+        fileDialog = std::make_unique<FakeFileDialog>();
+        clipboard.held.clear();
+        pictures.held = QImage();
+        answers.clear();
+        shown.clear();
+        zrk::MainWindowPorts ports;
+        ports.ui = ui.get();
+        ports.fileDialog = fileDialog.get();
+        ports.clock = &clock;
+        ports.clipboard = &clipboard;
+        ports.pictureClipboard = &pictures;
+        ports.startDir = dir->path().toStdString();
+        ports.runDialog = [this](QDialog& dialog) {
+            shown << dialog.objectName();
+            const auto answer = answers.find(dialog.objectName());
+            if (answer != answers.end()) answer->second(dialog);
+            return dialog.result();
+        };
+        window = std::make_unique<zrk::TChess>(ports);
+        QVERIFY(window->startedWell());
+        session().settings.makeBakBackups = false;
+    }
+    void cleanup() {
+        window.reset();
+        QDir::setCurrent(previousCurrent);
+        dir.reset();
+    }
+
+    // --- the import from the clipboard ---
+
+    void clipboardImportAsksTheLanguageAndLeavesTheGameOnTheBoard_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("lastMove");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("English") << "1. e4 e5 2. Nf3 Nc6" << int(zrk::Language::English) << "Nb8-c6"
+                                 << QStringList{};
+        QTest::newRow("German letters")
+            << "1. e4 e5 2. Sf3 Sc6" << int(zrk::Language::German) << "Nb8-c6" << QStringList{};
+        QTest::newRow("stops at a wrong number")
+            << "1. e4 e5 3. Nf3" << int(zrk::Language::English) << " e7-e5"
+            << QStringList{"Move numbers out of sync"};
+        QTest::newRow("empty clipboard") << "" << int(zrk::Language::English) << "Start node"
+                                         << QStringList{"There is no text in the clipboard to "
+                                                        "import from"};
+    }
+    void clipboardImportAsksTheLanguageAndLeavesTheGameOnTheBoard() {
+        QFETCH(QString, text);
+        QFETCH(int, language);
+        QFETCH(QString, lastMove);
+        QFETCH(QStringList, messages);
+        clipboard.held = text.toStdString();
+        answerLanguage(static_cast<zrk::Language>(language));
+        window->action("ImportfromClipboard1")->trigger();
+
+        QCOMPARE(shown, QStringList{"TLingoSelect"}); // no game details on the way
+        QCOMPARE(int(session().style.language), language);
+        QStringList said;
+        for (const std::string& m : ui->messages()) said << QString::fromStdString(m);
+        QCOMPARE(said, messages);
+        QCOMPARE(QString::fromStdString(current()->longMove), lastMove);
+        QVERIFY(session().tree.gameOpen);
+        QVERIFY(list()->count() > 0);
+        QVERIFY(window->action("Export1")->isEnabled());
+        QVERIFY(!window->findChild<QWidget*>("Importing")->isVisible());
+    }
+
+    void clipboardImportIsSavedWithoutARecentFileEntry() {
+        clipboard.held = "1. e4 e5";
+        answerLanguage(zrk::Language::English);
+        window->action("ImportfromClipboard1")->trigger();
+        const std::string before = session().settings.recentFiles[0].caption;
+        fileDialog->scriptSave(inDir("mine.zrk").toStdString());
+        window->SaveClick();
+        QVERIFY(QFile::exists(inDir("mine.zrk")));
+        QCOMPARE(session().settings.recentFiles[0].caption, before);
+        // A game opened afterwards is a file's game again and enters the list.
+        fileDialog->scriptOpen(inDir("mine.zrk").toStdString());
+        window->OpenClick();
+        fileDialog->scriptSave(inDir("again.zrk").toStdString());
+        window->SaveAsClick();
+        QCOMPARE(session().settings.recentFiles[0].caption,
+                 "&1 " + inDir("again.zrk").toStdString());
+    }
+
+    // --- the PGN game list ---
+
+    void pgnListShowsTheGamesAndTheRange() {
+        openPgnList([this](zrk::TSelectPGNForm& form) {
+            QCOMPARE(form.windowTitle(), "3 games in " + inDir("club.pgn"));
+            QCOMPARE(form.Choice->rowCount(), 4);
+            QCOMPARE(rowOf(form.Choice, 0), (QStringList{"#", "Line", "  Details"}));
+            QCOMPARE(rowOf(form.Choice, 1),
+                     (QStringList{"1", "1", "Club : London : Smith : Jones : 1997.03.01"}));
+            QCOMPARE(rowOf(form.Choice, 3), (QStringList{"3", "15", "Open : Smith"}));
+            QCOMPARE(form.Edit1->text(), QString("1"));
+            QCOMPARE(form.Edit2->text(), QString("3"));
+            QCOMPARE(form.turnip->text(), "in " + dir->path() + QDir::separator());
+            QVERIFY(form.ExLib->isChecked());
+            QVERIFY(form.RadioTop->isChecked());
+            form.BitBtn1->click();
+        });
+        QCOMPARE(fileDialog->calls.front().options.filter,
+                 std::string("PGN  (*.PGN)|*.pgn|Text (*.txt)|*.txt|All  (*.*)|*.*"));
+        QVERIFY(ui->messages().empty());
+    }
+
+    void searchGoesOnFromTheLatestFindAndSaysNotFound() {
+        openPgnList([this](zrk::TSelectPGNForm& form) {
+            QStringList asked;
+            form.askSearchText = [&](const std::string& previous) {
+                asked << QString::fromStdString(previous);
+                return std::optional<std::string>("SMITH");
+            };
+            form.Search->click();
+            QCOMPARE(form.Choice->currentRow(), 1);
+            QCOMPARE(form.Choice->currentColumn(), 2);
+            QVERIFY(form.RadioLatest->isChecked());
+            form.Search->click();
+            QCOMPARE(form.Choice->currentRow(), 3);
+            form.Search->click();
+            QCOMPARE(ui->messages(), std::vector<std::string>{"Not found"});
+            QCOMPARE(form.Choice->currentRow(), 0);
+            QCOMPARE(form.Choice->currentColumn(), 0);
+            QCOMPARE(asked, (QStringList{"", "SMITH", "SMITH"}));
+            // From the top the heading row is searched too; a cancelled box finds nothing.
+            form.RadioTop->setChecked(true);
+            form.askSearchText = [](const std::string&) {
+                return std::optional<std::string>("line");
+            };
+            form.Search->click();
+            QCOMPARE(form.Choice->currentRow(), 0);
+            QCOMPARE(form.Choice->currentColumn(), 1);
+            form.askSearchText = [](const std::string&) { return std::optional<std::string>(); };
+            form.Search->click();
+            QCOMPARE(ui->messages().size(), size_t(1));
+            form.BitBtn1->click();
+        });
+    }
+
+    void aClickedGameIsFetchedAndStartsAsANewGame_data() {
+        QTest::addColumn<bool>("reversal");
+        QTest::addColumn<QString>("black");
+        QTest::addColumn<QString>("tournament");
+        QTest::newRow("new players") << false << ""
+                                     << "Open  ";
+        QTest::newRow("return game on offer") << true << "Kasparov"
+                                              << "Match  Open  ";
+    }
+    void aClickedGameIsFetchedAndStartsAsANewGame() {
+        QFETCH(bool, reversal);
+        QFETCH(QString, black);
+        QFETCH(QString, tournament);
+        window->New1Click();
+        session().header.black = "Kasparov";
+        session().header.tournament = "Match  ";
+        session().header.comment = "old";
+        window->fileCommands().offerReversal = reversal;
+        answerLanguage(zrk::Language::English);
+        openPgnList([](zrk::TSelectPGNForm& form) {
+            form.ExLib->setChecked(false);
+            form.Choice->cellClicked(3, 0);
+        });
+        // The new game of the test's start shows its game details; the fetched game does not.
+        QCOMPARE(shown, (QStringList{"TNewGameEntry", "TSelectPGNForm", "TLingoSelect"}));
+        QVERIFY(pgnForm().result() == QDialog::Accepted);
+        QCOMPARE(clipboard.held, std::string("[Event \"Open\"]\r\n[White \"Smith\"]\r\n\r\n"
+                                             "1. c4 *\r\n"));
+        QCOMPARE(current()->longMove, std::string(" c2-c4"));
+        const zrk::GameHeader& h = session().header;
+        QCOMPARE(QString::fromStdString(h.white), QString("Smith"));
+        QCOMPARE(QString::fromStdString(h.black), black);
+        QCOMPARE(QString::fromStdString(h.tournament), tournament);
+        QCOMPARE(h.startDate, std::string("05/01/1998")); // no Date tag: today, as a new game
+        QCOMPARE(h.comment, std::string());
+        QVERIFY(!h.excludedFromLibrary);
+        QCOMPARE(session().tree.fileName, std::string("Open _ Smith"));
+        QVERIFY(session().tree.gameOpen);
+        QVERIFY(list()->count() > 0);
+    }
+
+    // A name made from the tags never replaces a file without asking.
+    void aSaveUnderTheTagNameAsksBeforeReplacingAFile_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("savedElsewhere");
+        QTest::newRow("no such file") << false << -1 << true << false;
+        QTest::newRow("Yes replaces it") << true << int(Answer::Yes) << true << false;
+        QTest::newRow("No asks for a name") << true << int(Answer::No) << false << true;
+        QTest::newRow("Cancel saves nothing") << true << int(Answer::Cancel) << false << false;
+    }
+    void aSaveUnderTheTagNameAsksBeforeReplacingAFile() {
+        QFETCH(bool, exists);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QFETCH(bool, savedElsewhere);
+        const QString named = inDir("Club _ Brown _ Green");
+        if (exists) writeAll(named, "precious");
+        answerLanguage(zrk::Language::English);
+        openPgnList([](zrk::TSelectPGNForm& form) { form.Choice->cellClicked(2, 1); });
+        QCOMPARE(session().tree.fileName, std::string("Club _ Brown _ Green"));
+        if (answer >= 0) ui->script({static_cast<Answer>(answer)});
+        if (savedElsewhere) fileDialog->scriptSave(inDir("other.zrk").toStdString());
+        window->QuickSave(false);
+        QCOMPARE(ui->questions().size(), size_t(exists ? 1 : 0));
+        if (exists)
+            QCOMPARE(ui->questions().front(),
+                     std::string("Club _ Brown _ Green already exists - Replace it?"));
+        QCOMPARE(readAll(named).startsWith("precious"), exists && !replaced);
+        QCOMPARE(QFile::exists(named), exists || replaced);
+        QCOMPARE(QFile::exists(inDir("other.zrk")), savedElsewhere);
+        QCOMPARE(session().tree.modified, !replaced && !savedElsewhere);
+        // Once saved, or once the user has said Yes, the name is the user's: no second question.
+        if (replaced || savedElsewhere) {
+            window->QuickSave(false);
+            QCOMPARE(ui->questions().size(), size_t(exists ? 1 : 0));
+        }
+    }
+
+    // Closing the list without an import leaves the window as it was, open game or none.
+    void aClosedListLeavesTheGameAsItWas_data() {
+        QTest::addColumn<bool>("gameBefore");
+        QTest::addColumn<bool>("cancelFileDialog");
+        QTest::newRow("no game, list closed") << false << false;
+        QTest::newRow("open game, list closed") << true << false;
+        QTest::newRow("open game, file dialog cancelled") << true << true;
+    }
+    void aClosedListLeavesTheGameAsItWas() {
+        QFETCH(bool, gameBefore);
+        QFETCH(bool, cancelFileDialog);
+        if (gameBefore) window->New1Click();
+        const std::string fen = zrk::fenText(session());
+        const zrk::GameNode* node = current();
+        if (cancelFileDialog) {
+            fileDialog->scriptOpen(std::nullopt);
+            window->action("PGNfiles1")->trigger();
+        } else {
+            openPgnList([](zrk::TSelectPGNForm& form) { form.BitBtn1->click(); });
+        }
+        QCOMPARE(session().tree.gameOpen, gameBefore);
+        QCOMPARE(current(), node);
+        QCOMPARE(zrk::fenText(session()), fen);
+        QCOMPARE(window->action("Save1")->isEnabled(), gameBefore);
+        QCOMPARE(window->action("Export1")->isEnabled(), gameBefore);
+        QVERIFY(!shown.contains("TLingoSelect"));
+    }
+
+    void rangeImportWritesNumberedFilesIntoANewFolder_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("folderThere");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("2 to 3") << "2"
+                                << "3" << false << QStringList{"0002.ZRK", "0003.ZRK"} << "";
+        QTest::newRow("3 to 3") << "3"
+                                << "3" << false << QStringList{"0003.ZRK"} << "";
+        QTest::newRow("0 to 2") << "0"
+                                << "2" << false << QStringList{} << "Invalid range of Game numbers";
+        QTest::newRow("3 to 2") << "3"
+                                << "2" << false << QStringList{} << "Invalid range of Game numbers";
+        QTest::newRow("past the last")
+            << "1"
+            << "4" << false << QStringList{} << "Invalid range of Game numbers";
+        QTest::newRow("no number")
+            << "x"
+            << "2" << false << QStringList{} << "Invalid range of Game numbers";
+        QTest::newRow("folder exists") << "1"
+                                       << "2" << true << QStringList{}
+                                       << QString("Could not create a new subdir/folder %DIR%") +
+                                              QDir::separator() + "club : Already exists?";
+    }
+    void rangeImportWritesNumberedFilesIntoANewFolder() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(bool, folderThere);
+        QFETCH(QStringList, files);
+        QFETCH(QString, message);
+        message.replace("%DIR%", dir->path());
+        if (folderThere) QVERIFY(QDir(dir->path()).mkdir("club"));
+        answerLanguage(zrk::Language::English);
+        QString caption;
+        openPgnList([&](zrk::TSelectPGNForm& form) {
+            form.DirName->setText("club");
+            form.Edit1->setText(first);
+            form.Edit2->setText(last);
+            form.ImportAll->click();
+            caption = form.windowTitle();
+            if (form.isVisible() || form.result() != QDialog::Accepted) form.BitBtn1->click();
+        });
+        const bool imported = !files.isEmpty();
+        QCOMPARE(shown.contains("TLingoSelect"), imported);
+        if (message.isEmpty()) {
+            QVERIFY(ui->messages().empty());
+        } else {
+            QCOMPARE(ui->messages().size(), size_t(1));
+            QCOMPARE(QString::fromStdString(ui->messages().front()), message);
+        }
+        const QDir club(inDir("club"));
+        QCOMPARE(club.entryList(QDir::Files, QDir::Name), files);
+        QCOMPARE(session().tree.gameOpen, imported);
+        if (!imported) return;
+        QCOMPARE(caption, QString("%1").arg(last, 4));
+        // The new folder is the current one; the board shows the last game, saved there.
+        QCOMPARE(QDir::current().canonicalPath(), club.canonicalPath());
+        QCOMPARE(QString::fromStdString(session().tree.fileName), club.filePath(files.last()));
+        QVERIFY(!session().tree.modified);
+        QVERIFY(window->action("Save1")->isEnabled());
+        // Each file reads back as its game.
+        session().tree.fileName = club.filePath("0003.ZRK").toStdString();
+        QVERIFY(zrk::restoreGame(session(), false));
+        QCOMPARE(current()->longMove, std::string(" c2-c4"));
+        QVERIFY(session().header.excludedFromLibrary);
+    }
+
+    // --- the copy of the position ---
+
+    static void checkFormat(zrk::TMyClipboard& form, const QString& caption) {
+        for (QRadioButton* choice : form.Radio->findChildren<QRadioButton*>())
+            if (choice->text() == caption) choice->setChecked(true);
+        QVERIFY(form.boardLayout() != zrk::ClipboardLayout::BoardBitmap);
+    }
+
+    void theBitmapIsTheBoardAsDrawnInTheWindowsOrientation_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QPoint>("a1");
+        QTest::addColumn<QPoint>("h8");
+        QTest::newRow("White at the bottom") << "White1" << QPoint(0, 336) << QPoint(336, 0);
+        QTest::newRow("Black at the bottom") << "Black1" << QPoint(336, 0) << QPoint(0, 336);
+    }
+    void theBitmapIsTheBoardAsDrawnInTheWindowsOrientation() {
+        QFETCH(QString, view);
+        QFETCH(QPoint, a1);
+        QFETCH(QPoint, h8);
+        window->New1Click();
+        window->action(view.toLatin1().constData())->trigger();
+        answers["TMyClipboard"] = [](QDialog& dialog) {
+            auto& form = static_cast<zrk::TMyClipboard&>(dialog);
+            QCOMPARE(form.boardLayout(), zrk::ClipboardLayout::BoardBitmap); // the default
+            form.BoardClip->click();
+        };
+        window->action("ExporttoClipboard1")->trigger();
+        QCOMPARE(shown, (QStringList{"TNewGameEntry", "TMyClipboard"}));
+        const QImage picture = pictures.held;
+        QCOMPARE(picture.size(), QSize(384, 384));
+        QCOMPARE(picture, window->findChild<zrk::BoardImageWidget*>("BoardImage")->picture());
+        zrk::BitmapSet set;
+        QVERIFY(!set.load(dir->path().toStdString())); // the built-in set, as the window uses
+        const auto square = [&](QPoint at) { return picture.copy(QRect(at, QSize(48, 48))); };
+        const auto bitmap = [&](int code, bool light) {
+            return set.bitmap(zrk::bitmapIndex(code, light)).convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(square(a1), bitmap(2, false)); // White rook on a dark square
+        QCOMPARE(square(h8), bitmap(8, false)); // Black rook on a dark square
+        QVERIFY(square(a1) != square(h8));
+        QVERIFY(clipboard.held.empty()); // the text clipboard is not touched
+    }
+
+    void fenAndTextGoOnTheClipboardAndACancelledTraKeepsTheWindow() {
+        window->New1Click();
+        answers["TMyClipboard"] = [](QDialog& dialog) {
+            static_cast<zrk::TMyClipboard&>(dialog).FEN->click();
+        };
+        window->action("ExporttoClipboard1")->trigger();
+        QCOMPARE(clipboard.held,
+                 std::string("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\r\n"));
+        answers["TMyClipboard"] = [](QDialog& dialog) {
+            auto& form = static_cast<zrk::TMyClipboard&>(dialog);
+            checkFormat(form, "Text");
+            form.BoardClip->click();
+        };
+        window->action("ExporttoClipboard1")->trigger();
+        QVERIFY(clipboard.held.find("8 | r   n   b   q   k   b   n   r |") != std::string::npos);
+        clipboard.held = "kept";
+        fileDialog->scriptOpen(std::nullopt);
+        answers["TMyClipboard"] = [](QDialog& dialog) {
+            auto& form = static_cast<zrk::TMyClipboard&>(dialog);
+            form.setResult(QDialog::Rejected);
+            checkFormat(form, "Figurine");
+            form.BoardClip->click();
+            QCOMPARE(form.result(), int(QDialog::Rejected)); // still open
+        };
+        window->action("ExporttoClipboard1")->trigger();
+        QCOMPARE(fileDialog->calls.back().options.title,
+                 std::string("Select the font translation file"));
+        QCOMPARE(clipboard.held, std::string("kept"));
+    }
+};
+
+QTEST_MAIN(MainFormInterchangeTest)
+#include "mainform_interchange_test.moc"

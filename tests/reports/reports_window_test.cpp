@@ -1,0 +1,239 @@
+// The collection reports from the main window: the menu items, the dialogs as the user works
+// them, and a search hit opened at its move.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "mainwindow/main_dialogs.h"
+#include "mainwindow/mainform.h"
+#include "platform/fake_file_dialog.h"
+#include "platform/fake_ui.h"
+#include "reports/report_collection.h"
+#include "reports/walk_input_guard.h"
+
+using zrk::testing::FakeUi;
+
+namespace {
+
+struct FixedClock : zrk::Clock {
+    zrk::Date today() const override { return {2024, 3, 1}; }
+};
+
+struct FakeClipboard : zrk::Clipboard {
+    std::string text() const override { return text_; }
+    void setText(const std::string& text) override { text_ = text; }
+    std::string text_;
+};
+
+} // namespace
+
+class ReportsWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<zrk::testing::ReportCollection> collection;
+    std::unique_ptr<FakeUi> ui;
+    zrk::testing::FakeFileDialog dialogs;
+    FixedClock clock;
+    FakeClipboard clipboard;
+    std::unique_ptr<zrk::TChess> window;
+    std::function<void(QDialog&)> answerDialog;
+    std::vector<QString> shownDialogs;
+
+    void trigger(const char* item) {
+        QAction* action = window->action(item);
+        QVERIFY2(action, item);
+        QVERIFY2(action->isEnabled(), item);
+        action->trigger();
+    }
+    template <typename T> static T* child(QDialog& dialog, const char* name) {
+        T* found = dialog.findChild<T*>(name);
+        if (!found) qFatal("no control %s", name);
+        return found;
+    }
+    static void searchFor(QDialog& dialog, const QString& text, bool moves) {
+        child<QCheckBox>(dialog, "Moves")->setChecked(moves);
+        QTest::keyClicks(child<QLineEdit>(dialog, "UserText"), text);
+        QTest::keyClick(child<QLineEdit>(dialog, "UserText"), Qt::Key_Return);
+    }
+    static void clickRow(QDialog& dialog, int row) {
+        auto* grid = child<QTableWidget>(dialog, "DirList");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 1)).center());
+    }
+
+private slots:
+    void init() {
+        collection = std::make_unique<zrk::testing::ReportCollection>();
+        ui = std::make_unique<FakeUi>();
+        zrk::MainWindowPorts ports;
+        ports.ui = ui.get();
+        ports.fileDialog = &dialogs;
+        ports.clock = &clock;
+        ports.clipboard = &clipboard;
+        ports.startDir = collection->top;
+        ports.runDialog = [this](QDialog& dialog) {
+            shownDialogs.push_back(dialog.objectName());
+            dialog.show();
+            if (answerDialog) answerDialog(dialog);
+            answerDialog = nullptr;
+            dialog.hide();
+            return dialog.result();
+        };
+        window = std::make_unique<zrk::TChess>(ports);
+        window->show();
+    }
+    void cleanup() {
+        window.reset();
+        ui.reset();
+        collection.reset();
+        shownDialogs.clear();
+    }
+
+    void searchHitInACommentOpensTheGameAtThatMove() {
+        answerDialog = [](QDialog& dialog) {
+            searchFor(dialog, "quiet", false);
+            QCOMPARE(child<QLabel>(dialog, "HitNumberBox")->text(),
+                     QString("1 hit out of 5 files"));
+            QVERIFY(child<QLabel>(dialog, "complete")->isVisible());
+            clickRow(dialog, 0);
+        };
+        trigger("TextSearch1");
+        QCOMPARE(shownDialogs, std::vector<QString>{"TSearchForm"});
+        const zrk::Session& s = window->session();
+        QCOMPARE(s.tree.fileName, collection->top + "/Aachen.zrk");
+        QCOMPARE(s.tree.currentNode->id, 3);
+        QCOMPARE(window->findChild<QLabel*>("NextMove")->text(), QString("After  e5"));
+        QVERIFY(ui->messages().empty());
+    }
+
+    void searchHitInTheMovesOrTheDetails() {
+        int detailsShown = 0;
+        window->fileCommands().showGameDetails = [&] { ++detailsShown; };
+        // A move text is found only with "Text of move as well"; the hit opens at that move.
+        answerDialog = [](QDialog& dialog) {
+            searchFor(dialog, "Nf3", true);
+            QCOMPARE(child<QLabel>(dialog, "HitNumberBox")->text(),
+                     QString("2 hits out of 5 files"));
+            clickRow(dialog, 0);
+        };
+        trigger("TextSearch1");
+        QCOMPARE(window->session().tree.currentNode->id, 4);
+        QCOMPARE(detailsShown, 0);
+        // A player's name is in the header line: the game opens with its details.
+        answerDialog = [](QDialog& dialog) {
+            searchFor(dialog, "miller", false);
+            clickRow(dialog, 0);
+        };
+        trigger("TextSearch1");
+        QCOMPARE(window->session().tree.fileName, collection->top + "/Bonn.zrk");
+        QCOMPARE(detailsShown, 1);
+        // No text: the message and no search.
+        answerDialog = [](QDialog& dialog) {
+            QTest::mouseClick(child<QPushButton>(dialog, "Search"), Qt::LeftButton);
+            QVERIFY(!child<QTableWidget>(dialog, "DirList")->isVisible());
+        };
+        trigger("TextSearch1");
+        QCOMPARE(ui->messages(), std::vector<std::string>{"No text given"});
+    }
+
+    void onlyTheWalksOwnCancelTakesInput() {
+        QDialog dialog;
+        auto* cancel = new QPushButton("Cancel", &dialog);
+        auto* other = new QPushButton("Other", &dialog);
+        other->move(0, 40);
+        dialog.show();
+        int cancels = 0, others = 0;
+        connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+        connect(other, &QPushButton::clicked, [&] { ++others; });
+        {
+            const zrk::WalkInputGuard guard(cancel);
+            QTest::mouseClick(other, Qt::LeftButton);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            QTest::keyClick(window.get(), Qt::Key_F4); // New, were it taken
+        }
+        QCOMPARE(others, 0);
+        QCOMPARE(cancels, 1);
+        QVERIFY(!window->session().tree.gameOpen);
+        QTest::mouseClick(other, Qt::LeftButton);
+        QCOMPARE(others, 1);
+    }
+
+    void resultsFillTheGridAndCopyIt() {
+        trigger("Results1");
+        auto& form = window->dialogs().resultsForm;
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.Grid->rowCount(), 4);
+        QCOMPARE(form.Grid->item(3, 0)->text(), QString("Total"));
+        QCOMPARE(form.Grid->item(3, 1)->text(), QString(" +1, =1, -1, (50.0%); ?1, &1"));
+        QCOMPARE(form.ProgList->rowCount(), 2);
+        QVERIFY(form.exit->isEnabled());
+        QVERIFY(!form.ProgList->isVisible());
+        QTest::mouseClick(form.InProg, Qt::LeftButton);
+        QVERIFY(form.ProgList->isVisible());
+        QTest::mouseClick(form.clip, Qt::LeftButton);
+        QVERIFY(clipboard.text_.ends_with("\r\n\t\r\nTotal\t +1, =1, -1, (50.0%); ?1, &1\r\n"));
+        form.close();
+    }
+
+    void summaryOfTheTickedFieldsGoesToTheClipboard() {
+        answerDialog = [](QDialog& dialog) {
+            for (int k = 1; k <= 7; ++k)
+                child<QCheckBox>(dialog, qPrintable(QString("CheckBox%1").arg(k)))
+                    ->setChecked(k == 1);
+            QVERIFY(!child<QPlainTextEdit>(dialog, "Memo1")->isVisible());
+            QTest::mouseClick(child<QPushButton>(dialog, "Perform"), Qt::LeftButton);
+            QVERIFY(child<QLabel>(dialog, "Label1")->isVisible());
+            QVERIFY(child<QPlainTextEdit>(dialog, "Memo1")->toPlainText().contains(
+                QString::fromUtf8("Miller\t½-½  ")));
+        };
+        trigger("Gamessummary1");
+        const std::string top = collection->top;
+        QCOMPARE(clipboard.text_, "White\tResult\r\n" + top + "/\r\nSmith\t1-0  \r\nMiller\t\xBD-\xBD  \r\n" +
+                                      top + "/sub/\r\nSmith\t\r\nKasparov\t1-0  \r\nJones\t1-0  \r\n");
+    }
+
+    void moveStatisticsOfTheOpenGame() {
+        QVERIFY(!window->action("Movestatistics1")->isEnabled());
+        window->fileCommands().openNamed(collection->top + "/Aachen.zrk");
+        window->enableGameControls();
+        answerDialog = [](QDialog& dialog) {
+            QCOMPARE(child<QLabel>(dialog, "Overall")->text(),
+                     QString("Total : 3 game and 0 variation moves"));
+            QCOMPARE(child<QLabel>(dialog, "At")->text(),
+                     QString("After Nf3 : 0 game and 0 variation moves"));
+        };
+        trigger("Movestatistics1");
+        QCOMPARE(shownDialogs, std::vector<QString>{"TStatsForm"});
+    }
+
+    void agesOfTheLastGamesDirectory() {
+        window->session().settings.lastGamesDir = collection->top;
+        answerDialog = [this](QDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), "Ages of " + QString::fromStdString(collection->top));
+            QCOMPARE(child<QLabel>(dialog, "Number")->text(), QString("2 files"));
+            QCOMPARE(child<QTableWidget>(dialog, "FileDetails")->rowCount(), 2);
+        };
+        trigger("Ages1");
+        // Without a directory only the directory list is shown.
+        window->session().settings.lastGamesDir.clear();
+        answerDialog = [](QDialog& dialog) {
+            QVERIFY(!child<QTableWidget>(dialog, "FileDetails")->isVisible());
+            QVERIFY(!child<QLabel>(dialog, "Number")->isVisible());
+            QCOMPARE(dialog.windowTitle(), QString("Last Alterations to Games"));
+        };
+        trigger("Ages1");
+        QCOMPARE(shownDialogs.size(), 2u);
+    }
+};
+
+QTEST_MAIN(ReportsWindowTest)
+#include "reports_window_test.moc"
