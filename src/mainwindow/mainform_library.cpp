@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
@@ -42,9 +43,13 @@ void TChess::createLibraryMenus() {
 
 void TChess::createLibraryControls() {
     session_.library = &library_;
+    // Right of the tool bar's buttons, whichever there are.
+    int left = 4;
+    for (const QToolButton* button : ToolBar->findChildren<QToolButton*>())
+        left = std::max(left, button->geometry().right() + 1);
     LibHit = new QToolButton(ToolBar);
     LibHit->setObjectName("LibHit");
-    LibHit->setGeometry(312, 3, 64, 27);
+    LibHit->setGeometry(left + 8, 3, 64, 27);
     LibHit->setToolTip("Games of the library with this position");
     LibHit->setFocusPolicy(Qt::NoFocus);
     LibHit->hide();
