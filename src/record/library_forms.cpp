@@ -24,8 +24,8 @@ QString pathText(const std::string& path) {
     return QFile::decodeName(path.c_str());
 }
 
-bool helpKey(QDialog& dialog, QKeyEvent* event, const std::function<void()>& help) {
-    (void)dialog;
+// F1 in any of the library windows asks for the library's help page.
+bool helpKey(QKeyEvent* event, const std::function<void()>& help) {
     if (event->key() != Qt::Key_F1) return false;
     help();
     return true;
@@ -72,7 +72,7 @@ void TDepthForm::ChooseChange() {
 }
 
 void TDepthForm::keyPressEvent(QKeyEvent* event) {
-    if (!helpKey(*this, event, [this] { emit helpRequested(kLibraryHelpTopic); }))
+    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
         QDialog::keyPressEvent(event);
 }
 
@@ -120,7 +120,7 @@ void TLoadingForm::finish(const std::vector<std::string>& omitted, const std::st
 void TLoadingForm::keyPressEvent(QKeyEvent* event) {
     // The window closes only through its button once the loading is over.
     if (event->key() == Qt::Key_Escape && !exit->isEnabled()) return;
-    if (!helpKey(*this, event, [this] { emit helpRequested(kLibraryHelpTopic); }))
+    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
         QDialog::keyPressEvent(event);
 }
 
@@ -188,7 +188,7 @@ void THitForm::hitGridClick(int row) {
 }
 
 void THitForm::keyPressEvent(QKeyEvent* event) {
-    if (!helpKey(*this, event, [this] { emit helpRequested(kLibraryHelpTopic); }))
+    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
         QDialog::keyPressEvent(event);
 }
 
