@@ -9,10 +9,11 @@ build="$root/fuzz-build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZRK_FUZZ=ON \
   -DZRK_WINDOWS=OFF -DZRK_TESTS=OFF -DZRK_BENCH=OFF >/dev/null
 ninja -C "$build" fuzz_game_file fuzz_expand_line fuzz_settings fuzz_pgn_import fuzz_pgn_scan \
-  fuzz_shortcut_file fuzz_libfile1 fuzz_libfile2
+  fuzz_shortcut_file fuzz_genius_file fuzz_libfile1 fuzz_libfile2
 mkdir -p "$build/artifacts"
 status=0
-for target in game_file expand_line settings pgn_import pgn_scan shortcut_file libfile1 libfile2; do
+for target in game_file expand_line settings pgn_import pgn_scan shortcut_file genius_file libfile1 \
+    libfile2; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   echo "== fuzz_$target for $seconds s"

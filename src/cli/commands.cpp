@@ -39,6 +39,8 @@ const std::vector<Verb>& verbs() {
          summaryCommand},
         {"stats", "zrk stats FILE.zrk", statsCommand},
         {"ages", "zrk ages [DIR]", agesCommand},
+        {"genius", "zrk genius import FILE.gam [--into DIR] | zrk genius export FILE.zrk OUT.gam",
+         geniusCommand},
     };
     return all;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/genius_file.h"
 #include "mainwindow/bitmap_set.h"
 #include "mainwindow/board_view.h"
 #include "mainwindow/move_list_lines.h"
@@ -291,6 +292,13 @@ public:
     // details when the text was in them.
     void openSearchHit(const SearchHit& hit);
 
+    // --- genius (mainform_genius.cpp) ---
+    void createGeniusMenus();
+    // File | Import | Genius: a new game whose Game line is read from a Genius file.
+    void ImportfromGenius1Click();
+    // File | Export | Genius: the Game line written to a Genius file.
+    void ExportToGeniusClick();
+
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
     // it is asked for. Every area of the window adds its items through it.
@@ -427,6 +435,9 @@ private:
     QtPictureClipboard qtPictureClipboard_;
     QFrame* Importing = nullptr;
     QLabel* importLabel_ = nullptr;
+
+    // --- genius (mainform_genius.cpp) ---
+    GeniusFiles genius_;
 };
 
 } // namespace zrk

@@ -128,6 +128,7 @@ void TChess::createMenus() {
     createInterchangeMenus();
     createEmailMenus();
     createReportsMenus();
+    createGeniusMenus();
     createLibraryMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
