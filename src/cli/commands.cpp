@@ -21,6 +21,10 @@ const std::vector<Verb>& verbs() {
          "variations|html] [--comments] [--numbers] [--pairs 0-5] [--applets]",
          exportCommand},
         {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
+        {"library",
+         "zrk library create [--depth N] | load | hits (--fen FEN | FILE.zrk [--node ID]) | "
+         "update [--depth N]  [--dir DIR]",
+         libraryCommand},
         {"details", "zrk details FILE [--set FIELD=VALUE ...]", detailsCommand},
         {"mymove", "zrk mymove [DIR]", mymoveCommand},
         {"merge", "zrk merge A.zrk B.zrk --into OUT.zrk", mergeCommand},

@@ -31,6 +31,7 @@ int listCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int fenCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int libraryCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int detailsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int mymoveCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int mergeCommand(const Arguments& args, std::ostream& out, std::ostream& err);

@@ -178,6 +178,7 @@ constexpr std::array kNames{
     HelpTopicName{"Ignore1", 29},
     HelpTopicName{"TLoadingForm", 29},
     HelpTopicName{"THitForm", 29},
+    HelpTopicName{"TDepthForm", 29},
     HelpTopicName{"LibHit", 29},
     // 30: File > Create, the position set-up
     HelpTopicName{"Create", 30},

@@ -22,6 +22,7 @@
 #include "reports/results_form.h"
 #include "reports/search_form.h"
 #include "reports/stats_form.h"
+#include "record/library_forms.h"
 
 namespace zrk {
 
@@ -36,15 +37,17 @@ class MainDialogs {
 public:
     MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui, Session& session,
                 bool& offerReversal, const Clock& clock)
-        : aboutBox(clipboard, ui, nullptr, mainWindow),
+        : loadingForm(mainWindow), aboutBox(clipboard, ui, nullptr, mainWindow),
           newGameEntry(session, offerReversal, clock, mainWindow), backTrakForm(mainWindow),
           killVarForm(mainWindow), moveDetails(session, clipboard, clock, mainWindow),
           doc(clipboard, ui, mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
-          autoplay(ui, mainWindow), agesForm(mainWindow), searchForm(mainWindow),
+          autoplay(ui, mainWindow), agesForm(mainWindow), hitForm(mainWindow),
+          searchForm(mainWindow),
           resultsForm(clipboard, mainWindow), selectPGNForm(ui, mainWindow), statsForm(mainWindow),
-          gameSummForm(clipboard, mainWindow), setClipForm(mainWindow),
+          gameSummForm(clipboard, mainWindow), setClipForm(mainWindow), depthForm(ui, mainWindow),
           emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
           compressForm(mainWindow), helpWindow(mainWindow) {
+        loadingForm.setObjectName("TLoadingForm");
         aboutBox.setObjectName("TAboutBox");
         newGameEntry.setObjectName("TNewGameEntry");
         backTrakForm.setObjectName("TBackTrakForm");
@@ -55,18 +58,21 @@ public:
         lingoSelect.setObjectName("TLingoSelect");
         autoplay.setObjectName("TAutoplay");
         agesForm.setObjectName("TAgesForm");
+        hitForm.setObjectName("THitForm");
         searchForm.setObjectName("TSearchForm");
         resultsForm.setObjectName("TResultsForm");
         selectPGNForm.setObjectName("TSelectPGNForm");
         statsForm.setObjectName("TStatsForm");
         gameSummForm.setObjectName("TGameSummForm");
         setClipForm.setObjectName("TSetClipForm");
+        depthForm.setObjectName("TDepthForm");
         emailForm.setObjectName("TEmailForm");
         shortcutForm.setObjectName("TShortcutForm");
         compressForm.setObjectName("TCompressForm");
         helpWindow.setObjectName("THelpWindow");
     }
 
+    TLoadingForm loadingForm;
     TAboutBox aboutBox;
     TNewGameEntry newGameEntry;
     TBackTrakForm backTrakForm;
@@ -77,12 +83,14 @@ public:
     TLingoSelect lingoSelect;
     TAutoplay autoplay;
     TAgesForm agesForm;
+    THitForm hitForm;
     TSearchForm searchForm;
     TResultsForm resultsForm;
     TSelectPGNForm selectPGNForm;
     TStatsForm statsForm;
     TGameSummForm gameSummForm;
     TSetClipForm setClipForm;
+    TDepthForm depthForm;
     TEmailForm emailForm;
     TShortcutForm shortcutForm;
     TCompressForm compressForm;

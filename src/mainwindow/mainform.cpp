@@ -62,6 +62,7 @@ TChess::TChess(const MainWindowPorts& ports)
     createMenus();
     createToolBar();
     createRightMouseMenu();
+    createLibraryControls();
     setFixedSize(sizeHint());
     startedWell_ = loadBitmaps(session_.settings.startDir);
     files_.forgetSelectedSquare = [this] { selectedFrom_.reset(); };
@@ -84,6 +85,9 @@ TChess::TChess(const MainWindowPorts& ports)
     connect(&dialogs_->backTrakForm, &TBackTrakForm::helpRequested, this, help);
     connect(&dialogs_->killVarForm, &TKillVarForm::helpRequested, this, help);
     connect(&dialogs_->lingoSelect, &TLingoSelect::helpRequested, this, help);
+    connect(&dialogs_->loadingForm, &TLoadingForm::helpRequested, this, help);
+    connect(&dialogs_->hitForm, &THitForm::helpRequested, this, help);
+    connect(&dialogs_->depthForm, &TDepthForm::helpRequested, this, help);
     connect(&dialogs_->newGameEntry, &TNewGameEntry::helpRequested, this, help);
     connect(&dialogs_->moveDetails, &TMoveDetails::helpRequested, this, help);
     files_.showGameDetails = [this] { showGameDetails(); };
@@ -288,7 +292,7 @@ void TChess::redraw() {
     BoardImage->setToolTip(session_.settings.hintsSuppressed ? QString()
                            : setUpMode_ ? QString("Copy to an empty square or remove a piece")
                                         : QString("Click on piece to show just its moves"));
-    // The library's hits for the position join here, once the library exists.
+    LibHit->hide();
     const StatusTexts texts = statusTexts(session_);
     IDMover->setText(toQString(texts.idMover));
     NextMove->setText(toQString(texts.nextMove));
@@ -298,6 +302,7 @@ void TChess::redraw() {
     fillingComment_ = true;
     CommentMemo->setPlainText(node ? toQString(node->comment) : QString());
     fillingComment_ = false;
+    lookupHits();
     if (LastFewBox->isVisible()) refillLastFew();
     if (!autoPlaying_ && CommentMemo->isVisible()) CommentMemo->setFocus();
     syncCaption();

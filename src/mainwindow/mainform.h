@@ -26,6 +26,8 @@
 #include "platform/qt/qt_picture_clipboard.h"
 #include "platform/qt/qt_ui.h"
 #include "record/file_commands.h"
+#include "record/library.h"
+#include "record/library_build.h"
 #include "record/session.h"
 #include "reports/text_search.h"
 
@@ -37,6 +39,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -204,6 +207,20 @@ public:
     // Where the right-mouse menu opens for a press at this point of the control.
     QPoint rightMousePosition(QWidget* control, QPoint point) const;
 
+    // --- library (mainform_library.cpp) ---
+    void createLibraryMenus();
+    void Create1Click();
+    void Load1Click();
+    void LoadonStartup1Click();
+    void Ignore1Click();
+    void LibHitClick();
+    // Fills the Hit List for the position on the board and shows the "LibHit" button when the
+    // position has hits.
+    void lookupHits();
+    // Opens the game of a hit at the node of the hit (a click in the Hit List).
+    void openHit(const std::string& path, NodeId node);
+    PositionLibrary& library() { return library_; }
+    int analysisDepth() const { return analysisDepth_; }
     // --- correspondence (mainform_correspondence.cpp) ---
     // Edit | Game details and F11: the game details, with the reversal offered for a game from a
     // set-up position; the flag is as before afterwards.
@@ -377,6 +394,16 @@ private:
     QAction* Date1 = nullptr;
     QMenu* RightMouse = nullptr;
 
+    // --- library (mainform_library.cpp) ---
+    void createLibraryControls();
+    void syncLibraryChecks();
+    PositionLibrary library_;
+    int analysisDepth_ = kDefaultAnalysisDepth;
+    bool ignoreHits_ = false;
+    QToolButton* LibHit = nullptr;
+    QProgressBar* LibGauge = nullptr;
+    // The creation report: the games left out.
+    QPlainTextEdit* LibraryReport = nullptr;
     // --- set-up (mainform_setup.cpp) ---
     void endSetUp();
     void showSelectedItem();

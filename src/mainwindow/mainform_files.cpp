@@ -47,7 +47,7 @@ void TChess::FormActivate() {
             afterOpen(files_.openNamed(game.path));
         });
     }
-    // Loading the library at the first activation joins here once the library exists.
+    if (session_.settings.loadLibraryOnStartup) Load1Click();
 }
 
 void TChess::showEvent(QShowEvent* event) {

@@ -16,6 +16,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/fatal_error.h"
+#include "record/library.h"
 #include "record/line_expansion.h"
 
 namespace zrk {
@@ -775,6 +776,11 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
     GameTree& tree = session.tree;
     const bool backups = session.settings.makeBakBackups;
     const std::string target = saveTarget(session, path);
+    // The library's positions of this game no longer match the file once it is written.
+    if (session.library) {
+        session.library->disableGameEntries(path);
+        if (target != path) session.library->disableGameEntries(target);
+    }
     const std::string text = gameFileText(session);
     std::string error;
     // "Cannot create" is an error at the start of writing, which the caller reports; any later

@@ -18,6 +18,8 @@
 
 namespace zrk {
 
+class PositionLibrary;
+
 // The window's side of the core: what to show again after the core changed the game. The core
 // calls these and the main window implements them; batch callers leave the defaults.
 class GameDisplay {
@@ -91,6 +93,9 @@ public:
     // command that must write only the files it is asked to write clears this: the game is then
     // converted in memory alone.
     bool saveConvertedGames = true;
+    // The position library in memory, when there is one: a save disables the saved game's
+    // positions in it.
+    PositionLibrary* library = nullptr;
 
     // --- the rules on the session's position ---
 

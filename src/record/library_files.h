@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record/position_key.h"
+
+namespace zrk {
+
+// The two library files in the start directory, records of fixed size, integers little-endian.
+// LibFile1.dat holds one 128-byte record per game: a length byte (0 to 123), the entry text in
+// 123 bytes and the game file's time stamp in 4. LibFile2.dat holds one 16-byte record per
+// position: the 1-based file number and the node id, signed 32-bit each, and the key's four
+// words, word 0 first.
+constexpr const char* kLibFile1Name = "LibFile1.dat";
+constexpr const char* kLibFile2Name = "LibFile2.dat";
+constexpr size_t kLibFile1Record = 128;
+constexpr size_t kLibFile2Record = 16;
+
+struct LibFile1Entry {
+    std::string text;
+    std::uint32_t fileTime = 0;
+};
+
+struct LibFile2Entry {
+    std::int32_t fileNumber = 0;
+    std::int32_t nodeId = 0;
+    PositionKey key = 0;
+};
+
+void appendLibFile1Record(std::string& out, const std::string& text, std::uint32_t fileTime);
+void appendLibFile2Record(std::string& out, std::int32_t fileNumber, std::int32_t nodeId,
+                          PositionKey key);
+
+// The records of a LibFile1.dat; a piece shorter than a record at the end is not one. Null when a
+// length byte passes 123: the file is not one the program wrote.
+std::optional<std::vector<LibFile1Entry>> readLibFile1(std::string_view bytes);
+
+// Record i of a LibFile2.dat's bytes; there are bytes.size() / 16 of them.
+LibFile2Entry libFile2Entry(std::string_view bytes, size_t i);
+
+// The whole content of a library file, read in one piece; false when it cannot be read.
+bool readLibraryFile(const std::string& path, std::string& bytes);
+
+// The game file's modification time as the library stores it, for equality only; null when the
+// file is not there.
+std::optional<std::uint32_t> fileTimeStamp(const std::string& path);
+
+// The library file of this name in the directory, found in any letter case; the name as given
+// when there is none yet.
+std::string libraryFilePath(const std::string& directory, const char* name);
+
+} // namespace zrk

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "record/library.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace zrk {
+
+// The library windows all answer F1 with the library's help topic.
+constexpr int kLibraryHelpTopic = 29;
+
+// "Choose Analysis Depth in Half Moves": shows the depth limit plus one and sets the limit at
+// every change of its box, so a number typed before Cancel stays.
+class TDepthForm : public QDialog {
+    Q_OBJECT
+
+public:
+    TDepthForm(Ui& ui, QWidget* parent = nullptr);
+
+    // The limit the box shows and sets; the box shows it when the window is about to be shown
+    // (FormActivate).
+    void setDepth(int& analysisDepth) { depth_ = &analysisDepth; }
+
+    QLineEdit* Choose;
+    QPushButton* BitBtn1; // OK
+    QPushButton* BitBtn2; // Cancel
+
+public slots:
+    void FormActivate();
+    void ChooseChange();
+
+signals:
+    void helpRequested(int topic);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Ui& ui_;
+    int* depth_ = nullptr;
+};
+
+// "Loading Library": the games left out because they changed since the creation, and the
+// summary once the files are read. Shown without waiting while the library loads; its close
+// button is enabled when the loading is over.
+class TLoadingForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TLoadingForm(QWidget* parent = nullptr);
+
+    // Empties the list, hides the summary and disables the close button.
+    void begin();
+    void finish(const std::vector<std::string>& omitted, const std::string& summary);
+
+    QListWidget* Omitted;
+    QLabel* Summary;
+    QPushButton* exit;
+
+signals:
+    void helpRequested(int topic);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// "Hit List": the games in which the position on the board occurred. A click on a row opens
+// that game at the position through onOpen and closes the window.
+class THitForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit THitForm(QWidget* parent = nullptr);
+
+    void setHits(const HitList& hits);
+
+    // Opens the game of a hit at its node.
+    std::function<void(const std::string& path, NodeId node)> onOpen;
+
+    QTableWidget* hitGrid;
+    QLabel* Total;
+
+public slots:
+    void FormActivate();
+    void hitGridClick(int row);
+
+signals:
+    void helpRequested(int topic);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::vector<std::pair<std::string, NodeId>> games_; // the path and node of each row
+};
+
+} // namespace zrk
