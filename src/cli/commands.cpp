@@ -29,6 +29,7 @@ const std::vector<Verb>& verbs() {
          summaryCommand},
         {"stats", "zrk stats FILE.zrk", statsCommand},
         {"ages", "zrk ages [DIR]", agesCommand},
+        {"print", "zrk print FILE.zrk --pdf OUT.pdf [--diagram]", printCommand},
     };
     return all;
 }

@@ -12,6 +12,7 @@
 #include "mainwindow/help_window.h"
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
+#include "mainwindow/running_form.h"
 #include "record/compress_form.h"
 #include "reports/ages_form.h"
 #include "reports/game_summ_form.h"
@@ -35,7 +36,7 @@ public:
           killVarForm(mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
           agesForm(mainWindow), searchForm(mainWindow), resultsForm(clipboard, mainWindow),
           selectPGNForm(ui, mainWindow), statsForm(mainWindow),
-          gameSummForm(clipboard, mainWindow), setClipForm(mainWindow),
+          gameSummForm(clipboard, mainWindow), runningForm(mainWindow), setClipForm(mainWindow),
           emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
           compressForm(mainWindow), helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
@@ -49,6 +50,7 @@ public:
         selectPGNForm.setObjectName("TSelectPGNForm");
         statsForm.setObjectName("TStatsForm");
         gameSummForm.setObjectName("TGameSummForm");
+        runningForm.setObjectName("TRunningForm");
         setClipForm.setObjectName("TSetClipForm");
         emailForm.setObjectName("TEmailForm");
         shortcutForm.setObjectName("TShortcutForm");
@@ -67,6 +69,7 @@ public:
     TSelectPGNForm selectPGNForm;
     TStatsForm statsForm;
     TGameSummForm gameSummForm;
+    TRunningForm runningForm;
     TSetClipForm setClipForm;
     TEmailForm emailForm;
     TShortcutForm shortcutForm;

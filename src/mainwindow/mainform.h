@@ -34,6 +34,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -46,6 +47,7 @@ class EmailWindow;
 class MainDialogs;
 struct ImportOptions;
 class TBitmapDirectoryList;
+class TCalendarPanel;
 
 // The board image: shows the picture the main window composed and hands mouse presses and
 // releases back to it.
@@ -237,6 +239,18 @@ public:
     // details when the text was in them.
     void openSearchHit(const SearchHit& hit);
 
+    // --- print (mainform_print.cpp) ---
+    void createPrintMenus();
+    // File | Print Game: the diagram, the details, the comment and the Game line on the printer.
+    void NewPrint1Click();
+    // File | Print Setup: whether the diagram is printed, then the printer's own dialog.
+    void PrintSetup1Click();
+    void FlipCalendar();
+    void Freememory1Click();
+    void RunningClick();
+    // The printer of both print commands, kept from one print to the next.
+    QPrinter& printer();
+
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
     // it is asked for. Every area of the window adds its items through it.
@@ -343,6 +357,9 @@ private:
     QtPictureClipboard qtPictureClipboard_;
     QFrame* Importing = nullptr;
     QLabel* importLabel_ = nullptr;
+    // --- print (mainform_print.cpp) ---
+    std::shared_ptr<QPrinter> printer_;
+    TCalendarPanel* CalendarGroup = nullptr;
 };
 
 } // namespace zrk

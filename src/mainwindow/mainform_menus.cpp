@@ -122,6 +122,7 @@ void TChess::createMenus() {
     createInterchangeMenus();
     createEmailMenus();
     createReportsMenus();
+    createPrintMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");
@@ -285,6 +286,7 @@ void TChess::enableGameControls() {
     action("Save1")->setEnabled(true);
     action("SaveAs1")->setEnabled(true);
     action("Export1")->setEnabled(true);
+    action("NewPrint1")->setEnabled(true);
     action("Movestatistics1")->setEnabled(true);
     LastFewBox->setVisible(session_.settings.showLastFew);
 }
