@@ -80,7 +80,11 @@ TCalendarPanel::TCalendarPanel(QWidget* parent) : QFrame(parent) {
     TabSet1->setDrawBase(false);
     TabSet1->setUsesScrollButtons(false);
     TabSet1->setExpanding(true);
-    TabSet1->setStyleSheet("QTabBar::tab { min-width: 20px; padding: 2px 1px; }");
+    // Twelve tabs share the panel's width: a small font keeps each name whole.
+    QFont small = TabSet1->font();
+    small.setPointSizeF(small.pointSizeF() * 0.75);
+    TabSet1->setFont(small);
+    TabSet1->setStyleSheet("QTabBar::tab { min-width: 20px; padding: 2px 0px; }");
     TabSet1->setToolTip("Select month");
     for (int month = 1; month <= 12; ++month) TabSet1->addTab(monthAbbreviation(month));
 

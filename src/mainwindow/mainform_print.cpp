@@ -1,9 +1,12 @@
 // Printing the game, and the small tools of the Info menu: the calendar, the room left for moves
 // and the other programs running.
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "mainwindow/calendar_panel.h"
 #include "mainwindow/main_dialogs.h"
@@ -61,7 +64,11 @@ void TChess::NewPrint1Click() {
     const PrintLayout layout = printLayout(session_, device.height());
     device.setDocName(toQString(layout.jobTitle));
 
-    QFontDialog fonts(defaultPrintFont(), this);
+    // The dialog is preset to the family the System font stands for here, so that it shows the
+    // bold 12-point font that is printed when the user keeps it.
+    QFont preset = defaultPrintFont();
+    preset.setFamily(QFontInfo(preset).family());
+    QFontDialog fonts(preset, this);
     fonts.setObjectName("PrintFontDialog");
     const QFont font =
         runDialog(fonts) == QDialog::Accepted ? fonts.currentFont() : defaultPrintFont();
@@ -74,6 +81,9 @@ void TChess::PrintSetup1Click() {
         ui_.question("Print board diagram (as well as moves)?", Buttons::YesNo) == Answer::Yes;
     QPrintDialog dialog(&printer(), this);
     dialog.setObjectName("PrinterSetupDialog");
+    // This is the set-up: its button keeps the choice, it does not print.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
     runDialog(dialog);
 }
 
