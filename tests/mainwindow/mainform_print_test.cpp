@@ -175,6 +175,14 @@ private slots:
         QCOMPARE(pages(path("named.pdf")).size(), size_t(1));
     }
 
+    void aPrintThatCannotStartSaysSo() {
+        window->New1Click();
+        zrk::testing::playKnightMoves(window->session(), 1);
+        window->printer().setOutputFileName(path("no/such/folder/game.pdf"));
+        trigger("NewPrint1");
+        QCOMPARE(ui->messages(), std::vector<std::string>{"Printing failed"});
+    }
+
     void theCalendarStepsMonthsAndFollowsItsControls() {
         zrk::TCalendarPanel* panel = calendar();
         QVERIFY(panel->isHidden());
