@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "correspondence/move_details_form.h"
+#include "correspondence/new_game_entry.h"
 #include "correspondence/clipboard_form.h"
 #include "correspondence/email_form.h"
 #include "correspondence/set_clip_form.h"
@@ -15,6 +17,8 @@
 #include "mainwindow/running_form.h"
 #include "record/compress_form.h"
 #include "reports/ages_form.h"
+#include "reports/analysis_form.h"
+#include "reports/autoplay_form.h"
 #include "reports/game_summ_form.h"
 #include "reports/results_form.h"
 #include "reports/search_form.h"
@@ -31,19 +35,27 @@ namespace zrk {
 // Windows that are not built yet take their place in this list when they are.
 class MainDialogs {
 public:
-    MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui)
-        : aboutBox(clipboard, ui, nullptr, mainWindow), backTrakForm(mainWindow),
-          killVarForm(mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
-          agesForm(mainWindow), searchForm(mainWindow), resultsForm(clipboard, mainWindow),
-          selectPGNForm(ui, mainWindow), statsForm(mainWindow),
-          gameSummForm(clipboard, mainWindow), runningForm(mainWindow), setClipForm(mainWindow),
+    MainDialogs(QWidget* mainWindow, Clipboard& clipboard, Ui& ui, Session& session,
+                bool& offerReversal, const Clock& clock)
+        : aboutBox(clipboard, ui, nullptr, mainWindow),
+          newGameEntry(session, offerReversal, clock, mainWindow), backTrakForm(mainWindow),
+          killVarForm(mainWindow), moveDetails(session, clipboard, clock, mainWindow),
+          doc(clipboard, ui, mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
+          autoplay(ui, mainWindow), agesForm(mainWindow), searchForm(mainWindow),
+          resultsForm(clipboard, mainWindow), selectPGNForm(ui, mainWindow), statsForm(mainWindow),
+          gameSummForm(clipboard, mainWindow), runningForm(mainWindow),
+          setClipForm(mainWindow),
           emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
           compressForm(mainWindow), helpWindow(mainWindow) {
         aboutBox.setObjectName("TAboutBox");
+        newGameEntry.setObjectName("TNewGameEntry");
         backTrakForm.setObjectName("TBackTrakForm");
         killVarForm.setObjectName("TKillVarForm");
+        moveDetails.setObjectName("TMoveDetails");
+        doc.setObjectName("Tdoc");
         myClipboard.setObjectName("TMyClipboard");
         lingoSelect.setObjectName("TLingoSelect");
+        autoplay.setObjectName("TAutoplay");
         agesForm.setObjectName("TAgesForm");
         searchForm.setObjectName("TSearchForm");
         resultsForm.setObjectName("TResultsForm");
@@ -59,10 +71,14 @@ public:
     }
 
     TAboutBox aboutBox;
+    TNewGameEntry newGameEntry;
     TBackTrakForm backTrakForm;
     TKillVarForm killVarForm;
+    TMoveDetails moveDetails;
+    Tdoc doc;
     TMyClipboard myClipboard;
     TLingoSelect lingoSelect;
+    TAutoplay autoplay;
     TAgesForm agesForm;
     TSearchForm searchForm;
     TResultsForm resultsForm;

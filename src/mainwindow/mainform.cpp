@@ -76,13 +76,26 @@ TChess::TChess(const MainWindowPorts& ports)
     Timer->start();
 
     dialogs_ = std::make_unique<MainDialogs>(
-        this, ports.clipboard ? *ports.clipboard : qtClipboard_, ui_);
+        this, ports.clipboard ? *ports.clipboard : qtClipboard_, ui_, session_,
+        files_.offerReversal, ports.clock ? *ports.clock : static_cast<const Clock&>(qtClock_));
     dialogs_->compressForm.setStartDir(session_.settings.startDir);
     const auto help = [this](int topic) { showHelp(topic); };
     connect(&dialogs_->compressForm, &TCompressForm::helpRequested, this, help);
     connect(&dialogs_->backTrakForm, &TBackTrakForm::helpRequested, this, help);
     connect(&dialogs_->killVarForm, &TKillVarForm::helpRequested, this, help);
     connect(&dialogs_->lingoSelect, &TLingoSelect::helpRequested, this, help);
+    connect(&dialogs_->newGameEntry, &TNewGameEntry::helpRequested, this, help);
+    connect(&dialogs_->moveDetails, &TMoveDetails::helpRequested, this, help);
+    files_.showGameDetails = [this] { showGameDetails(); };
+    dialogs_->moveDetails.setClipNum([this] { return dialogs_->setClipForm.clipNum(); });
+    dialogs_->moveDetails.setEmailWindow(&emailWindow());
+    connect(&dialogs_->doc, &Tdoc::helpRequested, this, help);
+    connect(&dialogs_->autoplay, &TAutoplay::helpRequested, this, help);
+    connect(&dialogs_->autoplay, &TAutoplay::intervalChanged, this, [this](int interval) {
+        if (autoPlaying_) Timer->setInterval(interval);
+    });
+    connect(&dialogs_->autoplay, &TAutoplay::pausedChanged, this,
+            [this](bool paused) { timerSuspended_ = autoPlaying_ && paused; });
     connect(&dialogs_->selectPGNForm, &TSelectPGNForm::helpRequested, this, help);
     connectEmailDialogs();
     connect(&dialogs_->agesForm, &TAgesForm::helpRequested, this, help);
@@ -273,9 +286,9 @@ MoveListOptions TChess::listOptions() const {
 
 void TChess::redraw() {
     if (session_.tree.quietMode) return;
-    BoardImage->setToolTip(session_.settings.hintsSuppressed
-                               ? QString()
-                               : QString("Click on piece to show just its moves"));
+    BoardImage->setToolTip(session_.settings.hintsSuppressed ? QString()
+                           : setUpMode_ ? QString("Copy to an empty square or remove a piece")
+                                        : QString("Click on piece to show just its moves"));
     // The library's hits for the position join here, once the library exists.
     const StatusTexts texts = statusTexts(session_);
     IDMover->setText(toQString(texts.idMover));

@@ -14,6 +14,7 @@
 #include "mainwindow/bitmap_set.h"
 #include "mainwindow/board_view.h"
 #include "mainwindow/move_list_lines.h"
+#include "mainwindow/setup_position.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/email_window.h"
@@ -28,6 +29,7 @@
 #include "reports/text_search.h"
 
 class QAction;
+class QCheckBox;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -203,6 +205,41 @@ public:
     // Where the right-mouse menu opens for a press at this point of the control.
     QPoint rightMousePosition(QWidget* control, QPoint point) const;
 
+    // --- correspondence (mainform_correspondence.cpp) ---
+    // Edit | Game details and F11: the game details, with the reversal offered for a game from a
+    // set-up position; the flag is as before afterwards.
+    void Gamedetails1Click();
+    // The game details dialog as it stands (the new game shows it so).
+    void showGameDetails();
+    // Edit | Move details and F12.
+    void openMoveDetails();
+    void createCorrespondenceMenus();
+    // --- set-up (mainform_setup.cpp) ---
+    void createSetUpMenus();
+    void CreateClick();
+    // A press on the palette at this point of it.
+    void ChoiceMouseDown(QPoint point);
+    // The set-up branch of BoardImageMouseDown: places, removes or refuses with a beep.
+    void setUpBoardPress(Square square);
+    void WhiteMoveClick();
+    void SetUpOKClick();
+    void SetUpAbortClick();
+    bool setUpMode() const { return setUpMode_; }
+    const SetUpBoard& setUpBoard() const { return setUp_; }
+    // While the set-up is on the board every other command beeps and does nothing: true then.
+    bool refusedInSetUp();
+    // --- merge (mainform_merge.cpp) ---
+    void createMergeMenus();
+    void MergeClick();
+    // --- analysis (mainform_analysis.cpp) ---
+    void createAnalysisMenus();
+    void AnalysisClick();
+    // --- auto play (mainform_autoplay.cpp) ---
+    void createAutoPlayMenus();
+    void AutoplayClick();
+    // One tick of the running auto play: the next Game move, or the end of the run.
+    void autoPlayTick();
+    void stopAutoPlay();
     // --- interchange (mainform_interchange.cpp) ---
     void createInterchangeMenus();
     // File | Import | Clipboard: a new game read from the text on the clipboard.
@@ -346,6 +383,26 @@ private:
     QAction* Date1 = nullptr;
     QMenu* RightMouse = nullptr;
 
+    // --- set-up (mainform_setup.cpp) ---
+    void endSetUp();
+    void showSelectedItem();
+    bool setUpMode_ = false;
+    SetUpBoard setUp_;
+    // What the set-up switched off, to be given back as it was.
+    std::vector<std::pair<QAction*, bool>> setUpSwitchedOff_;
+    std::vector<std::pair<QAction*, bool>> setUpHidden_;
+    QFrame* SetUp = nullptr;
+    QLabel* Choice = nullptr;
+    QLabel* SelectedImage = nullptr;
+    QCheckBox* WhiteMove = nullptr;
+    QCheckBox* WhiteOO = nullptr;
+    QCheckBox* WhiteOOO = nullptr;
+    QCheckBox* BlackOO = nullptr;
+    QCheckBox* BlackOOO = nullptr;
+    // --- auto play (mainform_autoplay.cpp) ---
+    // Set while a tick runs, so that a tick that comes while the previous one shows a message
+    // box does nothing.
+    bool inAutoPlayTick_ = false;
     // --- interchange (mainform_interchange.cpp) ---
     void chooseImportLanguage();
     ImportOptions importProgress();

@@ -53,6 +53,11 @@ void TChess::BoardImageMouseDown(QMouseEvent* event) {
         RightMousePopup(BoardImage, event->position().toPoint());
         return;
     }
+    if (setUpMode_) {
+        const Square square = squareOf(event, boardWhiteAtBottom(session_));
+        if (square.onBoard()) runGuarded(ui_, [&] { setUpBoardPress(square); });
+        return;
+    }
     runGuarded(ui_, [&] {
         const Square square = squareOf(event, boardWhiteAtBottom(session_));
         if (!square.onBoard()) return;
@@ -72,7 +77,7 @@ void TChess::BoardImageMouseDown(QMouseEvent* event) {
 }
 
 void TChess::BoardImageMouseUp(QMouseEvent* event) {
-    if (!selectedFrom_ || event->button() == Qt::RightButton) return;
+    if (setUpMode_ || !selectedFrom_ || event->button() == Qt::RightButton) return;
     runGuarded(ui_, [&] {
         const Square to = squareOf(event, boardWhiteAtBottom(session_));
         const BoardRelease release =

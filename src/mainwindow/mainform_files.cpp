@@ -144,20 +144,9 @@ void TChess::TimerTick() {
         savingShown_ = false;
         SavingLabel->hide();
     }
-    if (timerSuspended_ || !autoPlaying_) return;
-    runGuarded(ui_, [&] {
-        const GameNode* game = GameTree::gameChild(session_.tree.currentNode);
-        if (!game) {
-            Timer->setInterval(kIdleInterval);
-            autoPlaying_ = false;
-            timerSuspended_ = false;
-            showLegalMoves();
-            LastFewBox->setVisible(lastFewBeforeAutoPlay_);
-            return;
-        }
-        session_.playEntry("* " + game->longMove);
-        redraw();
-    });
+    // A tick that comes while the previous one still shows a message box waits for the next.
+    if (timerSuspended_ || !autoPlaying_ || inAutoPlayTick_) return;
+    autoPlayTick();
 }
 
 void TChess::startAutoPlay(int intervalMs) {

@@ -119,6 +119,12 @@ void TChess::createMenus() {
     addItem(Help1, "About1", "&About", [this] { About1Click(); });
     addItem(Help1, "Homepage1", "&Homepage", [this] { Homepage1Click(); });
 
+    createCorrespondenceMenus();
+    createSetUpMenus();
+    createMergeMenus();
+    createAnalysisMenus();
+    createAutoPlayMenus();
+
     createInterchangeMenus();
     createEmailMenus();
     createReportsMenus();
@@ -147,6 +153,7 @@ void TChess::createToolBar() {
         void (TChess::*command)();
     };
     static const Button buttons[] = {
+        {"Vartext", "Alphabetic display of Analysis", &TChess::AnalysisClick},
         {"Differ", "Vive la différence", &TChess::DifferClick},
         {"LastFewButton", "Display recent moves", &TChess::toggleLastFew},
         {"Swap", "Exchange view, White «=» Black or To «=» Not to Play", &TChess::SwapClick},
@@ -171,7 +178,10 @@ void TChess::createToolBar() {
         button->setAutoRaise(false);
         const auto command = b.command;
         connect(button, &QToolButton::clicked, this,
-                [this, command] { runCommand([this, command] { (this->*command)(); }); });
+                [this, command] {
+                    if (refusedInSetUp()) return;
+                    runCommand([this, command] { (this->*command)(); });
+                });
         left += 30;
     }
 }
@@ -199,6 +209,8 @@ void TChess::createRightMouseMenu() {
     addItem(RightMouse, "F9Suppresshint1", "F9 = Suppress hint", [this] { toggleHints(); });
     addItem(RightMouse, "F10Gamemovesimplesetting1", "F10 = Game move (simple setting)",
             [this] { simpleGameMove(); });
+    addItem(RightMouse, "F11Gamedetails1", "F11 = Game details", [this] { Gamedetails1Click(); });
+    addItem(RightMouse, "F12Movedetails1", "F12 = Move details", [this] { openMoveDetails(); });
 }
 
 QPoint TChess::rightMousePosition(QWidget* control, QPoint point) const {
@@ -215,8 +227,16 @@ void TChess::RightMousePopup(QWidget* control, QPoint point) {
     for (const char* name : {"F2CtrlOpenlatestreverseview1",
                              "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1",
                              "F7Lastfewtoggle1", "F5Shortcuttexts1", "F6Emailwindow1",
-                             "F8SIGfile1", "F10Gamemovesimplesetting1"})
+                             "F8SIGfile1", "F10Gamemovesimplesetting1", "F11Gamedetails1",
+                             "F12Movedetails1"})
         action(name)->setEnabled(open);
+    // While the set-up is on the board only the help is offered.
+    for (const char* name : {"F2Open1", "F2CtrlOpenlatestreverseview1",
+                             "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1", "F4Newgame1",
+                             "F7Lastfewtoggle1", "F9Suppresshint1"})
+        if (setUpMode_) action(name)->setEnabled(false);
+    for (const char* name : {"F2Open1", "F4Newgame1", "F9Suppresshint1"})
+        if (!setUpMode_) action(name)->setEnabled(true);
     ui_.processEvents();
     QPoint at = rightMousePosition(control, point);
     // Centred on its position, as long as the screen has room for it.
@@ -285,6 +305,7 @@ void TChess::enableGameControls() {
     ValidBox->show();
     action("Save1")->setEnabled(true);
     action("SaveAs1")->setEnabled(true);
+    action("Merge1")->setEnabled(true);
     action("Export1")->setEnabled(true);
     action("NewPrint1")->setEnabled(true);
     action("Movestatistics1")->setEnabled(true);

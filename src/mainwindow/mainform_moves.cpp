@@ -77,6 +77,7 @@ void TChess::playSelectedMove(bool forceVariation) {
 
 void TChess::ValidBoxMouseDown(QMouseEvent* event) {
     if (event->button() == Qt::RightButton || !session_.tree.gameOpen) return;
+    if (refusedInSetUp()) return;
     runGuarded(ui_, [&] {
         if (event->button() == Qt::LeftButton) {
             QListWidgetItem* item = ValidBox->itemAt(event->position().toPoint());
@@ -89,6 +90,12 @@ void TChess::ValidBoxMouseDown(QMouseEvent* event) {
 
 bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
     const int key = event->key();
+    if (setUpMode_) {
+        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
+            key != Qt::Key_Meta)
+            refusedInSetUp();
+        return true;
+    }
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -143,8 +150,13 @@ bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
         case Qt::Key_Right:
             handled = false; // they move the selection in the list
             break;
+        case Qt::Key_F11:
+            if (open) Gamedetails1Click();
+            break;
+        case Qt::Key_F12:
+            if (open) openMoveDetails();
+            break;
         default:
-            // F11 and F12 belong to the details windows, which bind them.
             handled = false;
             if (!(functionKey || key == Qt::Key_Shift || key == Qt::Key_Control ||
                   key == Qt::Key_Alt || key == Qt::Key_Meta))
@@ -214,6 +226,7 @@ void TChess::CommentMemoKeyPress(QKeyEvent* event) {
 
 void TChess::FormMouseDown(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) return; // the right-mouse menu, by eventFilter
+    if (setUpMode_) return; // the set-up position has no moves to list
     // A press beside the board gives the whole list back after a press on a piece.
     if (session_.tree.gameOpen) runCommand([&] { showLegalMoves(); });
 }
@@ -280,7 +293,7 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
         if (std::find(fileLabels_.begin(), fileLabels_.end(), watched) != fileLabels_.end() ||
             std::find(rankLabels_.begin(), rankLabels_.end(), watched) != rankLabels_.end()) {
             // laClick: a click on a coordinate gives the whole list back.
-            if (session_.tree.gameOpen) runCommand([&] { showLegalMoves(); });
+            if (session_.tree.gameOpen && !setUpMode_) runCommand([&] { showLegalMoves(); });
             return true;
         }
     }

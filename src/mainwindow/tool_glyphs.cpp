@@ -61,6 +61,12 @@ void drawGlyph(QPainter& p, const char* name) {
         p.setPen(QPen(QColor(150, 20, 20), 2.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(5, 5), QPointF(15, 15));
         p.drawLine(QPointF(15, 5), QPointF(5, 15));
+    } else if (is("Vartext")) {
+        // Lines of text, the later ones indented: the moves with their variations.
+        p.drawLine(QPointF(3, 4), QPointF(17, 4));
+        p.drawLine(QPointF(7, 8), QPointF(17, 8));
+        p.drawLine(QPointF(11, 12), QPointF(17, 12));
+        p.drawLine(QPointF(3, 16), QPointF(17, 16));
     } else if (is("GameToVar")) {
         QFont font;
         font.setPixelSize(16);

@@ -339,6 +339,7 @@ FileOptions readOptions(const std::vector<std::string_view>& lines) {
             options.startBoard[static_cast<size_t>(cellIndex(i / 8 + 1, i % 8 + 1))] =
                 static_cast<std::uint8_t>(code < WhitePawn ? Empty : code);
         }
+        if (!materialFitsAGame(options.startBoard)) throw CorruptFile("Corrupt file");
         const std::string_view side = lines[next + 1];
         if (side.empty()) throw CorruptFile("Corrupt file");
         options.whiteStarts = side[0] == 'T';
@@ -665,6 +666,15 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 }
 
 } // namespace
+
+bool readGameHeader(std::string_view line, GameHeader& header) {
+    try {
+        readHeaderLine(line, header);
+        return true;
+    } catch (const CorruptFile&) {
+        return false;
+    }
+}
 
 std::string gameFileText(Session& session) {
     GameTree& tree = session.tree;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "record/session.h"
 
@@ -43,6 +44,10 @@ bool restoreGame(Session& session, bool interactive);
 
 // The same, with the file's bytes already in hand (fileName still names the file).
 bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive);
+
+// Line 1 of a game file into the header, as restoreGame reads it. False for a line with fewer
+// than six field separators; the fields before the missing one are kept.
+bool readGameHeader(std::string_view line, GameHeader& header);
 
 // The caption of the main window: "ZRK Chess : " + fileName, or "Analysing : " + fileName while
 // quietMode is set. Stored in session.caption.

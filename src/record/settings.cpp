@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kSettingsFileName = "ZAVERORU.INI";
 constexpr size_t kMaxSettingsText = 255;
+// The user's own name follows the eight captions on a line of its own that says what it is, so a
+// file without it reads as before and a reader that stops after the captions never sees it.
+constexpr std::string_view kOwnNamePrefix = "OwnName=";
 
 std::string settingsPath(const std::string& directory) {
     if (directory.empty()) return kSettingsFileName;
@@ -82,6 +85,7 @@ std::string settingsFileText(const Settings& s) {
     for (const RecentFile& entry : s.recentFiles) text += entry.shown ? 'T' : 'F';
     text += "\r\n";
     for (const RecentFile& entry : s.recentFiles) text += entry.caption + "\r\n";
+    if (!s.ownName.empty()) text.append(kOwnNamePrefix).append(s.ownName).append("\r\n");
     return text;
 }
 
@@ -117,6 +121,9 @@ void applySettingsText(Settings& s, std::string_view text) {
         // A caption is a menu text of at most 255 characters, as the directory is.
         entry.caption = caption ? std::string(caption->substr(0, kMaxSettingsText)) : std::string();
     }
+    const std::string_view* name = nextLine();
+    if (name && name->starts_with(kOwnNamePrefix))
+        s.ownName = std::string(name->substr(kOwnNamePrefix.size(), kMaxSettingsText));
 }
 
 bool readSettingsFile(Settings& settings, const std::string& directory) {

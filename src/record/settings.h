@@ -17,7 +17,8 @@ struct RecentFile {
 };
 
 // The user settings of one run, read from ZAVERORU.INI at start-up and written back at the end.
-// startDir and analysisDepth are never stored; ownName has no line in the file.
+// startDir and analysisDepth are never stored. ownName, when there is one, has a line
+// "OwnName=" + the name after the eight captions.
 struct Settings {
     static constexpr int kRecentFiles = 8;
 
@@ -55,7 +56,8 @@ void updateRecentFiles(Settings& settings, const std::string& path, bool quietMo
                        bool importing = false);
 
 // The text of ZAVERORU.INI for these settings: the flags line, the directory line when there is
-// one, the visibility line and the eight captions, each line ending in CR LF.
+// one, the visibility line, the eight captions and, when the user's own name is known, the
+// "OwnName=" line, each line ending in CR LF.
 std::string settingsFileText(const Settings& settings);
 
 // Applies a settings file's text to the settings, line by line; what the text lacks keeps its

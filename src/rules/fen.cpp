@@ -85,6 +85,7 @@ FenResult readFen(std::string_view text) {
                 return refuse("a pawn stands on the first or last rank");
         }
     if (whiteKings != 1 || blackKings != 1) return refuse("each side needs exactly one king");
+    if (!materialFitsAGame(fen.board)) return refuse("more pieces than a game can have");
 
     bool rights[4] = {false, false, false, false}; // K Q k q
     if (fields[2] != "-") {

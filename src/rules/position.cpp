@@ -197,4 +197,18 @@ bool blackKingAttacked(const Board& board) {
     return squareAttacked(board, king, true);
 }
 
+bool materialFitsAGame(const Board& board, bool white) {
+    int count[WhiteKing + 1] = {};
+    const int base = white ? 0 : BlackPawn - WhitePawn;
+    for (int file = 1; file <= 8; ++file)
+        for (int rank = 1; rank <= 8; ++rank) {
+            const int code = board[static_cast<size_t>(cellIndex(file, rank))] - base;
+            if (code >= WhitePawn && code <= WhiteKing) ++count[code];
+        }
+    const auto beyond = [&](int type, int start) { return count[type] > start ? count[type] - start : 0; };
+    const int promoted = beyond(WhiteQueen, 1) + beyond(WhiteRook, 2) + beyond(WhiteKnight, 2) +
+                         beyond(WhiteBishop, 2);
+    return count[WhitePawn] + promoted <= 8;
+}
+
 } // namespace zrk

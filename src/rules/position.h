@@ -49,6 +49,16 @@ void makeMove(Position& position, const Move& move, int nodeId);
 
 // True when the king of that colour is attacked by the other side. Throws FatalError
 // ("No White King" / "No Black King") when there is no such king.
+// False when one colour has more than a game can give it: every piece beyond the starting set
+// (one queen, two rooks, two knights, two bishops) is a promoted pawn, so pawns and such pieces
+// together are at most eight. No position within this limit has more legal moves than the move
+// lists hold, so every way a position comes from outside (a FEN, a set-up, a game file's set-up
+// block) is checked against it.
+bool materialFitsAGame(const Board& board, bool white);
+inline bool materialFitsAGame(const Board& board) {
+    return materialFitsAGame(board, true) && materialFitsAGame(board, false);
+}
+
 bool whiteKingAttacked(const Board& board);
 bool blackKingAttacked(const Board& board);
 

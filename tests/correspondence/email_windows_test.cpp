@@ -90,6 +90,7 @@ private:
         };
         window = std::make_unique<zrk::TChess>(ports);
         window->New1Click();
+        shownDialogs.clear(); // the new game's details
         window->show();
         session().header.white = "Smith";
         session().header.black = "Jones";

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QDialog>
 #include <QTest>
 #include <memory>
 
@@ -63,6 +64,11 @@ private:
         ports.fileDialog = dialogs.get();
         ports.clock = &clock;
         ports.startDir = dir->path().toStdString();
+        // The game details of every new game are cancelled, which leaves them as they are.
+        ports.runDialog = [](QDialog& dialog) {
+            dialog.reject();
+            return dialog.result();
+        };
         window = std::make_unique<zrk::TChess>(ports);
         QVERIFY(window->startedWell());
         window->setArguments(std::move(arguments));

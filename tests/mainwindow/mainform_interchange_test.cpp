@@ -304,7 +304,8 @@ private slots:
             form.ExLib->setChecked(false);
             form.Choice->cellClicked(3, 0);
         });
-        QCOMPARE(shown, (QStringList{"TSelectPGNForm", "TLingoSelect"}));
+        // The new game of the test's start shows its game details; the fetched game does not.
+        QCOMPARE(shown, (QStringList{"TNewGameEntry", "TSelectPGNForm", "TLingoSelect"}));
         QVERIFY(pgnForm().result() == QDialog::Accepted);
         QCOMPARE(clipboard.held, std::string("[Event \"Open\"]\r\n[White \"Smith\"]\r\n\r\n"
                                              "1. c4 *\r\n"));
@@ -483,7 +484,7 @@ private slots:
             form.BoardClip->click();
         };
         window->action("ExporttoClipboard1")->trigger();
-        QCOMPARE(shown, QStringList{"TMyClipboard"});
+        QCOMPARE(shown, (QStringList{"TNewGameEntry", "TMyClipboard"}));
         const QImage picture = pictures.held;
         QCOMPARE(picture.size(), QSize(384, 384));
         QCOMPARE(picture, window->findChild<zrk::BoardImageWidget*>("BoardImage")->picture());

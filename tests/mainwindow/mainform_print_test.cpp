@@ -66,6 +66,11 @@ private:
     std::function<void(QDialog&)> answerDialog;
     std::vector<QString> shownDialogs;
 
+    // A new game, its details dialog left as it comes.
+    void newGame() {
+        window->New1Click();
+        shownDialogs.clear();
+    }
     void trigger(const char* name) {
         QAction* item = window->action(name);
         QVERIFY2(item && item->isEnabled(), name);
@@ -114,7 +119,7 @@ private slots:
 
     void setupAndPrintGiveTwoSheetsWithTheDiagram() {
         QVERIFY(!window->action("NewPrint1")->isEnabled());
-        window->New1Click();
+        newGame();
         window->session().header.myReference = "Knights";
         zrk::testing::playKnightMoves(window->session(), 120);
         window->redraw();
@@ -161,7 +166,7 @@ private slots:
     }
 
     void printingToAFileWithoutANameAsksForOne() {
-        window->New1Click();
+        newGame();
         zrk::testing::playKnightMoves(window->session(), 3);
         dialogs.scriptSave(std::nullopt);
         trigger("NewPrint1");
@@ -176,7 +181,7 @@ private slots:
     }
 
     void aPrintThatCannotStartSaysSo() {
-        window->New1Click();
+        newGame();
         zrk::testing::playKnightMoves(window->session(), 1);
         window->printer().setOutputFileName(path("no/such/folder/game.pdf"));
         trigger("NewPrint1");
@@ -214,7 +219,7 @@ private slots:
     }
 
     void freeMemoryReportsTheRoomLeft() {
-        window->New1Click();
+        newGame();
         zrk::testing::playKnightMoves(window->session(), 2);
         trigger("Freememory1");
         QCOMPARE(ui->messages().size(), size_t(1));

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QDialog>
 #include <QTest>
 
 #include "platform/fake_ui.h"
@@ -54,7 +55,14 @@ private:
 private slots:
     void init() {
         ui = new FakeUi;
-        window = new zrk::TChess(*ui);
+        zrk::MainWindowPorts ports;
+        ports.ui = ui;
+        // The game details of every new game are cancelled, which leaves them as they are.
+        ports.runDialog = [](QDialog& dialog) {
+            dialog.reject();
+            return dialog.result();
+        };
+        window = new zrk::TChess(ports);
         QVERIFY(window->startedWell());
         window->New1Click();
         window->show();

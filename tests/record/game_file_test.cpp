@@ -293,6 +293,21 @@ std::string setUpGame(const std::string& squares, const std::string& side,
                {"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"});
 }
 
+// The White king on a1, the Black king boxed in on h8 by its knights, and eighteen White
+// queens: more than eight pawns can become, and more moves than any game's position can have.
+std::string queenArmy() {
+    std::string squares(64, '0');
+    const auto put = [&](int file, int rank, char code) { squares[(file - 1) * 8 + rank - 1] = code; };
+    put(1, 1, '6');
+    put(8, 8, '<');
+    put(7, 8, '9');
+    put(7, 7, '9');
+    put(8, 7, '9');
+    for (int file = 1; file <= 6; ++file)
+        for (int rank = 3; rank <= 5; ++rank) put(file, rank, '5');
+    return squares;
+}
+
 // Kings on e1 and e8, a White rook on h1 and a White pawn on a7.
 std::string kingsAndRook() {
     std::string squares(64, '0');
@@ -386,6 +401,7 @@ std::vector<CorruptCase> corruptCases() {
         {"CastlingWithoutItsRook", setUpGame(noRook, "T0", " O-O"), {}},
         {"MissingKing", setUpGame(noKing, "T0", "Ke1-f1"), {}},
         {"PieceCodeOutOfRange", setUpGame(std::string(63, '0') + "?", "T0", " O-O"), {}},
+        {"MorePiecesThanAGameCanHave", setUpGame(queenArmy(), "T0", "Ka1-a2"), {}},
         {"WrongPieceLetter", withMove("Bg1-f3"), {}},
     };
 }

@@ -58,6 +58,46 @@ TEST(SettingsFile, FlagsAreReadAnywhereAndWrittenInOrder) {
     for (const RecentFile& entry : first.recentFiles) EXPECT_EQ(entry.caption, "");
 }
 
+TEST(SettingsFile, OwnNameFollowsTheCaptionsOnALineOfItsOwn) {
+    Settings named;
+    named.makeBakBackups = true;
+    named.ownName = "J. Smith";
+    Settings unnamed = named;
+    unnamed.ownName.clear();
+    // Without a name the file is exactly the old layout; with one, the old layout and one line
+    // more, which a reader stopping after the eighth caption never reaches.
+    EXPECT_EQ(settingsFileText(unnamed), "SB\r\nFFFFFFFF\r\n" + defaultCaptions());
+    EXPECT_EQ(settingsFileText(named), settingsFileText(unnamed) + "OwnName=J. Smith\r\n");
+
+    Settings read;
+    applySettingsText(read, settingsFileText(named));
+    EXPECT_EQ(read.ownName, "J. Smith");
+    EXPECT_TRUE(read.makeBakBackups);
+    EXPECT_EQ(settingsFileText(read), settingsFileText(named));
+
+    struct Row {
+        const char* text;
+        const char* ownName;
+        const char* caption1;
+    };
+    const Row rows[] = {
+        // An old file: the name keeps its value.
+        {"S\r\nFFFFFFFF\r\n&1 A\r\n&2\r\n&3\r\n&4\r\n&5\r\n&6\r\n&7\r\n&8\r\n", "", "&1 A"},
+        // A line that does not say what it is is no name.
+        {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nJ. Smith\r\n", "", "1"},
+        // Short of its captions, the line is a caption, as the old rules read it.
+        {"S\r\nFFFFFFFF\r\nOwnName=X\r\n", "", "OwnName=X"},
+        {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nOwnName=\xC9mile\n", "\xC9mile",
+         "1"},
+    };
+    for (const Row& row : rows) {
+        Settings s;
+        applySettingsText(s, row.text);
+        EXPECT_EQ(s.ownName, row.ownName) << row.text;
+        EXPECT_EQ(s.recentFiles[0].caption, row.caption1) << row.text;
+    }
+}
+
 TEST(SettingsFile, ReadAndWriteOnDisk) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("zrk_settings_" + std::to_string(::getpid()));

@@ -45,6 +45,7 @@ TEST(Fen, RefusesMalformedTexts) {
         "4k3/8/8/8/8/8/8/4KK2 w - - 0 1",                            // two white kings
         "P3k3/8/8/8/8/8/8/4K3 w - - 0 1",                            // pawn on the last rank
         "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1",                           // side not to move in check
+        "6nk/6nn/8/8/QQQQQQ2/QQQQQQ2/8/K7 w - - 0 1", // more queens than eight pawns can become
     };
     for (const char* text : bad) {
         const FenResult fen = readFen(text);

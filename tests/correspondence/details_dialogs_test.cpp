@@ -1,0 +1,275 @@
+// The Move details and Game details windows, opened from the main window as the user opens them
+// (F12, F11, a new game) and driven by clicks and keys: the day button and the date buttons, the
+// days entry, the comment's limit, the variation question, the return game and "Use My Name".
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "correspondence/move_details_form.h"
+#include "correspondence/new_game_entry.h"
+#include "mainwindow/main_dialogs.h"
+#include "mainwindow/mainform.h"
+#include "platform/fake_file_dialog.h"
+#include "platform/fake_ui.h"
+#include "rules/fen.h"
+
+using zrk::Answer;
+using zrk::testing::FakeUi;
+
+namespace {
+
+const QString kNew = QString(QChar(0xA0));
+
+struct FixedClock : zrk::Clock {
+    zrk::Date today() const override { return {1999, 1, 5}; }
+};
+
+struct FakeClipboard : zrk::Clipboard {
+    std::string text() const override { return held; }
+    void setText(const std::string& text) override { held = text; }
+    std::string held;
+};
+
+} // namespace
+
+class DetailsDialogsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<FakeUi> ui;
+    zrk::testing::FakeFileDialog dialogs;
+    FixedClock clock;
+    FakeClipboard clipboard;
+    std::unique_ptr<zrk::TChess> window;
+    // What the next modal dialog does instead of waiting for a user; none cancels it.
+    std::function<void(QDialog&)> answerDialog;
+    std::vector<QString> shownDialogs;
+
+    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
+    zrk::Session& session() { return window->session(); }
+    zrk::GameNode* current() { return session().tree.currentNode; }
+    void play(const QString& line) {
+        const auto items = list()->findItems(line, Qt::MatchExactly);
+        QVERIFY2(items.size() == 1, qPrintable("no line " + line));
+        list()->setCurrentItem(items.front());
+        QTest::keyClick(list(), Qt::Key_Return);
+    }
+    void key(int key) { QTest::keyClick(list(), static_cast<Qt::Key>(key)); }
+    template <typename T> static T* child(QDialog& dialog, const char* name) {
+        T* found = dialog.findChild<T*>(name);
+        if (!found) qFatal("no control %s", name);
+        return found;
+    }
+    static void click(QDialog& dialog, const char* button) {
+        QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
+    }
+    // The dialog on the screen, so that the focus moves as a user moves it.
+    static void showActive(QDialog& dialog) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        ui = std::make_unique<FakeUi>();
+        zrk::MainWindowPorts ports;
+        ports.ui = ui.get();
+        ports.fileDialog = &dialogs;
+        ports.clock = &clock;
+        ports.clipboard = &clipboard;
+        ports.startDir = dir->path().toStdString();
+        ports.runDialog = [this](QDialog& dialog) {
+            shownDialogs.push_back(dialog.objectName());
+            if (answerDialog) answerDialog(dialog);
+            answerDialog = nullptr;
+            if (dialog.isVisible() || dialog.result() != QDialog::Accepted) dialog.reject();
+            return dialog.result();
+        };
+        window = std::make_unique<zrk::TChess>(ports);
+        window->show();
+        window->New1Click();
+        shownDialogs.clear();
+    }
+    void cleanup() {
+        window.reset();
+        ui.reset();
+        dir.reset();
+    }
+
+    void moveDetailsDatesDaysAndComment() {
+        play(kNew + "  e4");
+        play(kNew + "  e5");
+        clipboard.held.clear();
+        answerDialog = [this](QDialog& d) {
+            showActive(d);
+            QCOMPARE(d.windowTitle(), QString("Black 1:  e5"));
+            auto* sent = child<QLineEdit>(d, "Sent");
+            auto* days = child<QLineEdit>(d, "Days");
+            QVERIFY(child<QLineEdit>(d, "Received")->hasFocus());
+            QVERIFY(!child<QLabel>(d, "ClipSet")->isVisible());
+            QVERIFY(child<QLabel>(d, "Totals")->isEnabled()); // the last Game move
+            QVERIFY(!child<QLabel>(d, "PrevRecTxt")->isVisible());
+            // Leaving Sent, the day button steps to tomorrow, and the PGN button writes it.
+            sent->setFocus();
+            days->setFocus();
+            click(d, "WhichDay");
+            QCOMPARE(child<QPushButton>(d, "WhichDay")->text(), QString("Tomorrow"));
+            click(d, "SentPGN");
+            QCOMPARE(sent->text(), QString("1999.01.06"));
+            QCOMPARE(child<QPushButton>(d, "WhichDay")->text(), QString("Today"));
+            QVERIFY(days->hasFocus());
+            QCOMPARE(child<QLabel>(d, "ClipSet")->text(), QString("Clipboard set to last 3 moves"));
+            QVERIFY(child<QCheckBox>(d, "Add")->isVisible());
+            QVERIFY(clipboard.held.find("e5") != std::string::npos);
+            // Days: a number goes into the move at once, anything else is refused.
+            QTest::keyClicks(days, "4");
+            QCOMPARE(current()->daysTaken, std::int16_t(4));
+            QCOMPARE(child<QLabel>(d, "Totals")->text(), QString("Total: White = 0, Black = 4"));
+            ui->beeps.clear();
+            QTest::keyClicks(days, "x");
+            QCOMPARE(days->text(), QString());
+            QCOMPARE(ui->beeps.size(), size_t(1));
+            QCOMPARE(current()->daysTaken, std::int16_t(4));
+            // The comment holds 128 characters and no line break.
+            auto* comment = child<QPlainTextEdit>(d, "Comment");
+            QTest::keyClicks(comment, QString(127, 'c'));
+            QTest::keyClick(comment, Qt::Key_Return);
+            QTest::keyClicks(comment, "de");
+            QCOMPARE(comment->toPlainText(), QString(127, 'c') + "d");
+            QCOMPARE(ui->beeps.size(), size_t(2));
+            QCOMPARE(current()->comment, std::string()); // only at OK
+            child<QCheckBox>(d, "Add")->setChecked(true);
+            click(d, "BitBtn1");
+        };
+        key(Qt::Key_F12);
+        QCOMPARE(shownDialogs, std::vector<QString>{"TMoveDetails"});
+        QCOMPARE(current()->sent, std::string("1999.01.06"));
+        QCOMPARE(current()->daysTaken, std::int16_t(-1)); // the refused entry at OK
+        QCOMPARE(current()->comment, std::string(127, 'c') + "d");
+        QCOMPARE(window->findChild<QPlainTextEdit*>("CommentMemo")->toPlainText(),
+                 QString(127, 'c') + "d");
+        // Add: the extract went into the e-mail window as well as onto the clipboard.
+        QString extract = QString::fromStdString(clipboard.held);
+        extract.replace("\r\n", "\n"); // the letter keeps LF line ends
+        QCOMPARE(QString::fromStdString(window->dialogs().emailForm.composition().text()), extract);
+        QVERIFY(clipboard.held.find("e5") != std::string::npos);
+    }
+
+    void moveDetailsCancelKeepsTheDaysButNotTheTexts() {
+        play(kNew + "  e4");
+        answerDialog = [this](QDialog& d) {
+            showActive(d);
+            QTest::keyClicks(child<QLineEdit>(d, "Received"), "5 Jan");
+            QTest::keyClicks(child<QLineEdit>(d, "Days"), "2");
+            click(d, "CancelBtn");
+        };
+        window->action("Movedetails1")->trigger();
+        QCOMPARE(current()->received, std::string());
+        QCOMPARE(current()->daysTaken, std::int16_t(2));
+        QVERIFY(session().tree.modified);
+    }
+
+    void moveDetailsOfAVariationMoveAsksToMakeItTheGameMove() {
+        play(kNew + "  e4");
+        key(Qt::Key_PageUp);
+        play(kNew + "  d4");
+        QVERIFY(!current()->isGame);
+        ui->script({Answer::No, Answer::Yes});
+        answerDialog = [this](QDialog& d) {
+            showActive(d);
+            auto* received = child<QLineEdit>(d, "Received");
+            QTest::keyClick(received, '5');
+            QVERIFY(!current()->isGame); // No: unchanged, the edit goes on
+            QCOMPARE(received->text(), QString("5"));
+            QTest::keyClick(received, ' ');
+            QVERIFY(current()->isGame);
+            click(d, "BitBtn1");
+        };
+        key(Qt::Key_F12);
+        QCOMPARE(ui->questions(),
+                 (std::vector<std::string>(
+                     2, "This is not a Game move - Shall I make it the latest Game move?")));
+        QCOMPARE(current()->received, std::string("5 "));
+        key(Qt::Key_PageUp); // the list shows the new Game move
+        QCOMPARE(list()->findItems("*  d4", Qt::MatchExactly).size(), 1);
+        QCOMPARE(list()->findItems("?  e4", Qt::MatchExactly).size(), 1);
+    }
+
+    void gameDetailsOfANewGameAndTheReturnGame() {
+        session().settings.ownName = "Me Myself";
+        session().tree.modified = false;
+        answerDialog = [this](QDialog& d) {
+            showActive(d);
+            QCOMPARE(d.windowTitle(), QString("Game details"));
+            QVERIFY(child<QLineEdit>(d, "Tournament")->hasFocus());
+            QCOMPARE(child<QLineEdit>(d, "StartDate")->text(), QString("05/01/1999"));
+            QVERIFY(child<QCheckBox>(d, "Excluded")->isChecked());
+            QTest::keyClicks(child<QLineEdit>(d, "White"), QString(30, 'w'));
+            QCOMPARE(child<QLineEdit>(d, "White")->text(), QString(24, 'w'));
+            click(d, "RegBlack");
+            QCOMPARE(child<QLineEdit>(d, "Black")->text(), QString("Me Myself"));
+            QVERIFY(d.findChildren<QRadioButton*>()[5]->isChecked()); // I played Black
+            click(d, "dmy");
+            QCOMPARE(child<QLineEdit>(d, "StartDate")->text(), QString("5 Jan 99"));
+            auto* comment = child<QPlainTextEdit>(d, "comment");
+            comment->insertPlainText("one\ntwo");
+            QTest::keyClick(comment, Qt::Key_Return);
+            click(d, "Ok");
+        };
+        window->New1Click();
+        const zrk::GameHeader& h = session().header;
+        QCOMPARE(h.white, std::string(24, 'w'));
+        QCOMPARE(h.black, std::string("Me Myself"));
+        QCOMPARE(h.iPlayed, zrk::SidePlayed::Black);
+        QCOMPARE(h.startDate, std::string("5 Jan 99"));
+        QCOMPARE(h.comment, std::string("one two"));
+        QCOMPARE(h.result, zrk::GameResult::Unknown);
+
+        // The next new game keeps the players and offers to swap them; Cancel leaves all as it
+        // was and offers the swap again next time.
+        ui->script({Answer::No, Answer::Yes});
+        answerDialog = [this](QDialog& d) {
+            QCOMPARE(child<QLineEdit>(d, "White")->text(), QString("Me Myself"));
+            QCOMPARE(child<QLineEdit>(d, "MyRef")->text(), QString("?"));
+            QVERIFY(d.findChildren<QRadioButton*>()[4]->isChecked()); // I played White
+            click(d, "Cancel");
+        };
+        window->New1Click();
+        QCOMPARE(ui->questions().back(), std::string("Reverse opponents?"));
+        QCOMPARE(h.white, std::string(24, 'w'));
+        QCOMPARE(window->fileCommands().offerReversal, true);
+    }
+
+    void gameDetailsOffersTheSwapOnlyForASetUpStart() {
+        window->fileCommands().offerReversal = false;
+        key(Qt::Key_F11);
+        QCOMPARE(shownDialogs, std::vector<QString>{"TNewGameEntry"});
+        QVERIFY(ui->questions().empty());
+        const zrk::FenResult fen = zrk::readFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+        session().startFromPosition(fen.position->board, true, fen.position->castlingLost, 0);
+        ui->script({Answer::No});
+        window->action("F11Gamedetails1")->trigger();
+        QCOMPARE(ui->questions(), std::vector<std::string>{"Reverse opponents?"});
+        QCOMPARE(window->fileCommands().offerReversal, false); // as it was before
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    DetailsDialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "details_dialogs_test.moc"

@@ -1,0 +1,198 @@
+#include "correspondence/game_details.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_file_dialog.h"
+#include "platform/fake_ui.h"
+#include "record/file_commands.h"
+
+namespace zrk {
+namespace {
+
+using testing::FakeUi;
+
+struct FixedClock : Clock {
+    Date date{1999, 12, 21};
+    Date today() const override { return date; }
+};
+
+struct GameDetailsTest : ::testing::Test {
+    FakeUi ui;
+    Session session{ui};
+    FixedClock clock;
+    bool offerReversal = false;
+    GameDetailsEntry entry{session, offerReversal, clock};
+
+    GameDetailsTest() {
+        GameHeader& h = session.header;
+        h.white = "Smith";
+        h.black = "Jones";
+        h.tournament = "Cup";
+        h.startDate = "1 Jan 99";
+        h.myReference = "g1.zrk";
+        h.comment = "first game";
+        h.iPlayed = SidePlayed::White;
+    }
+};
+
+TEST_F(GameDetailsTest, ReversalSwapsThePlayersAndTheSidePlayed) {
+    struct Row {
+        SidePlayed played;
+        SidePlayed shown;
+    };
+    for (const Row row :
+         {Row{SidePlayed::White, SidePlayed::Black}, Row{SidePlayed::Black, SidePlayed::White},
+          Row{SidePlayed::Neither, SidePlayed::Neither}}) {
+        session.header.iPlayed = row.played;
+        offerReversal = true;
+        ui.script({Answer::Yes});
+        entry.open();
+        EXPECT_EQ(ui.questions().back(), "Reverse opponents?");
+        EXPECT_EQ(entry.fields.white, "Jones");
+        EXPECT_EQ(entry.fields.black, "Smith");
+        EXPECT_EQ(entry.fields.myReference, "?");
+        EXPECT_EQ(entry.fields.comment, "");
+        EXPECT_EQ(entry.fields.iPlayed, row.shown);
+        EXPECT_EQ(entry.fields.tournament, "Cup");
+        EXPECT_EQ(entry.fields.startDate, "1 Jan 99");
+        EXPECT_FALSE(offerReversal);
+        entry.cancel();
+    }
+}
+
+TEST_F(GameDetailsTest, CancelAfterReversalChangesNothingAndOffersItAgain) {
+    const GameHeader before = session.header;
+    offerReversal = true;
+    ui.script({Answer::Yes});
+    entry.open();
+    entry.cancel();
+    EXPECT_EQ(session.header.white, before.white);
+    EXPECT_EQ(session.header.myReference, before.myReference);
+    EXPECT_EQ(session.header.iPlayed, before.iPlayed);
+    EXPECT_FALSE(session.tree.modified);
+    EXPECT_TRUE(offerReversal);
+    ui.script({Answer::No});
+    entry.open();
+    EXPECT_EQ(entry.fields.white, "Smith");
+    EXPECT_EQ(entry.fields.comment, "first game");
+    EXPECT_TRUE(offerReversal); // No keeps the offer for the next game
+    // Without the flag nothing is asked, and the flag is set for the next game.
+    offerReversal = false;
+    entry.open();
+    EXPECT_EQ(ui.questions().size(), 2u);
+    EXPECT_TRUE(offerReversal);
+}
+
+TEST_F(GameDetailsTest, OkStoresEveryFieldBlankedAndCutToItsLimit) {
+    entry.open();
+    GameDetailsFields& f = entry.fields;
+    f.white = std::string(30, 'w');
+    f.black = "Jo\tnes";
+    f.tournament = std::string(70, 't');
+    f.startDate = "2000.01.01 and more";
+    f.adjudicationDate = "x\r\ny";
+    f.myReference = std::string(65, 'r');
+    f.comment = std::string(300, 'c');
+    f.result = GameResult::Draw;
+    f.iPlayed.reset(); // an unselected group leaves the header's value
+    f.excludedFromLibrary = false;
+    entry.ok();
+    const GameHeader& h = session.header;
+    EXPECT_EQ(h.white, std::string(24, 'w'));
+    EXPECT_EQ(h.black, "Jo nes");
+    EXPECT_EQ(h.tournament.size(), 64u);
+    EXPECT_EQ(h.startDate, "2000.01.01 and ");
+    EXPECT_EQ(h.adjudicationDate, "x  y");
+    EXPECT_EQ(h.myReference.size(), 64u);
+    EXPECT_EQ(h.comment.size(), 255u);
+    EXPECT_EQ(h.result, GameResult::Draw);
+    EXPECT_EQ(h.iPlayed, SidePlayed::White);
+    EXPECT_FALSE(h.excludedFromLibrary);
+    EXPECT_TRUE(session.tree.modified);
+}
+
+TEST_F(GameDetailsTest, DateButtonsAndMyName) {
+    entry.open();
+    entry.todayDayMonthYear();
+    EXPECT_EQ(entry.fields.startDate, "21 Dec 99"); // all of it, year included
+    entry.todayPgn();
+    EXPECT_EQ(entry.fields.startDate, "1999.12.21");
+
+    entry.useMyName(SidePlayed::Black); // no name known yet: an empty name
+    EXPECT_EQ(entry.fields.black, "");
+    EXPECT_EQ(entry.fields.iPlayed, SidePlayed::Black);
+    entry.fields.black = "A. Player";
+    entry.ok();
+    EXPECT_EQ(session.settings.ownName, "A. Player"); // the name of the side I played
+
+    ui.script({Answer::No}); // "Reverse opponents?"
+    entry.open();
+    entry.useMyName(SidePlayed::White);
+    EXPECT_EQ(entry.fields.white, "A. Player");
+    EXPECT_EQ(entry.fields.iPlayed, SidePlayed::White);
+}
+
+TEST_F(GameDetailsTest, NewGameAfterConfirmedDetailsKeepsThePlayersAndOffersTheReturnGame) {
+    testing::FakeFileDialog dialogs;
+    FileCommands files(session, dialogs, clock);
+    GameDetailsEntry details(session, files.offerReversal, clock);
+    bool typed = false;
+    files.showGameDetails = [&] {
+        details.open();
+        if (!typed) { // the user fills in the first game
+            details.fields.white = "Smith";
+            details.fields.black = "Jones";
+            details.fields.iPlayed = SidePlayed::White;
+            typed = true;
+        }
+        details.ok();
+    };
+    ASSERT_TRUE(files.newGame());
+    EXPECT_EQ(ui.questions().size(), 0u);
+    ui.script({Answer::No});  // "Game in progress - Save current game?"
+    ui.script({Answer::Yes}); // "Reverse opponents?"
+    ASSERT_TRUE(files.newGame());
+    EXPECT_EQ(ui.questions().back(), "Reverse opponents?");
+    EXPECT_EQ(session.header.white, "Jones");
+    EXPECT_EQ(session.header.black, "Smith");
+    EXPECT_EQ(session.header.iPlayed, SidePlayed::Black);
+    EXPECT_EQ(session.header.myReference, "?");
+    EXPECT_EQ(session.header.startDate, "21/12/1999");
+}
+
+TEST(DetailsFields, SetByNameWithTheDialogsLimits) {
+    struct Row {
+        const char* name;
+        std::string value;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"white", std::string(24, 'w'), true},
+        {"white", std::string(25, 'w'), false},
+        {"comment", std::string(255, 'c'), true},
+        {"startDate", "1999.01.05", true},
+        {"startDate", "1999.01.05 extra", false},
+        {"result", "Draw", true},
+        {"result", "draw", false},
+        {"iPlayed", "Neither", true},
+        {"iPlayed", "Me", false},
+        {"excludedFromLibrary", "false", true},
+        {"excludedFromLibrary", "no", false},
+        {"nodes", "3", false},
+    };
+    for (const Row& row : rows) {
+        GameHeader h;
+        const GameHeader before = h;
+        const std::optional<std::string> refused = setDetailsField(h, row.name, row.value);
+        EXPECT_EQ(!refused, row.accepted) << row.name << "=" << row.value;
+        if (refused) {
+            EXPECT_EQ(detailsLines(h), detailsLines(before));
+        }
+    }
+    GameHeader h;
+    EXPECT_FALSE(setDetailsField(h, "black", "A\nB"));
+    EXPECT_EQ(h.black, "A B");
+}
+
+} // namespace
+} // namespace zrk
