@@ -20,16 +20,17 @@ namespace zrk {
 
 void TChess::createPrintMenus() {
     QAction* before = action("BAKfiles1");
-    File1->insertAction(before, addItem(nullptr, "NewPrint1", "&Print Game",
-                                        [this] { NewPrint1Click(); }));
-    File1->insertAction(before, addItem(nullptr, "PrintSetup1", "Print Set&up",
-                                        [this] { PrintSetup1Click(); }));
+    File1->insertAction(before,
+                        addItem(nullptr, "NewPrint1", "&Print Game", [this] { NewPrint1Click(); }));
+    File1->insertAction(
+        before, addItem(nullptr, "PrintSetup1", "Print Set&up", [this] { PrintSetup1Click(); }));
     File1->insertSeparator(before);
     action("NewPrint1")->setEnabled(false);
 
     QMenu* info = topMenu("Info1", "&Info");
     info->addSeparator();
-    addItem(info, "Calendar2", "&Calendar", [this] { FlipCalendar(); }, true);
+    addItem(
+        info, "Calendar2", "&Calendar", [this] { FlipCalendar(); }, true);
     addItem(info, "Freememory1", "&Free memory", [this] { Freememory1Click(); });
     addItem(info, "OtherTasks1", "&Other Tasks", [this] { RunningClick(); });
 
@@ -55,9 +56,8 @@ void TChess::NewPrint1Click() {
     device.setPageOrientation(QPageLayout::Portrait);
     // Printing to a file (no printer installed, or the file chosen in the set-up) needs a name.
     if (device.outputFormat() == QPrinter::PdfFormat && device.outputFileName().isEmpty()) {
-        const std::optional<std::string> path =
-            fileDialog().saveFile({"", "PDF  (*.pdf)|*.pdf|All  (*.*)|*.*",
-                                   session_.settings.lastGamesDir, "pdf"});
+        const std::optional<std::string> path = fileDialog().saveFile(
+            {"", "PDF  (*.pdf)|*.pdf|All  (*.*)|*.*", session_.settings.lastGamesDir, "pdf"});
         if (!path) return;
         device.setOutputFileName(toQString(*path));
     }

@@ -62,8 +62,7 @@ bool paintPrintLayout(QPagedPaintDevice& device, const PrintLayout& layout, cons
                               board);
         }
         for (const PrintText& text : layout.sheets[sheet].texts)
-            painter.drawText(QPoint(pixels(text.x), pixels(text.y) + ascent),
-                             toUnicode(text.text));
+            painter.drawText(QPoint(pixels(text.x), pixels(text.y) + ascent), toUnicode(text.text));
     }
     return painter.end();
 }

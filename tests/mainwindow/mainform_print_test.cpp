@@ -76,12 +76,13 @@ private:
         QVERIFY2(item && item->isEnabled(), name);
         item->trigger();
     }
-    zrk::TCalendarPanel* calendar() { return window->findChild<zrk::TCalendarPanel*>("CalendarGroup"); }
+    zrk::TCalendarPanel* calendar() {
+        return window->findChild<zrk::TCalendarPanel*>("CalendarGroup");
+    }
     QString path(const char* name) { return dir->filePath(name); }
     // The pages of a PDF file as pictures of 40 dots an inch.
     std::vector<QImage> pages(const QString& pdf) {
-        const int status =
-            QProcess::execute("pdftoppm", {"-png", "-r", "40", pdf, path("page")});
+        const int status = QProcess::execute("pdftoppm", {"-png", "-r", "40", pdf, path("page")});
         if (status != 0) qWarning("pdftoppm (poppler-utils) did not run: %d", status);
         std::vector<QImage> images;
         for (int k = 1; QFileInfo::exists(path("page") + QString("-%1.png").arg(k)); ++k)
@@ -138,8 +139,7 @@ private slots:
 
         answerDialog = [](QDialog& dialog) { dialog.setResult(QDialog::Rejected); };
         trigger("NewPrint1");
-        QCOMPARE(shownDialogs,
-                 (std::vector<QString>{"PrinterSetupDialog", "PrintFontDialog"}));
+        QCOMPARE(shownDialogs, (std::vector<QString>{"PrinterSetupDialog", "PrintFontDialog"}));
         QCOMPARE(window->printer().docName(), QString("ZAVERORU - Knights"));
         QVERIFY(ui->messages().empty());
 
@@ -155,7 +155,8 @@ private slots:
         };
         const QImage& first = sheets[0];
         // The diagram: a board of 2u from (u, u/2) on.
-        QVERIFY(inkShare(first, area(h / 11 + 2, h / 22 + 2, 2 * h / 11 - 4, 2 * h / 11 - 4)) > 0.9);
+        QVERIFY(inkShare(first, area(h / 11 + 2, h / 22 + 2, 2 * h / 11 - 4, 2 * h / 11 - 4)) >
+                0.9);
         // The first column of moves, 36 rows of u/5 from 13u/4 on, and nothing right of the third.
         QVERIFY(inkShare(first, area(h / 11, 13 * h / 44, h / 5, 36 * h / 55)) > 0.03);
         QCOMPARE(inkShare(first, area(7 * h / 11, 0, first.width() - 7 * h / 11 - origin.x(), h)),
@@ -224,8 +225,7 @@ private slots:
         trigger("Freememory1");
         QCOMPARE(ui->messages().size(), size_t(1));
         const QString text = QString::fromStdString(ui->messages().front());
-        const auto match =
-            QRegularExpression("^Room for about (\\d+) more moves$").match(text);
+        const auto match = QRegularExpression("^Room for about (\\d+) more moves$").match(text);
         QVERIFY2(match.hasMatch(), qPrintable(text));
         const qint64 room = match.captured(1).toLongLong();
         QVERIFY(room > 0);

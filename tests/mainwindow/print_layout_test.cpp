@@ -69,10 +69,10 @@ TEST_F(PrintLayoutTest, HeaderLinesAtTheLeftMarginWithoutTheDiagram) {
     EXPECT_EQ(p.jobTitle, "ZAVERORU - Ref 7");
     // Line i at u/15 + u(i+2)/4: 66 + 250 (i + 2).
     const std::vector<PrintText> expected = {
-        {1000, 566, "Game:  "},  {2000, 566, "Ref 7"}, {1000, 816, "White: "},
+        {1000, 566, "Game:  "},  {2000, 566, "Ref 7"},    {1000, 816, "White: "},
         {2000, 816, "Anna"},     {1000, 1066, "Black: "}, {2000, 1066, ""},
-        {1000, 1316, "Event: "}, {2000, 1316, ""},   {1000, 1566, "Date:  "},
-        {2000, 1566, " "},       {1000, 1816, " "},  {2000, 1816, " "}, // no days recorded
+        {1000, 1316, "Event: "}, {2000, 1316, ""},        {1000, 1566, "Date:  "},
+        {2000, 1566, " "},       {1000, 1816, " "},       {2000, 1816, " "}, // no days recorded
         {1000, 2066, "Result:"}, {2000, 2066, "1/2-1/2"},
     };
     ASSERT_GE(p.sheets[0].texts.size(), expected.size());
@@ -114,7 +114,8 @@ TEST_F(PrintLayoutTest, DatesDaysAndComment) {
         const char* start;
         const char* end;
         const char* shown;
-    } dates[] = {{"", "", " "}, {"1.2.99", "", "1.2.99 "}, {"1.2.99", "3.4.99", "1.2.99 to 3.4.99"}};
+    } dates[] = {
+        {"", "", " "}, {"1.2.99", "", "1.2.99 "}, {"1.2.99", "3.4.99", "1.2.99 to 3.4.99"}};
     for (const Case& c : dates) {
         session.header.startDate = c.start;
         session.header.adjudicationDate = c.end;
@@ -130,8 +131,10 @@ TEST_F(PrintLayoutTest, DatesDaysAndComment) {
     // Pieces of 85 characters at (k + 1)u/6 + 10u/4.
     session.header.comment = std::string(85, 'a') + std::string(15, 'b');
     PrintLayout p = layout();
-    EXPECT_EQ(*find(p.sheets[0], std::string(85, 'a')), (PrintText{1000, 2666, std::string(85, 'a')}));
-    EXPECT_EQ(*find(p.sheets[0], std::string(15, 'b')), (PrintText{1000, 2833, std::string(15, 'b')}));
+    EXPECT_EQ(*find(p.sheets[0], std::string(85, 'a')),
+              (PrintText{1000, 2666, std::string(85, 'a')}));
+    EXPECT_EQ(*find(p.sheets[0], std::string(15, 'b')),
+              (PrintText{1000, 2833, std::string(15, 'b')}));
     session.header.comment = std::string(255, 'c');
     p = layout();
     EXPECT_EQ(find(p.sheets[0], std::string(85, 'c'), 2)->y, 3000);

@@ -22,10 +22,16 @@ TEST(CalendarMonth, StepsTabsAndTheYearBar) {
         {"31 March into a leap February", {2000, 3, 31}, previousMonth, {2000, 2, 29}, "Feb 2000"},
         {"the bar's last month", {2099, 12, 1}, nextMonth, {2099, 12, 1}, "Dec 2099"},
         {"the bar's first month", {1850, 1, 1}, previousMonth, {1850, 1, 1}, "Jan 1850"},
-        {"tab 6", {2005, 1, 31}, [](CalendarMonth d) { return withMonth(d, 6); }, {2005, 6, 30},
+        {"tab 6",
+         {2005, 1, 31},
+         [](CalendarMonth d) { return withMonth(d, 6); },
+         {2005, 6, 30},
          "Jun 2005"},
-        {"year bar to 1900", {2004, 2, 29}, [](CalendarMonth d) { return withYear(d, 1900); },
-         {1900, 2, 28}, "Feb 1900"},
+        {"year bar to 1900",
+         {2004, 2, 29},
+         [](CalendarMonth d) { return withYear(d, 1900); },
+         {1900, 2, 28},
+         "Feb 1900"},
     };
     for (const Case& c : cases) {
         const CalendarMonth to = c.step(c.from);

@@ -34,9 +34,9 @@ TEST_F(ProcDir, ProgramsAreTheNumberedDirectoriesWithACommandLine) {
     process("77", "Xvfb", "Xvfb");
     process("78", "bash", "bash");
     process("79", "bash", "bash");
-    process("2", "kthreadd", "");    // a kernel thread has an empty command line
-    process("90", nullptr, "gone");  // ended while the list was read
-    process("self", "zrk", "zrk");   // not a process directory
+    process("2", "kthreadd", "");   // a kernel thread has an empty command line
+    process("90", nullptr, "gone"); // ended while the list was read
+    process("self", "zrk", "zrk");  // not a process directory
     file("meminfo", "MemTotal: 1 kB\n");
     std::vector<std::string> names = ProcRunningTasks(root.string()).moduleNames();
     std::sort(names.begin(), names.end());
