@@ -8,10 +8,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/fuzz-build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZRK_FUZZ=ON \
   -DZRK_WINDOWS=OFF -DZRK_TESTS=OFF -DZRK_BENCH=OFF >/dev/null
-ninja -C "$build" fuzz_game_file fuzz_expand_line fuzz_settings fuzz_pgn_import fuzz_pgn_scan fuzz_shortcut_file
+ninja -C "$build" fuzz_game_file fuzz_expand_line fuzz_settings fuzz_pgn_import fuzz_pgn_scan fuzz_shortcut_file fuzz_genius_file
 mkdir -p "$build/artifacts"
 status=0
-for target in game_file expand_line settings pgn_import pgn_scan shortcut_file; do
+for target in game_file expand_line settings pgn_import pgn_scan shortcut_file genius_file; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   echo "== fuzz_$target for $seconds s"

@@ -36,6 +36,8 @@ const std::vector<Verb>& verbs() {
         {"stats", "zrk stats FILE.zrk", statsCommand},
         {"ages", "zrk ages [DIR]", agesCommand},
         {"print", "zrk print FILE.zrk --pdf OUT.pdf [--diagram]", printCommand},
+        {"genius", "zrk genius import FILE.gam [--into DIR] | zrk genius export FILE.zrk OUT.gam",
+         geniusCommand},
     };
     return all;
 }

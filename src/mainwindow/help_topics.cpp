@@ -166,6 +166,7 @@ constexpr std::array kNames{
     HelpTopicName{"Import1", 27},
     HelpTopicName{"ImportfromClipboard1", 27},
     HelpTopicName{"ImportfromGenius1", 27},
+    HelpTopicName{"ExportToGenius", 27},
     HelpTopicName{"Importing", 27},
     // 28
     HelpTopicName{"Autoplay1", 28},

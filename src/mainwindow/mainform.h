@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/genius_file.h"
 #include "mainwindow/bitmap_set.h"
 #include "mainwindow/board_view.h"
 #include "mainwindow/move_list_lines.h"
@@ -287,6 +288,12 @@ public:
     void RunningClick();
     // The printer of both print commands, kept from one print to the next.
     QPrinter& printer();
+    // --- genius (mainform_genius.cpp) ---
+    void createGeniusMenus();
+    // File | Import | Genius: a new game whose Game line is read from a Genius file.
+    void ImportfromGenius1Click();
+    // File | Export | Genius: the Game line written to a Genius file.
+    void ExportToGeniusClick();
 
     QAction* action(const char* name) const;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
@@ -417,6 +424,9 @@ private:
     // --- print (mainform_print.cpp) ---
     std::shared_ptr<QPrinter> printer_;
     TCalendarPanel* CalendarGroup = nullptr;
+
+    // --- genius (mainform_genius.cpp) ---
+    GeniusFiles genius_;
 };
 
 } // namespace zrk

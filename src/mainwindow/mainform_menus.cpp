@@ -129,6 +129,7 @@ void TChess::createMenus() {
     createEmailMenus();
     createReportsMenus();
     createPrintMenus();
+    createGeniusMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");

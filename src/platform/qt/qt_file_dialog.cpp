@@ -38,6 +38,9 @@ QStringList qtNameFilters(const std::string& filter) {
 std::optional<std::string> QtFileDialog::run(const FileDialogOptions& options, bool save) {
     QFileDialog dialog(parent_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The case-free patterns stay behind the scenes: the user reads "Games (*.zrk)".
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.resize(720, 460);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!options.title.empty()) dialog.setWindowTitle(toQString(options.title));
