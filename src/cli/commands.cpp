@@ -39,6 +39,7 @@ const std::vector<Verb>& verbs() {
          summaryCommand},
         {"stats", "zrk stats FILE.zrk", statsCommand},
         {"ages", "zrk ages [DIR]", agesCommand},
+        {"print", "zrk print FILE.zrk --pdf OUT.pdf [--diagram]", printCommand},
         {"genius", "zrk genius import FILE.gam [--into DIR] | zrk genius export FILE.zrk OUT.gam",
          geniusCommand},
     };

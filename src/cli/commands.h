@@ -41,6 +41,7 @@ int resultsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int summaryCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int statsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int agesCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int printCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int geniusCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace zrk::cli

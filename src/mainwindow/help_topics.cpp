@@ -112,6 +112,7 @@ constexpr std::array kNames{
     HelpTopicName{"GameBox", 14},
     // 15
     HelpTopicName{"Calendar1", 15},
+    HelpTopicName{"Calendar2", 15},
     HelpTopicName{"CalendarGroup", 15},
     HelpTopicName{"CurrentDate", 15},
     HelpTopicName{"TabSet1", 15},

@@ -14,6 +14,7 @@
 #include "mainwindow/help_window.h"
 #include "mainwindow/kill_var_form.h"
 #include "mainwindow/lingo_select.h"
+#include "mainwindow/running_form.h"
 #include "record/compress_form.h"
 #include "reports/ages_form.h"
 #include "reports/analysis_form.h"
@@ -44,7 +45,8 @@ public:
           autoplay(ui, mainWindow), agesForm(mainWindow), hitForm(mainWindow),
           searchForm(mainWindow),
           resultsForm(clipboard, mainWindow), selectPGNForm(ui, mainWindow), statsForm(mainWindow),
-          gameSummForm(clipboard, mainWindow), setClipForm(mainWindow), depthForm(ui, mainWindow),
+          gameSummForm(clipboard, mainWindow), runningForm(mainWindow),
+          setClipForm(mainWindow), depthForm(ui, mainWindow),
           emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
           compressForm(mainWindow), helpWindow(mainWindow) {
         loadingForm.setObjectName("TLoadingForm");
@@ -64,6 +66,7 @@ public:
         selectPGNForm.setObjectName("TSelectPGNForm");
         statsForm.setObjectName("TStatsForm");
         gameSummForm.setObjectName("TGameSummForm");
+        runningForm.setObjectName("TRunningForm");
         setClipForm.setObjectName("TSetClipForm");
         depthForm.setObjectName("TDepthForm");
         emailForm.setObjectName("TEmailForm");
@@ -89,6 +92,7 @@ public:
     TSelectPGNForm selectPGNForm;
     TStatsForm statsForm;
     TGameSummForm gameSummForm;
+    TRunningForm runningForm;
     TSetClipForm setClipForm;
     TDepthForm depthForm;
     TEmailForm emailForm;

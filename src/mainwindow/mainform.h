@@ -40,6 +40,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
+class QPrinter;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -52,6 +53,7 @@ class EmailWindow;
 class MainDialogs;
 struct ImportOptions;
 class TBitmapDirectoryList;
+class TCalendarPanel;
 
 // The board image: shows the picture the main window composed and hands mouse presses and
 // releases back to it.
@@ -292,6 +294,17 @@ public:
     // details when the text was in them.
     void openSearchHit(const SearchHit& hit);
 
+    // --- print (mainform_print.cpp) ---
+    void createPrintMenus();
+    // File | Print Game: the diagram, the details, the comment and the Game line on the printer.
+    void NewPrint1Click();
+    // File | Print Setup: whether the diagram is printed, then the printer's own dialog.
+    void PrintSetup1Click();
+    void FlipCalendar();
+    void Freememory1Click();
+    void RunningClick();
+    // The printer of both print commands, kept from one print to the next.
+    QPrinter& printer();
     // --- genius (mainform_genius.cpp) ---
     void createGeniusMenus();
     // File | Import | Genius: a new game whose Game line is read from a Genius file.
@@ -435,6 +448,9 @@ private:
     QtPictureClipboard qtPictureClipboard_;
     QFrame* Importing = nullptr;
     QLabel* importLabel_ = nullptr;
+    // --- print (mainform_print.cpp) ---
+    std::shared_ptr<QPrinter> printer_;
+    TCalendarPanel* CalendarGroup = nullptr;
 
     // --- genius (mainform_genius.cpp) ---
     GeniusFiles genius_;

@@ -128,6 +128,7 @@ void TChess::createMenus() {
     createInterchangeMenus();
     createEmailMenus();
     createReportsMenus();
+    createPrintMenus();
     createGeniusMenus();
     createLibraryMenus();
     // Today's date, right of the menus, never chosen.
@@ -308,6 +309,7 @@ void TChess::enableGameControls() {
     action("SaveAs1")->setEnabled(true);
     action("Merge1")->setEnabled(true);
     action("Export1")->setEnabled(true);
+    action("NewPrint1")->setEnabled(true);
     action("Movestatistics1")->setEnabled(true);
     LastFewBox->setVisible(session_.settings.showLastFew);
 }

@@ -1,0 +1,80 @@
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
+#include <ostream>
+
+#include "cli/commands.h"
+#include "cli/game_loading.h"
+#include "mainwindow/bitmap_set.h"
+#include "mainwindow/print_painter.h"
+#include "platform/console_ui.h"
+#include "platform/cp1252.h"
+
+namespace zrk::cli {
+
+namespace {
+
+// Painting text needs Qt's font machinery, which lives in a GUI application object. The verb
+// shows no window, so it runs on the offscreen platform and needs no display. The application
+// takes its arguments out of argv, so each run hands it a fresh copy.
+class GuiApplication {
+public:
+    GuiApplication() {
+        if (!QCoreApplication::instance())
+            application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+
+private:
+    char name_[4] = "zrk", platform_[10] = "-platform", offscreen_[10] = "offscreen";
+    char* argv_[4] = {name_, platform_, offscreen_, nullptr};
+    int argc_ = 3;
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+} // namespace
+
+// zrk print FILE.zrk --pdf OUT.pdf [--diagram]: the printout of the game, as the window's print
+// command lays it out, in a PDF file of A4 pages; with --diagram the board after the last Game
+// move is printed too. The board bitmaps are those of the current directory, or the built-in set
+// when it holds none. Prints the file's name and the number of pages.
+int printCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    std::string path, pdf;
+    bool diagram = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--pdf" && i + 1 < args.size()) {
+            pdf = args[++i];
+        } else if (a == "--diagram") {
+            diagram = true;
+        } else if (path.empty() && !a.starts_with("--")) {
+            path = a;
+        } else {
+            err << "zrk: unexpected argument '" << a << "'\n";
+            return 1;
+        }
+    }
+    if (path.empty() || pdf.empty()) {
+        err << "usage: zrk print FILE.zrk --pdf OUT.pdf [--diagram]\n";
+        return 1;
+    }
+    ConsoleUi ui(err);
+    Session session(ui);
+    if (!loadGameFile(session, path, err)) return 1;
+    session.settings.printDiagram = diagram;
+
+    const GuiApplication application;
+    BitmapSet bitmaps;
+    if (const auto missing = bitmaps.load(".")) {
+        err << "zrk: " << cp1252ToUtf8(bitmapErrorText(*missing)) << '\n';
+        return 1;
+    }
+    const PdfPrintResult result = printGameToPdf(session, bitmaps, pdf);
+    if (!result.error.empty()) {
+        err << "zrk: " << result.error << '\n';
+        return 1;
+    }
+    out << pdf << '\t' << result.sheets << '\n';
+    return 0;
+}
+
+} // namespace zrk::cli

@@ -1,0 +1,13 @@
+#include <ostream>
+
+#include "cli/commands.h"
+
+namespace zrk::cli {
+
+// A build without the windows has no Qt to paint a PDF with.
+int printCommand(const Arguments&, std::ostream&, std::ostream& err) {
+    err << "zrk: printing needs the build with windows (ZRK_WINDOWS=ON)\n";
+    return 1;
+}
+
+} // namespace zrk::cli

@@ -1,0 +1,90 @@
+#include "mainwindow/print_painter.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "mainwindow/board_view.h"
+#include "platform/cp1252.h"
+#include "record/session.h"
+
+namespace zrk {
+
+namespace {
+
+QString toUnicode(const std::string& cp1252) {
+    return QString::fromStdString(cp1252ToUtf8(cp1252));
+}
+
+int pixels(std::int64_t value) {
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+QImage printBoardImage(const BitmapSet& bitmaps, const Session& session) {
+    const BoardPicture picture =
+        boardPicture(session.position.board, session.orientation, session.position.whiteToMove(),
+                     session.settings.reversedKnights);
+    QImage image(8 * kBitmapSize, 8 * kBitmapSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (const SquareDrawing& square : picture.squares) {
+        const QImage& bitmap = square.mirrored >= 0 ? bitmaps.mirroredKnight(square.mirrored)
+                                                    : bitmaps.bitmap(square.bitmap);
+        painter.drawImage(QRect(square.left, square.top, kBitmapSize, kBitmapSize), bitmap);
+    }
+    return image;
+}
+
+QFont defaultPrintFont() {
+    QFont font("System", 12);
+    font.setBold(true);
+    return font;
+}
+
+bool paintPrintLayout(QPagedPaintDevice& device, const PrintLayout& layout, const QImage& board,
+                      const QFont& font) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    painter.setPen(QPen(Qt::black, 2, Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(font);
+    const int ascent = painter.fontMetrics().ascent();
+    for (size_t sheet = 0; sheet < layout.sheets.size(); ++sheet) {
+        if (sheet > 0 && !device.newPage()) return false;
+        if (sheet == 0 && layout.diagram) {
+            painter.drawRect(QRect(QPoint(pixels(layout.frameLeft), pixels(layout.frameTop)),
+                                   QPoint(pixels(layout.frameRight), pixels(layout.frameBottom))));
+            painter.drawImage(QRect(pixels(layout.diagramLeft), pixels(layout.diagramTop),
+                                    pixels(layout.diagramSize), pixels(layout.diagramSize)),
+                              board);
+        }
+        for (const PrintText& text : layout.sheets[sheet].texts)
+            painter.drawText(QPoint(pixels(text.x), pixels(text.y) + ascent), toUnicode(text.text));
+    }
+    return painter.end();
+}
+
+PdfPrintResult printGameToPdf(const Session& session, const BitmapSet& bitmaps,
+                              const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {0, "cannot write " + path + ": " + file.errorString().toStdString()};
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+    const PrintLayout layout = printLayout(session, writer.height());
+    writer.setTitle(toUnicode(layout.jobTitle));
+    writer.setCreator("ZRK Chess");
+    if (!paintPrintLayout(writer, layout, printBoardImage(bitmaps, session), defaultPrintFont()))
+        return {0, "cannot print into " + path};
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return {0, "cannot write " + path + ": " + file.errorString().toStdString()};
+    return {static_cast<int>(layout.sheets.size()), {}};
+}
+
+} // namespace zrk

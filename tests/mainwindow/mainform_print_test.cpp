@@ -1,0 +1,262 @@
+// Printing and the small tools of the Info menu, driven through the menus as the user drives
+// them: Print Setup and Print Game into a PDF file, looked at as pictures; the calendar panel; the
+// room left for moves; the other programs running.
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "mainwindow/calendar_panel.h"
+#include "mainwindow/knight_game.h"
+#include "mainwindow/main_dialogs.h"
+#include "mainwindow/mainform.h"
+#include "platform/fake_file_dialog.h"
+#include "platform/fake_ui.h"
+
+using zrk::Answer;
+using zrk::testing::FakeUi;
+
+namespace {
+
+struct FixedClock : zrk::Clock {
+    zrk::Date today() const override { return {1999, 12, 15}; }
+};
+
+struct ScriptedTasks : zrk::RunningTasks {
+    std::vector<std::string> names;
+    std::vector<std::string> moduleNames() const override { return names; }
+};
+
+// The share of a rectangle of the picture that is not white paper.
+double inkShare(const QImage& page, const QRect& area) {
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 245) ++ink;
+    return double(ink) / (area.width() * area.height());
+}
+
+} // namespace
+
+class MainFormPrintTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<FakeUi> ui;
+    zrk::testing::FakeFileDialog dialogs;
+    FixedClock clock;
+    std::unique_ptr<zrk::TChess> window;
+    std::function<void(QDialog&)> answerDialog;
+    std::vector<QString> shownDialogs;
+
+    // A new game, its details dialog left as it comes.
+    void newGame() {
+        window->New1Click();
+        shownDialogs.clear();
+    }
+    void trigger(const char* name) {
+        QAction* item = window->action(name);
+        QVERIFY2(item && item->isEnabled(), name);
+        item->trigger();
+    }
+    zrk::TCalendarPanel* calendar() {
+        return window->findChild<zrk::TCalendarPanel*>("CalendarGroup");
+    }
+    QString path(const char* name) { return dir->filePath(name); }
+    // The pages of a PDF file as pictures of 40 dots an inch.
+    std::vector<QImage> pages(const QString& pdf) {
+        const int status = QProcess::execute("pdftoppm", {"-png", "-r", "40", pdf, path("page")});
+        if (status != 0) qWarning("pdftoppm (poppler-utils) did not run: %d", status);
+        std::vector<QImage> images;
+        for (int k = 1; QFileInfo::exists(path("page") + QString("-%1.png").arg(k)); ++k)
+            images.emplace_back(path("page") + QString("-%1.png").arg(k));
+        return images;
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        ui = std::make_unique<FakeUi>();
+        zrk::MainWindowPorts ports;
+        ports.ui = ui.get();
+        ports.fileDialog = &dialogs;
+        ports.clock = &clock;
+        ports.startDir = dir->path().toStdString();
+        ports.runDialog = [this](QDialog& dialog) {
+            shownDialogs.push_back(dialog.objectName());
+            if (answerDialog) answerDialog(dialog);
+            return dialog.result();
+        };
+        window = std::make_unique<zrk::TChess>(ports);
+        window->show();
+        // Never the machine's own printer: every print of these tests goes into a file.
+        window->printer().setOutputFormat(QPrinter::PdfFormat);
+        window->printer().setOutputFileName(QString());
+    }
+    void cleanup() {
+        answerDialog = nullptr;
+        shownDialogs.clear();
+        window.reset();
+        ui.reset();
+        dir.reset();
+    }
+
+    void setupAndPrintGiveTwoSheetsWithTheDiagram() {
+        QVERIFY(!window->action("NewPrint1")->isEnabled());
+        newGame();
+        window->session().header.myReference = "Knights";
+        zrk::testing::playKnightMoves(window->session(), 120);
+        window->redraw();
+
+        ui->script({Answer::Yes});
+        answerDialog = [this](QDialog& dialog) {
+            if (auto* setup = qobject_cast<QPrintDialog*>(&dialog)) {
+                setup->printer()->setOutputFileName(path("game.pdf"));
+                dialog.setResult(QDialog::Accepted);
+            }
+        };
+        trigger("PrintSetup1");
+        QCOMPARE(ui->questions(),
+                 std::vector<std::string>{"Print board diagram (as well as moves)?"});
+        QVERIFY(window->session().settings.printDiagram);
+
+        answerDialog = [](QDialog& dialog) { dialog.setResult(QDialog::Rejected); };
+        trigger("NewPrint1");
+        QCOMPARE(shownDialogs, (std::vector<QString>{"PrinterSetupDialog", "PrintFontDialog"}));
+        QCOMPARE(window->printer().docName(), QString("ZAVERORU - Knights"));
+        QVERIFY(ui->messages().empty());
+
+        const std::vector<QImage> sheets = pages(path("game.pdf"));
+        QCOMPARE(sheets.size(), size_t(2));
+        // Places on the pictures, 40 dots an inch, from the printable area's top left corner and
+        // in parts of its height H: the unit u is H/11.
+        const QRectF printable = window->printer().pageRect(QPrinter::Inch);
+        const int h = qRound(printable.height() * 40);
+        const QPoint origin = (printable.topLeft() * 40).toPoint();
+        auto area = [&](int left, int top, int width, int height) {
+            return QRect(left, top, width, height).translated(origin);
+        };
+        const QImage& first = sheets[0];
+        // The diagram: a board of 2u from (u, u/2) on.
+        QVERIFY(inkShare(first, area(h / 11 + 2, h / 22 + 2, 2 * h / 11 - 4, 2 * h / 11 - 4)) >
+                0.9);
+        // The first column of moves, 36 rows of u/5 from 13u/4 on, and nothing right of the third.
+        QVERIFY(inkShare(first, area(h / 11, 13 * h / 44, h / 5, 36 * h / 55)) > 0.03);
+        QCOMPARE(inkShare(first, area(7 * h / 11, 0, first.width() - 7 * h / 11 - origin.x(), h)),
+                 0.0);
+        // The second sheet: twelve rows in the first column, nothing above them.
+        QVERIFY(inkShare(sheets[1], area(h / 11, 13 * h / 44, h / 5, 12 * h / 55)) > 0.03);
+        QCOMPARE(inkShare(sheets[1], area(0, 0, h / 2, 13 * h / 44 - 2)), 0.0);
+    }
+
+    void printingToAFileWithoutANameAsksForOne() {
+        newGame();
+        zrk::testing::playKnightMoves(window->session(), 3);
+        dialogs.scriptSave(std::nullopt);
+        trigger("NewPrint1");
+        QVERIFY(shownDialogs.empty()); // cancelled before the font was asked for
+        dialogs.scriptSave(path("named.pdf").toStdString());
+        trigger("NewPrint1");
+        QCOMPARE(dialogs.calls.size(), size_t(2));
+        QVERIFY(dialogs.calls[1].save);
+        QCOMPARE(dialogs.calls[1].options.defaultExtension, std::string("pdf"));
+        QVERIFY(QFileInfo(path("named.pdf")).size() > 0);
+        QCOMPARE(pages(path("named.pdf")).size(), size_t(1));
+    }
+
+    void aPrintThatCannotStartSaysSo() {
+        newGame();
+        zrk::testing::playKnightMoves(window->session(), 1);
+        window->printer().setOutputFileName(path("no/such/folder/game.pdf"));
+        trigger("NewPrint1");
+        QCOMPARE(ui->messages(), std::vector<std::string>{"Printing failed"});
+    }
+
+    void theCalendarStepsMonthsAndFollowsItsControls() {
+        zrk::TCalendarPanel* panel = calendar();
+        QVERIFY(panel->isHidden());
+        QCOMPARE(panel->CurrentDate->text(), QString("Dec 1999"));
+        trigger("Calendar2");
+        QVERIFY(panel->isVisible());
+        QVERIFY(window->action("Calendar2")->isChecked());
+
+        QTest::mouseClick(panel->SpinDown, Qt::LeftButton);
+        QCOMPARE(panel->CurrentDate->text(), QString("Jan 2000"));
+        QCOMPARE(panel->ScrollBar1->value(), 2000);
+        QCOMPARE(panel->TabSet1->currentIndex(), 0);
+        QCOMPARE(panel->Calendar1->monthShown(), 1);
+        QTest::mouseClick(panel->SpinUp, Qt::LeftButton);
+        QCOMPARE(panel->CurrentDate->text(), QString("Dec 1999"));
+        panel->TabSet1->setCurrentIndex(5);
+        QCOMPARE(panel->CurrentDate->text(), QString("Jun 1999"));
+        panel->ScrollBar1->setValue(1850);
+        QCOMPARE(panel->CurrentDate->text(), QString("Jun 1850"));
+        QCOMPARE(panel->Calendar1->yearShown(), 1850);
+        QCOMPARE(panel->Calendar1->firstDayOfWeek(), Qt::Sunday);
+
+        QTest::mouseClick(panel->CancelBtn, Qt::LeftButton);
+        QVERIFY(panel->isHidden());
+        QVERIFY(!window->action("Calendar2")->isChecked());
+        trigger("Calendar2");
+        QTest::mouseDClick(panel, Qt::LeftButton, {}, QPoint(200, 280));
+        QVERIFY(panel->isHidden());
+    }
+
+    void freeMemoryReportsTheRoomLeft() {
+        newGame();
+        zrk::testing::playKnightMoves(window->session(), 2);
+        trigger("Freememory1");
+        QCOMPARE(ui->messages().size(), size_t(1));
+        const QString text = QString::fromStdString(ui->messages().front());
+        const auto match = QRegularExpression("^Room for about (\\d+) more moves$").match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        const qint64 room = match.captured(1).toLongLong();
+        QVERIFY(room > 0);
+        QVERIFY(room <= zrk::kMaxNodeId - window->session().tree.lastId);
+    }
+
+    void otherTasksListsTheOtherProgramsEachTimeItIsShown() {
+        ScriptedTasks tasks;
+        tasks.names = {"zrkchess", "xterm", "Bash", "bash"};
+        zrk::TRunningForm& form = window->dialogs().runningForm;
+        form.setTasks(&tasks);
+        answerDialog = [](QDialog& dialog) {
+            dialog.show();
+            dialog.hide();
+        };
+        trigger("OtherTasks1");
+        QCOMPARE(shownDialogs, std::vector<QString>{"TRunningForm"});
+        auto items = [&] {
+            QStringList texts;
+            for (int i = 0; i < form.Box->count(); ++i) texts << form.Box->item(i)->text();
+            return texts;
+        };
+        QCOMPARE(items(), (QStringList{"Bash", "bash", "xterm"}));
+        tasks.names = {"vim"};
+        trigger("OtherTasks1");
+        QCOMPARE(items(), QStringList{"vim"});
+        form.setTasks(nullptr); // the machine's own list: this test program is on it
+        trigger("OtherTasks1");
+        QVERIFY(form.Box->count() > 0);
+    }
+};
+
+QTEST_MAIN(MainFormPrintTest)
+#include "mainform_print_test.moc"

@@ -1,0 +1,171 @@
+#include "mainwindow/print_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "session_fixture.h"
+
+namespace zrk {
+namespace {
+
+// Pages 11000 printer pixels high: D = 2000, u = 1000, so every distance reads off directly.
+constexpr std::int64_t kPageHeight = 11000;
+
+struct PrintLayoutTest : MainWindowFixture {
+    // Full moves of knights going out and back, 1. Nf3 Nf6 2. Ng1 Ng8 ...
+    void playKnightMoves(int fullMoves) {
+        static const char* const cycle[4] = {"Ng1-f3", "Ng8-f6", "Nf3-g1", "Nf6-g8"};
+        for (int ply = 0; ply < 2 * fullMoves; ++ply) play(cycle[ply % 4]);
+    }
+    PrintLayout layout() { return printLayout(session, kPageHeight); }
+};
+
+std::optional<PrintText> find(const PrintSheet& sheet, const std::string& text, int nth = 0) {
+    for (const PrintText& t : sheet.texts)
+        if (t.text == text && nth-- == 0) return t;
+    return std::nullopt;
+}
+
+TEST_F(PrintLayoutTest, A120MoveGameFillsThreeColumnsOfTheFirstSheetAndGoesOnToASecond) {
+    playKnightMoves(120);
+    const PrintLayout p = layout();
+    EXPECT_EQ(p.diagramSize, 2000);
+    EXPECT_EQ(p.unit, 1000);
+    ASSERT_EQ(p.sheets.size(), 2u);
+    // Rows u/5 = 200 apart from 13u/4 = 3250; columns at u, 3u and 5u; White's move 3u/8 and
+    // Black's 19u/16 right of the number.
+    struct Row {
+        size_t sheet;
+        const char* text;
+        int nth;
+        std::int64_t x, y;
+    } rows[] = {
+        {0, "1.", 0, 1000, 3250},   {0, "Nf3", 0, 1375, 3250},  {0, "Nf6", 0, 2187, 3250},
+        {0, "2.", 0, 1000, 3450},   {0, "Ng1", 0, 1375, 3450},  {0, "Ng8", 0, 2187, 3450},
+        {0, "36.", 0, 1000, 10250}, {0, "37.", 0, 3000, 3250},  {0, "72.", 0, 3000, 10250},
+        {0, "73.", 0, 5000, 3250},  {0, "Nf3", 36, 5375, 3250}, {0, "108.", 0, 5000, 10250},
+        {1, "109.", 0, 1000, 3250}, {1, "Nf3", 0, 1375, 3250},  {1, "Nf6", 0, 2187, 3250},
+        {1, "120.", 0, 1000, 5450}, {1, "Ng8", 5, 2187, 5450},
+    };
+    for (const Row& row : rows) {
+        const auto t = find(p.sheets[row.sheet], row.text, row.nth);
+        ASSERT_TRUE(t) << row.text;
+        EXPECT_EQ((PrintText{row.x, row.y, row.text}), *t) << row.text << " #" << row.nth;
+    }
+    // The second sheet carries the moves alone: 12 rows of number, White and Black.
+    EXPECT_EQ(p.sheets[1].texts.size(), 36u);
+    EXPECT_FALSE(find(p.sheets[1], "Game:  "));
+    EXPECT_FALSE(find(p.sheets[0], "109."));
+}
+
+TEST_F(PrintLayoutTest, HeaderLinesAtTheLeftMarginWithoutTheDiagram) {
+    session.header.myReference = "Ref 7";
+    session.header.white = "Anna";
+    session.header.result = GameResult::Draw;
+    playKnightMoves(1);
+    const PrintLayout p = layout();
+    EXPECT_FALSE(p.diagram);
+    EXPECT_EQ(p.jobTitle, "ZAVERORU - Ref 7");
+    // Line i at u/15 + u(i+2)/4: 66 + 250 (i + 2).
+    const std::vector<PrintText> expected = {
+        {1000, 566, "Game:  "},  {2000, 566, "Ref 7"},    {1000, 816, "White: "},
+        {2000, 816, "Anna"},     {1000, 1066, "Black: "}, {2000, 1066, ""},
+        {1000, 1316, "Event: "}, {2000, 1316, ""},        {1000, 1566, "Date:  "},
+        {2000, 1566, " "},       {1000, 1816, " "},       {2000, 1816, " "}, // no days recorded
+        {1000, 2066, "Result:"}, {2000, 2066, "1/2-1/2"},
+    };
+    ASSERT_GE(p.sheets[0].texts.size(), expected.size());
+    EXPECT_EQ(std::vector<PrintText>(p.sheets[0].texts.begin(),
+                                     p.sheets[0].texts.begin() + expected.size()),
+              expected);
+    EXPECT_FALSE(find(p.sheets[0], "After: "));
+}
+
+TEST_F(PrintLayoutTest, TheDiagramMovesTheHeaderRightAndAddsTheAfterLine) {
+    session.settings.printDiagram = true;
+    const PrintLayout start = layout();
+    EXPECT_TRUE(start.diagram);
+    EXPECT_EQ((std::array{start.frameLeft, start.frameTop, start.frameRight, start.frameBottom}),
+              (std::array<std::int64_t, 4>{1000, 500, 3003, 2503}));
+    EXPECT_EQ(start.diagramLeft, 1001);
+    EXPECT_EQ(start.diagramTop, 501);
+    EXPECT_EQ(find(start.sheets[0], "Game:  ")->x, 3500);
+    EXPECT_EQ(*find(start.sheets[0], "After: "), (PrintText{3500, 2316, "After: "}));
+    EXPECT_EQ(*find(start.sheets[0], "."), (PrintText{4500, 2316, "."})); // at the start node
+}
+
+TEST_F(PrintLayoutTest, TheAfterTextNamesTheCurrentMove) {
+    session.settings.printDiagram = true;
+    play("Ng1-f3");
+    EXPECT_EQ(printAfterText(session), "1. Nf3");
+    play("Ng8-f6");
+    EXPECT_EQ(printAfterText(session), "1. ... Nf6");
+    back();
+    play("Nb8-c6", true);
+    EXPECT_EQ(printAfterText(session), "1. ... Nc6 (variation)");
+    session.style.shortAlgebraic = false;
+    session.style.language = Language::German;
+    EXPECT_EQ(printAfterText(session), "1. ... Sb8-c6 (variation)");
+}
+
+TEST_F(PrintLayoutTest, DatesDaysAndComment) {
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* shown;
+    } dates[] = {
+        {"", "", " "}, {"1.2.99", "", "1.2.99 "}, {"1.2.99", "3.4.99", "1.2.99 to 3.4.99"}};
+    for (const Case& c : dates) {
+        session.header.startDate = c.start;
+        session.header.adjudicationDate = c.end;
+        EXPECT_TRUE(find(layout().sheets[0], c.shown)) << c.shown;
+    }
+
+    play("Ng1-f3")->daysTaken = 12;
+    play("Ng8-f6")->daysTaken = 9;
+    EXPECT_EQ(*find(layout().sheets[0], "Time:  "), (PrintText{1000, 1816, "Time:  "}));
+    EXPECT_EQ(*find(layout().sheets[0], "White = 12, Black = 9"),
+              (PrintText{2000, 1816, "White = 12, Black = 9"}));
+
+    // Pieces of 85 characters at (k + 1)u/6 + 10u/4.
+    session.header.comment = std::string(85, 'a') + std::string(15, 'b');
+    PrintLayout p = layout();
+    EXPECT_EQ(*find(p.sheets[0], std::string(85, 'a')),
+              (PrintText{1000, 2666, std::string(85, 'a')}));
+    EXPECT_EQ(*find(p.sheets[0], std::string(15, 'b')),
+              (PrintText{1000, 2833, std::string(15, 'b')}));
+    session.header.comment = std::string(255, 'c');
+    p = layout();
+    EXPECT_EQ(find(p.sheets[0], std::string(85, 'c'), 2)->y, 3000);
+}
+
+TEST_F(PrintLayoutTest, ABlackFirstSetUpGameStartsWithDotsInWhitesColumn) {
+    setFen("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    play("Ke8-d8");
+    play("Ke1-d1");
+    const PrintLayout p = layout();
+    const PrintSheet& sheet = p.sheets[0];
+    EXPECT_EQ(*find(sheet, "1."), (PrintText{1000, 3250, "1."}));
+    EXPECT_EQ(*find(sheet, "..."), (PrintText{1375, 3250, "..."}));
+    EXPECT_EQ(*find(sheet, "Kd8"), (PrintText{2187, 3250, "Kd8"}));
+    EXPECT_EQ(*find(sheet, "2."), (PrintText{1000, 3450, "2."}));
+    EXPECT_EQ(*find(sheet, "Kd1"), (PrintText{1375, 3450, "Kd1"}));
+}
+
+TEST_F(PrintLayoutTest, FinePrintersPassSixteenAndThirtyTwoBits) {
+    // A 1,400-dpi page is 15,400 pixels high: 13u/4 and beyond no longer fit 16 bits.
+    playKnightMoves(36);
+    PrintLayout p = printLayout(session, 15400);
+    EXPECT_EQ(p.unit, 1400);
+    EXPECT_EQ(find(p.sheets[0], "36.")->y, 13 * 1400 / 4 + 35 * (1400 / 5)); // 14,350
+    EXPECT_EQ(find(p.sheets[0], "Ng8", 17)->x, 1400 + 19 * 1400 / 16);
+    const std::int64_t u = 50'000'000'000;
+    p = printLayout(session, 11 * u);
+    EXPECT_EQ(p.unit, u);
+    EXPECT_EQ(find(p.sheets[0], "Result:")->y, u / 15 + u * 8 / 4);
+    EXPECT_EQ(find(p.sheets[0], "36.")->y, 13 * u / 4 + 35 * (u / 5));
+}
+
+} // namespace
+} // namespace zrk
