@@ -307,44 +307,89 @@ void PgnGameScanner::finish() {
     current_ = ScannedGame{};
 }
 
-PgnFile PgnFile::open(const std::string& path, Ui& ui, bool keepRows) {
+void PgnFile::probe() {
     namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path_, error);
+    if (!fs::exists(status)) {
+        failure_ = Failure::Missing;
+        return;
+    }
+    if (fs::is_directory(status)) {
+        failure_ = Failure::Directory;
+        return;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        failure_ = Failure::Unreadable;
+        return;
+    }
+    char start[2] = {};
+    in.read(start, 2);
+    if (in.bad()) {
+        failure_ = Failure::Unreadable;
+        return;
+    }
+    const PgnEncoding encoding =
+        pgnEncodingOf(std::string_view(start, static_cast<size_t>(in.gcount())));
+    if (encoding == PgnEncoding::Bytes) return;
+    // UTF-16 files are converted whole; they are rare and small.
+    std::string bytes;
+    if (!readWholeFile(path_, bytes)) {
+        failure_ = Failure::Unreadable;
+        return;
+    }
+    inMemory_ = true;
+    text_ = utf16ToUtf8(bytes, encoding == PgnEncoding::Utf16BigEndian);
+}
+
+PgnFile PgnFile::open(const std::string& path, Ui& ui, bool keepRows) {
     PgnFile file;
     file.path_ = path;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status))
-        file.failure_ = Failure::Missing;
-    else if (fs::is_directory(status))
-        file.failure_ = Failure::Directory;
-    else {
-        std::ifstream in(path, std::ios::binary);
-        char start[2] = {};
-        in.read(start, 2);
-        if (!in && !in.eof()) file.failure_ = Failure::Unreadable;
-        const PgnEncoding encoding = pgnEncodingOf(std::string_view(start, static_cast<size_t>(in.gcount())));
-        if (file.failure_ == Failure::None && encoding != PgnEncoding::Bytes) {
-            // UTF-16 files are converted whole; they are rare and small.
-            std::string bytes;
-            if (!readWholeFile(path, bytes))
-                file.failure_ = Failure::Unreadable;
-            else {
-                file.inMemory_ = true;
-                file.text_ = utf16ToUtf8(bytes, encoding == PgnEncoding::Utf16BigEndian);
-            }
-        }
-    }
-    if (file.failure_ == Failure::None) {
-        file.scan(keepRows);
-        if (file.failure_ != Failure::None) file.rows_.resize(1);
-    } else {
-        file.rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
-    }
+    file.probe();
+    if (file.failure_ == Failure::None) file.scan(keepRows);
     if (file.failure_ != Failure::None) {
+        file.rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
         file.count_ = 0;
         ui.message("Cannot read it");
     }
     return file;
+}
+
+PgnFile::Failure PgnFile::listRows(const std::string& path,
+                                   const std::function<void(const PgnListRow& row)>& visit) {
+    PgnFile file;
+    file.path_ = path;
+    file.probe();
+    if (file.failure_ != Failure::None) return file.failure_;
+    PgnGameScanner scanner(false);
+    bool headingShown = false;
+    auto heading = [&] {
+        const std::string& details = scanner.headingDetails();
+        return PgnListRow{"#", "Line",
+                          "  Details" + (isUtf8Text(details) ? decodePgnText(details) : details), 0};
+    };
+    auto take = [&] {
+        for (const ScannedGame& game : scanner.completed()) {
+            if (!headingShown) {
+                // The heading is whole once the first game has started.
+                visit(heading());
+                headingShown = true;
+            }
+            visit(game.row);
+        }
+        scanner.completed().clear();
+    };
+    const bool read = file.readLines(1, 0, [&](const PgnLine& line) {
+        scanner.feed(line);
+        take();
+        return true;
+    });
+    scanner.finish();
+    if (!headingShown && scanner.completed().empty())
+        visit(heading());
+    take();
+    return read ? Failure::None : Failure::Unreadable;
 }
 
 PgnFile PgnFile::fromText(std::string_view bytes, std::string path) {

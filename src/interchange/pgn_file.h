@@ -94,6 +94,10 @@ public:
     static PgnFile open(const std::string& path, Ui& ui, bool keepRows = true);
     // Scans text already in memory, named by path.
     static PgnFile fromText(std::string_view bytes, std::string path);
+    // The list of a file without keeping it: the heading row, then each game's row as soon as
+    // it is complete. Nothing is shown through a Ui; the failure is returned.
+    static Failure listRows(const std::string& path,
+                            const std::function<void(const PgnListRow& row)>& visit);
 
     const std::string& path() const { return path_; }
     Failure failure() const { return failure_; }
@@ -113,6 +117,8 @@ public:
 
 private:
     void scan(bool keepRows);
+    // Finds out whether the file can be read, and holds a UTF-16 file converted.
+    void probe();
     std::unique_ptr<std::istream> openStream() const;
     template <typename Visit> bool readLines(int firstNumber, std::uint64_t offset, Visit&& visit) const;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "interchange/pgn_date_command.h"
 #include "interchange/pgn_file_lines.h"
 #include "platform/cp1252.h"
 #include "record/game_tree.h"
@@ -165,6 +166,12 @@ public:
         if (applySetUp() && moves)
             while (readMove()) {
             }
+        if (options_.variations && !session_.tree.currentNode->isGame) {
+            // A variation left open at the end: the board goes back to the Game line's end.
+            GameNode* last = session_.tree.startNode;
+            while (GameNode* next = GameTree::gameChild(last)) last = next;
+            session_.goToNode(last, false);
+        }
         session_.tree.quietMode = false;
         session_.replayMode = false;
         session_.deferListTexts = false;
@@ -232,6 +239,18 @@ private:
     // The number White's first move carries: 1, or what the FEN tag says.
     int firstMoveNumber() const {
         return fen_ && fen_->position && !setUpOff_ ? fen_->position->fullmoveNumber : 1;
+    }
+
+    // With variations, a comment goes to the node it follows, with the correspondence dates
+    // written into it as "[%zrkdates ...]" taken out again. A node returned to after a
+    // variation keeps the comment it has.
+    void assignComment(const std::string& comment) {
+        GameNode* node = session_.tree.currentNode;
+        if (comment.empty() && !freshNode_) return;
+        std::string text = comment;
+        takeDateCommand(text, *node);
+        node->comment.assign(text, 0, kMaxCommentText);
+        freshNode_ = false;
     }
 
     // Everything before the first move number. True when the moves start: at the number of
@@ -360,6 +379,7 @@ private:
         char before = ' ';
         char beforeThat = ' ';
         junk_ = 0;
+        branch_ = 0;
         for (;;) {
             if (!next()) return false;
             const char c = cur_;
@@ -376,7 +396,8 @@ private:
                 if (c == closing) {
                     closing = kNoComment;
                     before = '}';
-                } else if (c != '{' && c != '(' && c != '[' &&
+                } else if (c != '{' && c != '(' &&
+                           (c != '[' || (options_.variations && closing == '}')) &&
                            comment.size() < kMaxCollectedComment) {
                     comment += c;
                 }
@@ -390,9 +411,17 @@ private:
                 closing = ']';
                 continue;
             case '(':
+                if (options_.variations && session_.tree.currentNode != session_.tree.startNode) {
+                    branch_ = '(';
+                    return true;
+                }
                 takeVariation(comment);
                 before = ')';
                 continue;
+            case ')':
+                if (!options_.variations || variationStack_.empty()) break;
+                branch_ = ')';
+                return true;
             case ';':
                 if (!options_.lineComments || separatorSemicolon()) break;
                 takeLineComment(comment);
@@ -464,11 +493,13 @@ private:
         size_t end = text_.find(closing, pos_);
         if (end == std::string_view::npos) end = text_.size();
         size_t n = comment.size();
+        // With variations read as such, a brace comment keeps its "[%...]" commands.
+        const bool keep = options_.variations && closing == '}';
         if (n < kMaxCollectedComment) {
             comment.resize(kMaxCollectedComment);
             char* out = comment.data();
             auto collect = [&](char c) {
-                if (c != '{' && c != '(' && c != '[') out[n++] = c;
+                if (c != '{' && c != '(' && (c != '[' || keep)) out[n++] = c;
             };
             collect(cur_);
             // Most comments hold no bracket or control character: they are copied whole and
@@ -480,7 +511,8 @@ private:
             for (size_t i = 0; i < take; ++i) {
                 const unsigned c = copied[i];
                 special |= static_cast<unsigned>(c < 32) | static_cast<unsigned>(c == '{') |
-                           static_cast<unsigned>(c == '(') | static_cast<unsigned>(c == '[');
+                           static_cast<unsigned>(c == '(') |
+                           static_cast<unsigned>(c == '[' && !keep);
             }
             if (special == 0) {
                 n += take;
@@ -510,8 +542,28 @@ private:
         comment.clear();
         const bool more = skipToToken(comment);
         // The comment after the last move is lost with the end of the text.
-        if (!more) return false;
-        session_.tree.currentNode->comment.assign(comment, 0, kMaxCommentText);
+        if (!more) {
+            if (options_.variations) assignComment(comment);
+            return false;
+        }
+        if (options_.variations) {
+            assignComment(comment);
+            if (branch_ == '(') {
+                // The variation replaces the move just read: it starts from the position before.
+                GameNode* played = session_.tree.currentNode;
+                variationStack_.push_back(played);
+                session_.goToNode(played->parent, false);
+                return true;
+            }
+            if (branch_ == ')') {
+                session_.goToNode(variationStack_.back(), false);
+                variationStack_.pop_back();
+                freshNode_ = false;
+                return true;
+            }
+        } else {
+            session_.tree.currentNode->comment.assign(comment, 0, kMaxCommentText);
+        }
         inMove_ = true;
         if (junk_) {
             std::string name(1, junk_);
@@ -726,7 +778,8 @@ private:
             result_.stopMessage = moveLimitMessage();
             return Found::Refused;
         }
-        ++result_.movesImported;
+        if (session_.tree.currentNode->isGame) ++result_.movesImported;
+        freshNode_ = true;
         return Found::One;
     }
 
@@ -739,6 +792,12 @@ private:
     std::string label_;
     std::string comment_; // the comments before the move being read; its room is kept
     ImportResult result_;
+    // With variations: the move each open variation replaces, innermost last; the character
+    // that opened or closed one; whether the current node was just played (its comment is
+    // still to come) rather than returned to.
+    std::vector<GameNode*> variationStack_;
+    char branch_ = 0;
+    bool freshNode_ = true;
     bool maybeBishop_ = false; // the move starts with a small "b" and a square
     char junk_ = 0; // a character glued to the front of the move being read
     // The start position of the FEN tag, and the move number it gives White's first move.
