@@ -396,8 +396,8 @@ private:
                 if (c == closing) {
                     closing = kNoComment;
                     before = '}';
-                } else if (c != '{' && c != '(' &&
-                           (c != '[' || (options_.variations && closing == '}')) &&
+                } else if (c != '{' &&
+                           ((c != '(' && c != '[') || (options_.variations && closing == '}')) &&
                            comment.size() < kMaxCollectedComment) {
                     comment += c;
                 }
@@ -493,13 +493,14 @@ private:
         size_t end = text_.find(closing, pos_);
         if (end == std::string_view::npos) end = text_.size();
         size_t n = comment.size();
-        // With variations read as such, a brace comment keeps its "[%...]" commands.
+        // With variations read as such, a brace comment keeps its "[%...]" commands and its
+        // parentheses: nothing else could take them for a variation.
         const bool keep = options_.variations && closing == '}';
         if (n < kMaxCollectedComment) {
             comment.resize(kMaxCollectedComment);
             char* out = comment.data();
             auto collect = [&](char c) {
-                if (c != '{' && c != '(' && (c != '[' || keep)) out[n++] = c;
+                if (c != '{' && ((c != '(' && c != '[') || keep)) out[n++] = c;
             };
             collect(cur_);
             // Most comments hold no bracket or control character: they are copied whole and
@@ -511,8 +512,7 @@ private:
             for (size_t i = 0; i < take; ++i) {
                 const unsigned c = copied[i];
                 special |= static_cast<unsigned>(c < 32) | static_cast<unsigned>(c == '{') |
-                           static_cast<unsigned>(c == '(') |
-                           static_cast<unsigned>(c == '[' && !keep);
+                           static_cast<unsigned>((c == '(' || c == '[') && !keep);
             }
             if (special == 0) {
                 n += take;
