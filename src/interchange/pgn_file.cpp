@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -110,6 +111,14 @@ size_t resultLength(std::string_view text, size_t at) {
     return 0;
 }
 
+// The characters that can change the scanner's state in the middle of a game's moves: those
+// that open or close comments, tags and variations, and those of the results.
+constexpr auto kMayMatter = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("{;[()-/*")) table[c] = true;
+    return table;
+}();
+
 // A move number ("12." or "1...") or a result marker among the words of the text.
 bool showsMoves(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -132,7 +141,8 @@ void PgnGameScanner::cutText(const PgnLine& line, size_t column) {
 
 // A game is complete: its tag values are decoded as its text will be.
 void PgnGameScanner::complete() {
-    if (highBytes_ && utf8_) current_.row.details = decodePgnText(current_.row.details);
+    current_.row.utf8 = highBytes_ && utf8_;
+    if (current_.row.utf8) current_.row.details = decodePgnText(current_.row.details);
     completed_.push_back(std::move(current_));
 }
 
@@ -232,10 +242,34 @@ void PgnGameScanner::feed(const PgnLine& line) {
         }
     }
     bool blank = true;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > ' ') {
+            blank = false;
+            break;
+        }
     for (size_t i = 0; i < text.size();) {
+        if (block_ == Block::Game && hasMoves_ && !terminated_ && !blankAfterMoves_ &&
+            !inBrace_ && variationDepth_ == 0) {
+            // Inside a game's moves only comments, tags, variations and results change
+            // anything, so the moves themselves are passed over quickly.
+            const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+            while (i < text.size() && !kMayMatter[data[i]]) ++i;
+            if (i >= text.size()) break;
+            if (text[i] == '-' || text[i] == '/') {
+                const size_t at = i - (i > 0 ? 1 : 0);
+                const size_t result =
+                    i > 0 && (at == 0 || !isAlnum(text[at - 1])) ? resultLength(text, at) : 0;
+                if (result > 0) {
+                    terminated_ = true;
+                    i = at + result;
+                } else {
+                    ++i;
+                }
+                continue;
+            }
+        }
         const char c = text[i];
         if (inBrace_) {
-            blank = false;
             const size_t close = text.find('}', i);
             if (close == std::string_view::npos) break;
             inBrace_ = false;
@@ -246,7 +280,6 @@ void PgnGameScanner::feed(const PgnLine& line) {
             ++i;
             continue;
         }
-        blank = false;
         if (c == '{') {
             inBrace_ = true;
             ++i;
@@ -289,7 +322,7 @@ void PgnGameScanner::feed(const PgnLine& line) {
         }
     }
     if (blank && hasMoves_ && block_ == Block::Game) blankAfterMoves_ = true;
-    if (block_ != Block::None && hasHighByte(text)) {
+    if (block_ != Block::None && utf8_ && hasHighByte(text)) {
         highBytes_ = true;
         utf8_ = utf8_ && isUtf8Text(text);
     }
@@ -509,33 +542,43 @@ std::string safeFileName(std::string_view text) {
     return name;
 }
 
-ImportResult importScannedGame(Session& session, const ScannedGame& game, bool excludeFromLibrary,
-                               const ImportOptions& options) {
+namespace {
+
+ImportResult importGameOfFile(Session& session, std::string_view details, int number, bool utf8,
+                              std::string_view text, bool excludeFromLibrary,
+                              const ImportOptions& options) {
     // A new game from the initial position; the caller has dealt with unsaved work.
     session.tree.quietMode = true;
     session.tree.setUpStart = false;
     session.newStartNode(false);
     session.header = GameHeader{};
     session.header.iPlayed = SidePlayed::Neither;
-    session.tree.fileName = safeFileName(
-        std::string_view(game.row.details).substr(0, kMaxGameFileNameFromDetails));
+    session.tree.fileName = safeFileName(details.substr(0, kMaxGameFileNameFromDetails));
     ImportOptions fileOptions = options;
-    fileOptions.detectUtf8 = true; // decided for this game alone
+    // The scan has found out whether this game alone reads as UTF-8.
+    fileOptions.detectUtf8 = utf8;
     fileOptions.lineComments = true;
-    if (fileOptions.gameNumber == 0) fileOptions.gameNumber = std::atoi(game.row.number.c_str());
-    ImportResult result = importGameText(session, game.text, fileOptions);
+    if (fileOptions.gameNumber == 0) fileOptions.gameNumber = number;
+    ImportResult result = importGameText(session, text, fileOptions);
     session.header.excludedFromLibrary = excludeFromLibrary;
     return result;
 }
 
+} // namespace
+
+ImportResult importScannedGame(Session& session, const ScannedGame& game, bool excludeFromLibrary,
+                               const ImportOptions& options) {
+    return importGameOfFile(session, game.row.details, std::atoi(game.row.number.c_str()),
+                            game.row.utf8, game.text, excludeFromLibrary, options);
+}
+
 ImportResult importGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
                         const ImportOptions& options) {
-    ScannedGame game;
-    if (n >= 1 && n <= file.gameCount()) {
-        game.row = file.rows()[static_cast<size_t>(n)];
-        game.text = file.gameText(n);
-    }
-    return importScannedGame(session, game, excludeFromLibrary, options);
+    const bool inList = n >= 1 && n <= file.gameCount();
+    const std::string text = inList ? file.gameText(n) : std::string();
+    const PgnListRow* row = inList ? &file.rows()[static_cast<size_t>(n)] : nullptr;
+    return importGameOfFile(session, row ? std::string_view(row->details) : std::string_view(),
+                            inList ? n : 0, row && row->utf8, text, excludeFromLibrary, options);
 }
 
 std::string numberedGameFileName(int number) {

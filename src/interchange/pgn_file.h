@@ -24,6 +24,7 @@ struct PgnListRow {
     int firstLine = 0;         // 0 for the heading row
     int firstColumn = 0;       // where on that line the game starts (several games share a line)
     std::uint64_t offset = 0;  // where that line starts in the file, in bytes
+    bool utf8 = false;         // the game's text is UTF-8 (with bytes above 127) throughout
 };
 
 // A game the scanner has cut out: its row and, when the scanner collects them, its text, lines

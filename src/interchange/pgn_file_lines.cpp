@@ -71,13 +71,18 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 } // namespace
 
 bool hasHighByte(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return false;
+    // Without an early exit the loop runs many bytes at a time.
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return (any & 0x80) != 0;
 }
 
 bool isUtf8Text(std::string_view bytes) {
     return hasHighByte(bytes) && isUtf8Throughout(bytes);
+}
+
+bool needsDecoding(std::string_view bytes) {
+    return bytes.starts_with(kUtf8Bom) || isUtf8Text(bytes);
 }
 
 std::string decodePgnText(std::string_view bytes) {

@@ -23,6 +23,9 @@ struct PgnLine {
 // written with them are read as moves; byte-order marks go; every other character
 // Windows-1252 lacks becomes "?".
 std::string decodePgnText(std::string_view bytes);
+// True when decodePgnText would change the text: it starts with a byte-order mark or is UTF-8
+// with a byte above 127.
+bool needsDecoding(std::string_view bytes);
 // True when the text holds a byte above 127 and reads as UTF-8 throughout.
 bool isUtf8Text(std::string_view bytes);
 bool hasHighByte(std::string_view bytes);

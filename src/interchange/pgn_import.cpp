@@ -678,8 +678,11 @@ private:
         // The move as it was written, for the messages.
         auto name = [&] { return std::string(token.view()) + std::string(suffix.view()); };
 
-        Found found = findMove(token, suffix, false);
-        if (found == Found::Language) return false;
+        // Most moves are found and played in one go; only a small "b" is weighed both ways
+        // before anything is played.
+        Found found = findMove(token, suffix, !maybeBishop_);
+        if (found == Found::Language || found == Found::Refused) return false;
+        bool played = found == Found::One && !maybeBishop_;
         if (maybeBishop_) {
             // "bc4": a pawn's capture or the bishop's move; only one of them may fit.
             TokenText bishop = token;
@@ -702,16 +705,14 @@ private:
                 plain[1] == home && plain[2] == '-' && plain[4] == home &&
                 king == (white ? WhiteKing : BlackKing) && (plain[3] == 'g' || plain[3] == 'c')) {
                 const TokenText castling(plain[3] == 'g' ? " O-O" : " O-O-O");
-                if (findMove(castling, TokenText(), false) == Found::One) {
-                    token = castling;
-                    found = Found::One;
-                }
+                found = findMove(castling, TokenText(), true);
+                if (found == Found::Refused) return false;
+                played = found == Found::One;
             }
         }
         if (found == Found::Ambiguous) return stop(name() + " is ambiguous");
         if (found == Found::None) return stop("This move (" + name() + ") not recognised");
-        return findMove(token, token[1] == 'O' && token[0] == ' ' ? TokenText() : suffix, true) ==
-               Found::One;
+        return played || findMove(token, suffix, true) == Found::One;
     }
 
     enum class Found { None, One, Ambiguous, Language, Refused };
@@ -810,8 +811,13 @@ private:
 
 ImportResult importGameText(Session& session, std::string_view text, const ImportOptions& options) {
     const size_t nul = text.find('\0');
-    const std::string_view read = text.substr(0, nul);
-    const std::string buffer = options.detectUtf8 ? decodePgnText(read) : std::string(read);
+    // The text is read where it stands unless it has to be converted.
+    std::string_view buffer = text.substr(0, nul);
+    std::string decoded;
+    if (options.detectUtf8 && needsDecoding(buffer)) {
+        decoded = decodePgnText(buffer);
+        buffer = decoded;
+    }
     ImportResult result = GameTextImporter(session, buffer, options).run();
     if (nul != std::string_view::npos && result.stopMessage.empty()) {
         // The text goes on after the NUL byte: that is no end of the game to pass over.
