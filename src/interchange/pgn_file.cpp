@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 
@@ -119,6 +123,28 @@ constexpr auto kMayMatter = [] {
     return table;
 }();
 
+// The first character at or after i that kMayMatter names, or text.size(). With SSE2 sixteen
+// characters are tested at a time: most of a game's moves hold none of them.
+size_t skipQuiet(std::string_view text, size_t i) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+#if defined(__SSE2__)
+    const __m128i specials[8] = {_mm_set1_epi8('{'), _mm_set1_epi8(';'), _mm_set1_epi8('['),
+                                 _mm_set1_epi8('('), _mm_set1_epi8(')'), _mm_set1_epi8('-'),
+                                 _mm_set1_epi8('/'), _mm_set1_epi8('*')};
+    while (i + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i hit = _mm_cmpeq_epi8(block, specials[0]);
+        for (int k = 1; k < 8; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, specials[k]));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
+    }
+#endif
+    while (i < size && !kMayMatter[data[i]]) ++i;
+    return i;
+}
+
 // A move number ("12." or "1...") or a result marker among the words of the text.
 bool showsMoves(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -161,6 +187,7 @@ void PgnGameScanner::startGame(const PgnLine& line, size_t column, std::string d
     ++count_;
     current_.row = {std::to_string(count_), std::to_string(line.number), std::move(details),
                     line.number, static_cast<int>(column), line.offset};
+    current_.row.start = line.textOffset + column;
     block_ = Block::Game;
     hasEvent_ = event;
     hasMoves_ = false;
@@ -186,6 +213,7 @@ void PgnGameScanner::tag(const PgnLine& line, size_t column, std::string_view na
             current_ = ScannedGame{};
             current_.row = {"", std::to_string(line.number), "", line.number,
                             static_cast<int>(column), line.offset};
+            current_.row.start = line.textOffset + column;
             pending_ = " : " + value;
         }
         return;
@@ -252,8 +280,7 @@ void PgnGameScanner::feed(const PgnLine& line) {
             !inBrace_ && variationDepth_ == 0) {
             // Inside a game's moves only comments, tags, variations and results change
             // anything, so the moves themselves are passed over quickly.
-            const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-            while (i < text.size() && !kMayMatter[data[i]]) ++i;
+            i = skipQuiet(text, i);
             if (i >= text.size()) break;
             if (text[i] == '-' || text[i] == '/') {
                 const size_t at = i - (i > 0 ? 1 : 0);
@@ -483,6 +510,30 @@ void PgnFile::scan(bool keepRows) {
     count_ = scanner.gamesStarted();
 }
 
+std::string PgnFile::rawGameText(int n) const {
+    if (n < 1 || n >= static_cast<int>(rows_.size())) return {};
+    const std::uint64_t start = rows_[static_cast<size_t>(n)].start;
+    const bool last = static_cast<size_t>(n) + 1 >= rows_.size();
+    if (inMemory_) {
+        const std::uint64_t end = last ? text_.size() : rows_[static_cast<size_t>(n) + 1].start;
+        return text_.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    }
+    std::unique_ptr<std::istream> in = openStream();
+    if (!in) return {};
+    std::uint64_t end = 0;
+    if (last) {
+        in->seekg(0, std::ios::end);
+        end = static_cast<std::uint64_t>(in->tellg());
+    } else {
+        end = rows_[static_cast<size_t>(n) + 1].start;
+    }
+    std::string text(static_cast<size_t>(end > start ? end - start : 0), '\0');
+    in->seekg(static_cast<std::streamoff>(start));
+    in->read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in->gcount()));
+    return text;
+}
+
 bool PgnFile::forEachGame(const std::function<bool(const ScannedGame& game)>& visit) const {
     PgnGameScanner scanner(true);
     bool going = true;
@@ -575,7 +626,7 @@ ImportResult importScannedGame(Session& session, const ScannedGame& game, bool e
 ImportResult importGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
                         const ImportOptions& options) {
     const bool inList = n >= 1 && n <= file.gameCount();
-    const std::string text = inList ? file.gameText(n) : std::string();
+    const std::string text = inList ? file.rawGameText(n) : std::string();
     const PgnListRow* row = inList ? &file.rows()[static_cast<size_t>(n)] : nullptr;
     return importGameOfFile(session, row ? std::string_view(row->details) : std::string_view(),
                             inList ? n : 0, row && row->utf8, text, excludeFromLibrary, options);

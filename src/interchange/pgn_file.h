@@ -25,6 +25,7 @@ struct PgnListRow {
     int firstColumn = 0;       // where on that line the game starts (several games share a line)
     std::uint64_t offset = 0;  // where that line starts in the file, in bytes
     bool utf8 = false;         // the game's text is UTF-8 (with bytes above 127) throughout
+    std::uint64_t start = 0;   // where the game starts in the file, in bytes
 };
 
 // A game the scanner has cut out: its row and, when the scanner collects them, its text, lines
@@ -111,6 +112,10 @@ public:
     // The text of game n (from 1): from where it starts to where the next game starts, or to
     // the end of the file, lines joined with CR LF. Empty for a number outside the list.
     std::string gameText(int n) const;
+
+    // The bytes of game n as they stand in the file, line ends and all: what the importer reads
+    // (it takes every line end as one). Empty for a number outside the list.
+    std::string rawGameText(int n) const;
 
     // Reads the games one by one, each with its row and its text, as long as visit returns
     // true; nothing but the game at hand is held. False when the file could not be read.

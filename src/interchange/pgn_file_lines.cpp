@@ -191,6 +191,7 @@ bool PgnLineReader::next(PgnLine& line) {
             offset = base_ + pos_;
             pos_ = after;
             while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+            line.textOffset = base_ + static_cast<std::uint64_t>(bytes.data() - text_.data());
             return true;
         }
         if (end >= size && eof_) {
@@ -200,6 +201,7 @@ bool PgnLineReader::next(PgnLine& line) {
             offset = base_ + pos_;
             pos_ = size;
             while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+            line.textOffset = base_ + static_cast<std::uint64_t>(bytes.data() - text_.data());
             return true;
         }
         // The line end, or the byte after it, is in the next piece.

@@ -14,6 +14,7 @@ struct PgnLine {
     std::string_view text; // valid until the next line is read
     int number = 0;           // from 1
     std::uint64_t offset = 0; // where the line starts in the source, in bytes
+    std::uint64_t textOffset = 0; // where text starts in the source, after the marks
 };
 
 // A game's text (or a tag value) as the importer wants it, Windows-1252. Text that reads as
