@@ -131,7 +131,7 @@ int pieceTypeOf(char letter) {
 // The token as a pattern of from-file, from-rank, separator, to-file and to-rank after its first
 // character: each square letter or digit goes to the to-square, pushing an earlier one to the
 // from-square, so "Nbd7" gives "Nb~~d7" and "R1e2" "R~1~e2".
-TokenText lookupPattern(std::string_view token) {
+[[gnu::always_inline]] inline TokenText lookupPattern(std::string_view token) {
     char places[5] = {'~', '~', '~', '~', '~'};
     for (size_t i = 1; i < token.size(); ++i) {
         const char c = token[i];
@@ -192,7 +192,7 @@ private:
     }
 
     // False at the end of the text, where nothing is consumed.
-    bool next() {
+    [[gnu::always_inline]] bool next() {
         if (atEnd()) return false;
         cur_ = asRead(text_[pos_++]);
         if (options_.showLabel) {
@@ -374,7 +374,7 @@ private:
     // Skips to the first letter or digit outside a comment, collecting the comment texts on the
     // way. False at the end of the text. A character glued to the front of the move that cannot
     // be part of it is left in junk_.
-    bool skipToToken(std::string& comment) {
+    [[gnu::always_inline]] bool skipToToken(std::string& comment) {
         char closing = kNoComment;
         char before = ' ';
         char beforeThat = ' ';
@@ -718,7 +718,7 @@ private:
     enum class Found { None, One, Ambiguous, Language, Refused };
 
     // Finds the legal moves the token names; with play, plays the one found.
-    Found findMove(const TokenText& token, const TokenText& suffix, bool play) {
+    [[gnu::always_inline]] Found findMove(const TokenText& token, const TokenText& suffix, bool play) {
         const bool castling = token.size() > 1 && token[0] == ' ' && token[1] == 'O';
         TokenText pattern = token.size() < 6 && !castling ? lookupPattern(token.view()) : token;
         pattern.append(suffix.view());
