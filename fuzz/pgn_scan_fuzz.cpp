@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/quiet_ui.h"
 #include "interchange/pgn_file.h"
+#include "platform/quiet_ui.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zrk::QuietUi ui;

@@ -67,7 +67,8 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         else if (a == "--into" && hasValue)
             folder = args[++i];
         else if (a == "--language" && hasValue) {
-            if (!readLanguage(args[++i], language)) return usage(err, "unknown language " + args[i]);
+            if (!readLanguage(args[++i], language))
+                return usage(err, "unknown language " + args[i]);
         } else if (a == "--library")
             library = true;
         else if (a == "--variations")

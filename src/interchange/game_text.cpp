@@ -67,8 +67,9 @@ std::string startFenText(const Session& session) {
         for (int blanks = 0; blanks < 3 && at != std::string::npos; ++blanks)
             at = fen.find(' ', at + 1);
         if (at != std::string::npos && fen.compare(at + 1, 1, "-") == 0)
-            fen.replace(at + 1, 1, std::string(1, static_cast<char>('a' + file - 1)) +
-                                       (start.whiteToMove() ? "6" : "3"));
+            fen.replace(at + 1, 1,
+                        std::string(1, static_cast<char>('a' + file - 1)) +
+                            (start.whiteToMove() ? "6" : "3"));
     }
     return fen;
 }
@@ -172,11 +173,14 @@ void addHeaderBlock(std::vector<std::string>& out, const Session& session, TextM
 
 std::vector<std::string> pgnTagLines(const Session& session) {
     const GameHeader& h = session.header;
-    std::vector<std::string> out = {
-        tagLine("Event", h.tournament),  tagLine("Site", h.comment),
-        tagLine("Date", h.startDate),    tagLine("Round", ""),
-        tagLine("White", h.white),       tagLine("Black", h.black),
-        tagLine("Result", resultText(h.result)), tagLine("TimeControl", h.adjudicationDate)};
+    std::vector<std::string> out = {tagLine("Event", h.tournament),
+                                    tagLine("Site", h.comment),
+                                    tagLine("Date", h.startDate),
+                                    tagLine("Round", ""),
+                                    tagLine("White", h.white),
+                                    tagLine("Black", h.black),
+                                    tagLine("Result", resultText(h.result)),
+                                    tagLine("TimeControl", h.adjudicationDate)};
     if (session.tree.setUpStart) {
         out.push_back(tagLine("SetUp", "1"));
         out.push_back(tagLine("FEN", startFenText(session)));

@@ -2,10 +2,10 @@
 
 #include "platform/text_lines.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -185,8 +185,9 @@ void PgnGameScanner::startGame(const PgnLine& line, size_t column, std::string d
     utf8_ = true;
     current_ = ScannedGame{};
     ++count_;
-    current_.row = {std::to_string(count_), std::to_string(line.number), std::move(details),
-                    line.number, static_cast<int>(column), line.offset};
+    current_.row = {std::to_string(count_),   std::to_string(line.number),
+                    std::move(details),       line.number,
+                    static_cast<int>(column), line.offset};
     current_.row.start = line.textOffset + column;
     block_ = Block::Game;
     hasEvent_ = event;
@@ -211,8 +212,8 @@ void PgnGameScanner::tag(const PgnLine& line, size_t column, std::string_view na
             highBytes_ = false;
             utf8_ = true;
             current_ = ScannedGame{};
-            current_.row = {"", std::to_string(line.number), "", line.number,
-                            static_cast<int>(column), line.offset};
+            current_.row = {"",          std::to_string(line.number), "",
+                            line.number, static_cast<int>(column),    line.offset};
             current_.row.start = line.textOffset + column;
             pending_ = " : " + value;
         }
@@ -276,8 +277,8 @@ void PgnGameScanner::feed(const PgnLine& line) {
             break;
         }
     for (size_t i = 0; i < text.size();) {
-        if (block_ == Block::Game && hasMoves_ && !terminated_ && !blankAfterMoves_ &&
-            !inBrace_ && variationDepth_ == 0) {
+        if (block_ == Block::Game && hasMoves_ && !terminated_ && !blankAfterMoves_ && !inBrace_ &&
+            variationDepth_ == 0) {
             // Inside a game's moves only comments, tags, variations and results change
             // anything, so the moves themselves are passed over quickly.
             i = skipQuiet(text, i);
@@ -327,8 +328,9 @@ void PgnGameScanner::feed(const PgnLine& line) {
             size_t end = i;
             while (end < text.size() && isAlnum(text[end])) ++end;
             const std::string_view word = text.substr(i, end - i);
-            const bool numberAbove1 = !word.empty() && word.find_first_not_of("0123456789") ==
-                                                           std::string_view::npos && word != "1";
+            const bool numberAbove1 =
+                !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos &&
+                word != "1";
             // Free text is no game: movetext without tags is one from the line that shows a move
             // number or a result.
             const bool untagged = block_ == Block::None || (block_ == Block::Game && hasMoves_ &&
@@ -426,8 +428,8 @@ PgnFile::Failure PgnFile::listRows(const std::string& path,
     bool headingShown = false;
     auto heading = [&] {
         const std::string& details = scanner.headingDetails();
-        return PgnListRow{"#", "Line",
-                          "  Details" + (isUtf8Text(details) ? decodePgnText(details) : details), 0};
+        return PgnListRow{
+            "#", "Line", "  Details" + (isUtf8Text(details) ? decodePgnText(details) : details), 0};
     };
     auto take = [&] {
         for (const ScannedGame& game : scanner.completed()) {
@@ -446,8 +448,7 @@ PgnFile::Failure PgnFile::listRows(const std::string& path,
         return true;
     });
     scanner.finish();
-    if (!headingShown && scanner.completed().empty())
-        visit(heading());
+    if (!headingShown && scanner.completed().empty()) visit(heading());
     take();
     return read ? Failure::None : Failure::Unreadable;
 }

@@ -21,11 +21,11 @@ struct PgnListRow {
     std::string number;
     std::string line;
     std::string details;
-    int firstLine = 0;         // 0 for the heading row
-    int firstColumn = 0;       // where on that line the game starts (several games share a line)
-    std::uint64_t offset = 0;  // where that line starts in the file, in bytes
-    bool utf8 = false;         // the game's text is UTF-8 (with bytes above 127) throughout
-    std::uint64_t start = 0;   // where the game starts in the file, in bytes
+    int firstLine = 0;        // 0 for the heading row
+    int firstColumn = 0;      // where on that line the game starts (several games share a line)
+    std::uint64_t offset = 0; // where that line starts in the file, in bytes
+    bool utf8 = false;        // the game's text is UTF-8 (with bytes above 127) throughout
+    std::uint64_t start = 0;  // where the game starts in the file, in bytes
 };
 
 // A game the scanner has cut out: its row and, when the scanner collects them, its text, lines
@@ -78,7 +78,7 @@ private:
     int variationDepth_ = 0;
     bool highBytes_ = false; // the game's text holds bytes above 127,
     bool utf8_ = true;       // and reads as UTF-8 throughout so far
-    size_t segment_ = 0; // the first column of the line not yet given to a game's text
+    size_t segment_ = 0;     // the first column of the line not yet given to a game's text
 };
 
 // A PGN file cut into games (see PgnGameScanner). The file is read as a stream and only the
@@ -126,7 +126,8 @@ private:
     // Finds out whether the file can be read, and holds a UTF-16 file converted.
     void probe();
     std::unique_ptr<std::istream> openStream() const;
-    template <typename Visit> bool readLines(int firstNumber, std::uint64_t offset, Visit&& visit) const;
+    template <typename Visit>
+    bool readLines(int firstNumber, std::uint64_t offset, Visit&& visit) const;
 
     std::string path_;
     bool inMemory_ = false;
@@ -177,7 +178,7 @@ struct RangeImportRequest {
 
 struct RangeGameReport {
     int number = 0;
-    std::string path; // the file written
+    std::string path;     // the file written
     bool written = false; // false too for a game refused before its moves (a bad FEN)
     ImportResult import;
 };

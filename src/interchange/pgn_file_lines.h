@@ -11,9 +11,9 @@ namespace zrk {
 // One line of a PGN text as it stands in the file, without its line end and without the
 // byte-order marks at its start (files joined with cat carry one in the middle).
 struct PgnLine {
-    std::string_view text; // valid until the next line is read
-    int number = 0;           // from 1
-    std::uint64_t offset = 0; // where the line starts in the source, in bytes
+    std::string_view text;        // valid until the next line is read
+    int number = 0;               // from 1
+    std::uint64_t offset = 0;     // where the line starts in the source, in bytes
     std::uint64_t textOffset = 0; // where text starts in the source, after the marks
 };
 
@@ -58,7 +58,7 @@ private:
     bool fill();
 
     std::istream* in_ = nullptr;
-    std::string buffer_;  // stream mode: the unread bytes
+    std::string buffer_; // stream mode: the unread bytes
     std::string_view text_;
     size_t pos_ = 0;
     std::uint64_t base_ = 0; // source offset of text_[0]

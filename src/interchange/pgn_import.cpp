@@ -118,13 +118,20 @@ void insertSeparator(TokenText& token) {
 // none gives a type no piece has, so that nothing matches it.
 int pieceTypeOf(char letter) {
     switch (letter) {
-    case ' ': return WhitePawn;
-    case 'R': return WhiteRook;
-    case 'N': return WhiteKnight;
-    case 'B': return WhiteBishop;
-    case 'Q': return WhiteQueen;
-    case 'K': return WhiteKing;
-    default: return OffBoard;
+    case ' ':
+        return WhitePawn;
+    case 'R':
+        return WhiteRook;
+    case 'N':
+        return WhiteKnight;
+    case 'B':
+        return WhiteBishop;
+    case 'Q':
+        return WhiteQueen;
+    case 'K':
+        return WhiteKing;
+    default:
+        return OffBoard;
     }
 }
 
@@ -294,8 +301,7 @@ private:
             const std::string game = options_.gameNumber > 0
                                          ? "game " + std::to_string(options_.gameNumber)
                                          : std::string("the game");
-            return stop("The FEN tag of " + game + " is no position to play from: " +
-                        fen_->error);
+            return stop("The FEN tag of " + game + " is no position to play from: " + fen_->error);
         }
         const FenPosition& start = *fen_->position;
         session_.startFromPosition(start.board, start.whiteToMove, start.castlingLost,
@@ -635,10 +641,9 @@ private:
         if (!ended && cur_ == ' ' && peek() == '=') next();
         // A small promotion letter right after a pawn's move to the last rank: "e2f1r".
         const char last = token.size() > 0 ? token[token.size() - 1] : ' ';
-        const bool smallPromotion = token.size() > 0 && token[0] == ' ' &&
-                                    (last == '1' || last == '8') &&
-                                    std::string_view("qrbn").find(cur_) != std::string_view::npos &&
-                                    !isAlnum(peek());
+        const bool smallPromotion =
+            token.size() > 0 && token[0] == ' ' && (last == '1' || last == '8') &&
+            std::string_view("qrbn").find(cur_) != std::string_view::npos && !isAlnum(peek());
         if (!ended && (cur_ == '=' || isCapital(cur_) || smallPromotion)) {
             if (cur_ != '=' || next()) {
                 suffix.append(" =");
@@ -688,7 +693,8 @@ private:
             TokenText bishop = token;
             bishop[0] = 'B';
             const Found asBishop = findMove(bishop, suffix, false);
-            if (found == Found::One && asBishop == Found::One) return stop(name() + " is ambiguous");
+            if (found == Found::One && asBishop == Found::One)
+                return stop(name() + " is ambiguous");
             if (found == Found::None && asBishop != Found::None) {
                 token = bishop;
                 found = asBishop;
@@ -718,7 +724,8 @@ private:
     enum class Found { None, One, Ambiguous, Language, Refused };
 
     // Finds the legal moves the token names; with play, plays the one found.
-    [[gnu::always_inline]] Found findMove(const TokenText& token, const TokenText& suffix, bool play) {
+    [[gnu::always_inline]] Found findMove(const TokenText& token, const TokenText& suffix,
+                                          bool play) {
         const bool castling = token.size() > 1 && token[0] == ' ' && token[1] == 'O';
         TokenText pattern = token.size() < 6 && !castling ? lookupPattern(token.view()) : token;
         pattern.append(suffix.view());
@@ -737,8 +744,8 @@ private:
         // While replaying, the session keeps the legal moves without their texts; each is
         // written out here only to be compared, and the one played gets its full entry.
         // The pattern names the target square, except for castling.
-        const bool targetKnown = !castling && pattern.size() >= 6 && pattern[4] != '~' &&
-                                 pattern[5] != '~';
+        const bool targetKnown =
+            !castling && pattern.size() >= 6 && pattern[4] != '~' && pattern[5] != '~';
         const std::span<const GeneratedMove> moves =
             targetKnown ? session_.replayMovesTo(pattern[4] - 'a' + 1, pattern[5] - '0',
                                                  pieceTypeOf(pattern[0]))
@@ -749,7 +756,8 @@ private:
         char buf[20];
         auto textAt = [&](size_t i) -> std::string_view {
             if (!deferred) return std::string_view(list[i]).substr(2);
-            return {buf, static_cast<size_t>(writeLongMoveText(moves[i], session_.position.board, buf))};
+            return {buf,
+                    static_cast<size_t>(writeLongMoveText(moves[i], session_.position.board, buf))};
         };
         int found = -1;
         for (size_t i = 0; i < count; ++i) {
@@ -758,12 +766,12 @@ private:
                 found = static_cast<int>(i);
                 break;
             }
-            const bool candidate =
-                castling ? entry == pattern.view() ||
-                               (entry.size() == pattern.size() + 2 &&
-                                entry.substr(0, pattern.size()) == pattern.view() &&
-                                entry.substr(pattern.size()) == " +")
-                         : matchesPattern(pattern.view(), entry);
+            const bool candidate = castling
+                                       ? entry == pattern.view() ||
+                                             (entry.size() == pattern.size() + 2 &&
+                                              entry.substr(0, pattern.size()) == pattern.view() &&
+                                              entry.substr(pattern.size()) == " +")
+                                       : matchesPattern(pattern.view(), entry);
             if (!candidate) continue;
             if (found >= 0) return Found::Ambiguous;
             found = static_cast<int>(i);
@@ -800,7 +808,7 @@ private:
     char branch_ = 0;
     bool freshNode_ = true;
     bool maybeBishop_ = false; // the move starts with a small "b" and a square
-    char junk_ = 0; // a character glued to the front of the move being read
+    char junk_ = 0;            // a character glued to the front of the move being read
     // The start position of the FEN tag, and the move number it gives White's first move.
     std::optional<FenResult> fen_;
     bool setUpOff_ = false; // [SetUp "0"]: the FEN is not used

@@ -77,7 +77,8 @@ TEST_F(CliPaths, EveryVerbOnABadPathExitsWithOneLine) {
         {"list"}, {"import"}, {"check"}, {"export"}, {"fen"}, {"compress"}};
     for (const auto& verb : verbsWithPaths)
         for (const char* path : paths) {
-            if (verb[0] == "compress" && std::string(path) == "folder") continue; // a folder is its input
+            if (verb[0] == "compress" && std::string(path) == "folder")
+                continue; // a folder is its input
             const CliRun r = run({verb[0], path});
             EXPECT_EQ(r.status, 1) << verb[0] << " " << path;
             EXPECT_FALSE(r.err.empty()) << verb[0] << " " << path;
@@ -107,11 +108,13 @@ TEST_F(CliPaths, FilesWithoutGamesAndMissingFoldersForInto) {
 
 // A game refused for its FEN is not written, and the import says it stopped early.
 TEST_F(CliPaths, ImportOfABadFenAndOfVariations) {
-    write("two.pgn", "[Event \"A\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n"
-                     "[Event \"B\"]\n\n1. e4 (1. d4 d5 (1... Nf6)) e5 *\n");
+    write("two.pgn",
+          "[Event \"A\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n"
+          "[Event \"B\"]\n\n1. e4 (1. d4 d5 (1... Nf6)) e5 *\n");
     const CliRun plain = run({"import", "two.pgn"});
     EXPECT_EQ(plain.status, 1);
-    EXPECT_NE(plain.out.find("The FEN tag of game 1 is no position to play from"), std::string::npos)
+    EXPECT_NE(plain.out.find("The FEN tag of game 1 is no position to play from"),
+              std::string::npos)
         << plain.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "two" / "0001.ZRK"));
     EXPECT_NE(plain.err.find("2 games imported, 1 stopped early"), std::string::npos) << plain.err;

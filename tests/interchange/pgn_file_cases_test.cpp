@@ -15,7 +15,7 @@ using testing::FakeUi;
 
 struct GameExpect {
     int plies;
-    std::string message;         // the import's stop message, or empty
+    std::string message;           // the import's stop message, or empty
     const char* details = nullptr; // the row's details, when the case is about them
 };
 
@@ -35,8 +35,9 @@ std::string utf16(std::string_view ascii, bool bigEndian) {
     return out;
 }
 
-const std::string kThree = "[Event \"A\"]~[White \"x\"]~~1. e4 e5 1-0~[Event \"B\"]~~1. d4 d5 2. c4 0-1~"
-                           "[Event \"C\"]~~1. c4 *~";
+const std::string kThree =
+    "[Event \"A\"]~[White \"x\"]~~1. e4 e5 1-0~[Event \"B\"]~~1. d4 d5 2. c4 0-1~"
+    "[Event \"C\"]~~1. c4 *~";
 
 std::string withLineEnds(const std::string& text, const char* end) {
     std::string out;
@@ -72,35 +73,47 @@ std::vector<FileCase> cases() {
          "1. d4 {\xE9} *\n",
          {{1, "", "A : R\xE9ti"}, {1, "", "B : R\xE9ti"}}},
         // Where games start.
-        {"EventDateStartsNoGame", "[Event \"A\"]\n[EventDate \"2024.05.01\"]\n\n1. e4 e5 *\n",
+        {"EventDateStartsNoGame",
+         "[Event \"A\"]\n[EventDate \"2024.05.01\"]\n\n1. e4 e5 *\n",
          {{2, "", "A : 2024.05.01"}}},
         {"EventInAValueStartsNoGame",
-         "[Event \"A\"]\n[Annotator \"Event organiser\"]\n\n1. e4 *\n", {{1, ""}}},
+         "[Event \"A\"]\n[Annotator \"Event organiser\"]\n\n1. e4 *\n",
+         {{1, ""}}},
         {"FirstTagAfterMovesStartsAGame",
          "[Event \"A\"]\n\n1. e4 *\n[White \"Bo\"]\n[Black \"Cy\"]\n\n1. d4 d5 *\n",
          {{1, "", "A"}, {2, "", "Bo : Cy"}}},
-        {"UntaggedGamesOnePerMovetext", "1. e4 e5 *\n\n1. d4 *\n\nA10 English 1. c4\n\n1. Nf3 Nf6\n",
+        {"UntaggedGamesOnePerMovetext",
+         "1. e4 e5 *\n\n1. d4 *\n\nA10 English 1. c4\n\n1. Nf3 Nf6\n",
          {{2, ""}, {1, ""}, {1, ""}, {2, ""}}},
         {"BlankLineInsideTheMoves", "[Event \"A\"]\n\n1. e4 e5\n\n2. Nf3 Nc6 *\n", {{4, ""}}},
         {"BracketAndNumberInATagValue",
          "[Event \"Round 1. ]final[\"]\n[Site \"a]b\"]\n\n1. e4 e5 *\n",
          {{2, "", "Round 1. ]final[ : a]b"}}},
-        {"CommentBeforeMoveOne", "[Event \"A\"]\n\n{Game 1. was played blind} 1. e4 *\n",
+        {"CommentBeforeMoveOne",
+         "[Event \"A\"]\n\n{Game 1. was played blind} 1. e4 *\n",
          {{1, ""}}},
-        {"SeveralGamesOnOneLine", "[Event \"A\"] 1. e4 * [Event \"B\"] 1. d4 d5 * 1. c4 *\n",
+        {"SeveralGamesOnOneLine",
+         "[Event \"A\"] 1. e4 * [Event \"B\"] 1. d4 d5 * 1. c4 *\n",
          {{1, "", "A"}, {2, "", "B"}, {1, ""}}},
         {"ResultAndTagInsideACommentEndNothing",
-         "[Event \"A\"]\n\n1. e4 {1-0 [Event \"X\"]} e5 *\n", {{2, ""}}},
+         "[Event \"A\"]\n\n1. e4 {1-0 [Event \"X\"]} e5 *\n",
+         {{2, ""}}},
         // Comments and variations.
-        {"SemicolonCommentHidesABrace", "[Event \"A\"]\n\n1. e4 ; a { here\n1... e5 2. Nf3 *\n",
+        {"SemicolonCommentHidesABrace",
+         "[Event \"A\"]\n\n1. e4 ; a { here\n1... e5 2. Nf3 *\n",
          {{3, ""}}},
-        {"EscapeLinesBelongToNoGame", "%lead 1. d4\n[Event \"A\"]\n\n1. e4\n%more {\ne5 *\n",
+        {"EscapeLinesBelongToNoGame",
+         "%lead 1. d4\n[Event \"A\"]\n\n1. e4\n%more {\ne5 *\n",
          {{2, ""}}},
         {"NestedVariationKeepsTheGameLine",
-         "[Event \"A\"]\n\n1. e4 (1. d4 d5 (1... Nf6 2. c4) 2. c4) 1... e5 2. Nf3 *\n", {{3, ""}}},
+         "[Event \"A\"]\n\n1. e4 (1. d4 d5 (1... Nf6 2. c4) 2. c4) 1... e5 2. Nf3 *\n",
+         {{3, ""}}},
         // Move forms.
         {"FigurinePieces",
-         "[Event \"A\"]\n\n1. \xE2\x99\x98" "f3 \xE2\x99\x9E" "f6 2. \xE2\x99\x99" "e4 *\n",
+         "[Event \"A\"]\n\n1. \xE2\x99\x98"
+         "f3 \xE2\x99\x9E"
+         "f6 2. \xE2\x99\x99"
+         "e4 *\n",
          {{3, ""}}},
         {"SmallPieceAndPromotionLetters",
          "[Event \"A\"]\n[SetUp \"1\"]\n[FEN \"8/P7/8/7k/8/8/6Pp/K7 w - - 0 1\"]\n\n"
@@ -110,12 +123,16 @@ std::vector<FileCase> cases() {
          "[Event \"A\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. e1g1 Ng8f6 5. d3 e8g8 *\n",
          {{10, ""}}},
         {"UnicodeEllipsis", "[Event \"A\"]\n\n1. e4 1\xE2\x80\xA6 e5 2. Nf3 *\n", {{3, ""}}},
-        {"GluedCharacterIsNoPartOfTheMove", "[Event \"A\"]\n\n1. e4 @f6 *\n",
+        {"GluedCharacterIsNoPartOfTheMove",
+         "[Event \"A\"]\n\n1. e4 @f6 *\n",
          {{1, "This move (@f6) not recognised"}}},
-        {"UnknownSymbolBeforeAMove", "[Event \"A\"]\n\n1. e4 \xE2\x9B\x80" "f6 *\n",
+        {"UnknownSymbolBeforeAMove",
+         "[Event \"A\"]\n\n1. e4 \xE2\x9B\x80"
+         "f6 *\n",
          {{1, "This move (?f6) not recognised"}}},
         // Tags.
-        {"EscapesInTagValues", "[Event \"Say \\\"hi\\\" \\\\\"]\n\n1. e4 *\n",
+        {"EscapesInTagValues",
+         "[Event \"Say \\\"hi\\\" \\\\\"]\n\n1. e4 *\n",
          {{1, "", "Say \"hi\" \\"}}},
         {"SetUpFromFen",
          "[Event \"A\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K2R w K - 0 23\"]\n\n"
@@ -128,7 +145,8 @@ std::vector<FileCase> cases() {
         {"FenTheRulesCannotPlayFrom",
          "[Event \"A\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n",
          {{0, fenMessage("8/8/8/8/8/8/8/8 w - - 0 1")}}},
-        {"NulByteInsideAGame", std::string("[Event \"A\"]\n\n1. e4 e5\0 2. Nf3 *\n", 30),
+        {"NulByteInsideAGame",
+         std::string("[Event \"A\"]\n\n1. e4 e5\0 2. Nf3 *\n", 30),
          {{2, "The text holds a NUL byte: it was read up to there"}}},
     };
 }

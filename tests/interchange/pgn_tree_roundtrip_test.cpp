@@ -40,9 +40,9 @@ std::vector<GameNode*> playRandomLine(Session& session, std::mt19937& rng, int l
 
 // The tree in ring order: each node's move, Game mark, comment and dates, then its children.
 std::string treeText(const GameNode* node) {
-    std::string text = node->longMove + (node->isGame ? " G" : " V") + " {" + node->comment +
-                       "} " + node->received + "|" + node->sent + "|" +
-                       std::to_string(node->daysTaken) + " [";
+    std::string text = node->longMove + (node->isGame ? " G" : " V") + " {" + node->comment + "} " +
+                       node->received + "|" + node->sent + "|" + std::to_string(node->daysTaken) +
+                       " [";
     if (const GameNode* first = node->firstChild) {
         const GameNode* child = first;
         do {
