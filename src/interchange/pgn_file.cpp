@@ -22,11 +22,6 @@ namespace {
 
 constexpr size_t kMaxGameFileNameFromDetails = 60;
 
-std::string_view trimLeadingBlanksAndTabs(std::string_view text) {
-    const size_t start = text.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
-}
-
 // Letter case folded as the Windows-1252 letters have it.
 unsigned char foldCase(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
@@ -174,12 +169,12 @@ void PgnGameScanner::complete() {
 
 void PgnGameScanner::startGame(const PgnLine& line, size_t column, std::string details,
                                bool event) {
+    // A game that starts a line starts at its first column, blanks before it and all.
+    if (line.text.find_first_not_of(" \t") == column) column = 0;
     if (block_ == Block::Game) {
         cutText(line, column);
         complete();
     }
-    // A game that starts a line starts at its first column, blanks before it and all.
-    if (line.text.find_first_not_of(" \t") == column) column = 0;
     segment_ = column;
     highBytes_ = false;
     utf8_ = true;

@@ -92,6 +92,7 @@ std::vector<FileCase> cases() {
         {"CommentBeforeMoveOne",
          "[Event \"A\"]\n\n{Game 1. was played blind} 1. e4 *\n",
          {{1, ""}}},
+        {"UntaggedGameIndentedOnTheNextLine", "1. e4 e5 1-0\n  1. d4 *\n", {{2, ""}, {1, ""}}},
         {"SeveralGamesOnOneLine",
          "[Event \"A\"] 1. e4 * [Event \"B\"] 1. d4 d5 * 1. c4 *\n",
          {{1, "", "A"}, {2, "", "B"}, {1, ""}}},
@@ -172,7 +173,9 @@ TEST_P(PgnFileCases, GivesItsGamesWithTheirPliesAndMessages) {
         EXPECT_EQ(streamed[static_cast<size_t>(n - 1)].text, file.gameText(n));
         EXPECT_EQ(streamed[static_cast<size_t>(n - 1)].row.details,
                   file.rows()[static_cast<size_t>(n)].details);
-        if (expect.details) EXPECT_EQ(file.rows()[static_cast<size_t>(n)].details, expect.details);
+        if (expect.details) {
+            EXPECT_EQ(file.rows()[static_cast<size_t>(n)].details, expect.details);
+        }
         FakeUi ui;
         Session session(ui);
         const ImportResult result = importGame(session, file, n, true);
