@@ -668,25 +668,36 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
     report.started = true;
     report.folder = folder.string();
 
-    int number = 0;
-    file.forEachGame([&](const ScannedGame& scanned) {
-        ++number;
-        if (number < *first) return true;
+    // Each game is imported, written and reported; scanned is null when the file's list is
+    // at hand and the game is read by number.
+    auto importOne = [&](int number, const ScannedGame* scanned) {
         if (request.beforeGame) request.beforeGame(number);
         RangeGameReport game;
         game.number = number;
         // The lists are written out once, for the last game, after the loop.
         ImportOptions options = request.import;
         options.finalLists = false;
-        game.import = importScannedGame(session, scanned, request.excludeFromLibrary, options);
+        game.import =
+            scanned ? importScannedGame(session, *scanned, request.excludeFromLibrary, options)
+                    : importGame(session, file, number, request.excludeFromLibrary, options);
         session.tree.fileName = numberedGameFileName(number);
         game.path = (folder / session.tree.fileName).string();
         if (!game.import.refused) game.written = write(session, game.path);
         if (request.afterGame) request.afterGame(game);
         if (request.keepReports) report.games.push_back(std::move(game));
         session.ui.processEvents();
-        return number < *last;
-    });
+    };
+    if (static_cast<int>(file.rows().size()) == file.gameCount() + 1) {
+        for (int number = *first; number <= *last; ++number) importOne(number, nullptr);
+    } else {
+        // A file opened without its list is read once more, as a stream.
+        int number = 0;
+        file.forEachGame([&](const ScannedGame& scanned) {
+            ++number;
+            if (number >= *first) importOne(number, &scanned);
+            return number < *last;
+        });
+    }
     session.computeLegalMoves();
     return report;
 }
