@@ -13,12 +13,13 @@ const std::vector<Verb>& verbs() {
         {"compress", "zrk compress DIR", compressCommand},
         {"list", "zrk list FILE.pgn", listCommand},
         {"import",
-         "zrk import FILE.pgn [--games FIRST-LAST] [--into DIR] [--language E|S|F|G] [--library]",
+         "zrk import FILE.pgn [--games FIRST-LAST] [--into DIR] [--language E|S|F|G] [--library] "
+         "[--variations]",
          importCommand},
         {"check", "zrk check FILE [--rewrite OUT]", checkCommand},
         {"export",
-         "zrk export FILE.zrk [--layout pgn|newlines|semicolons|correspondence|details|"
-         "variations|html] [--comments] [--numbers] [--pairs 0-5] [--applets]",
+         "zrk export FILE.zrk [--layout pgn|pgn-tree|newlines|semicolons|correspondence|details|"
+         "variations|html] [--comments] [--numbers] [--pairs 0-5] [--applets] [--cp1252]",
          exportCommand},
         {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
         {"library",
@@ -46,22 +47,71 @@ const std::vector<Verb>& verbs() {
     return all;
 }
 
-int runCommandLine(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty()) {
-        for (const Verb& verb : verbs())
-            if (args[0] == verb.name) {
-                try {
-                    return verb.run(Arguments(args.begin() + 1, args.end()), out, err);
-                } catch (const FatalError& e) {
-                    err << fatalErrorBoxText(e.text()) << '\n';
-                    return 2;
-                }
-            }
-        err << "zrk: unknown command '" << args[0] << "'\n";
-    }
-    err << "usage:\n";
-    for (const Verb& verb : verbs()) err << "  " << verb.usage << '\n';
+const char* const kVersion = ZRK_VERSION;
+
+namespace {
+
+const Verb* findVerb(const std::string& name) {
+    for (const Verb& verb : verbs())
+        if (name == verb.name) return &verb;
+    return nullptr;
+}
+
+void printUsage(std::ostream& stream) {
+    stream << "usage:\n";
+    for (const Verb& verb : verbs()) stream << "  " << verb.usage << '\n';
+    stream << "  zrk --help | zrk VERB --help | zrk --version\n";
+}
+
+bool asksForHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+} // namespace
+
+int usageError(std::ostream& err, const char* verbName, const std::string& problem) {
+    if (!problem.empty()) err << "zrk " << verbName << ": " << problem << '\n';
+    const Verb* verb = findVerb(verbName);
+    err << "usage: " << (verb ? verb->usage : verbName) << '\n';
     return 1;
+}
+
+int runCommandLine(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        printUsage(err);
+        return 1;
+    }
+    if (asksForHelp(args[0]) || args[0] == "help") {
+        if (args.size() > 1)
+            if (const Verb* verb = findVerb(args[1])) {
+                out << "usage: " << verb->usage << '\n';
+                return 0;
+            }
+        printUsage(out);
+        return 0;
+    }
+    if (args[0] == "--version") {
+        out << "zrk " << kVersion << '\n';
+        return 0;
+    }
+    const Verb* verb = findVerb(args[0]);
+    if (!verb) {
+        err << "zrk: unknown command '" << args[0] << "'\n";
+        printUsage(err);
+        return 1;
+    }
+    const Arguments rest(args.begin() + 1, args.end());
+    for (const std::string& arg : rest)
+        if (asksForHelp(arg)) {
+            out << "usage: " << verb->usage << '\n';
+            return 0;
+        }
+    try {
+        return verb->run(rest, out, err);
+    } catch (const FatalError& e) {
+        err << fatalErrorBoxText(e.text()) << '\n';
+        return 2;
+    }
 }
 
 } // namespace zrk::cli

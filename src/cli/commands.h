@@ -20,8 +20,15 @@ struct Verb {
 // Every verb, in the order the usage text lists them.
 const std::vector<Verb>& verbs();
 
-// Runs the command line: the verb and its arguments.
+// The version zrk --version prints.
+extern const char* const kVersion;
+
+// Runs the command line: the verb and its arguments. "zrk --help" and "zrk VERB --help" print
+// the usage on standard output and exit 0; "zrk --version" prints the version.
 int runCommandLine(const Arguments& args, std::ostream& out, std::ostream& err);
+
+// A command line the verb cannot take: the problem, then the verb's usage, on err; returns 1.
+int usageError(std::ostream& err, const char* verbName, const std::string& problem = {});
 
 int perftCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int movesCommand(const Arguments& args, std::ostream& out, std::ostream& err);

@@ -4,8 +4,10 @@
 
 #include "cli/commands.h"
 #include "cli/game_loading.h"
+#include "cli/pgn_paths.h"
 #include "interchange/clipboard_export.h"
 #include "interchange/game_text.h"
+#include "interchange/pgn_tree_text.h"
 #include "interchange/text_delivery.h"
 #include "interchange/variation_text.h"
 #include "platform/console_ui.h"
@@ -19,6 +21,7 @@ using Layout = ClipboardLayout;
 const std::map<std::string, Layout>& layoutNames() {
     static const std::map<std::string, Layout> names = {
         {"pgn", Layout::Pgn},
+        {"pgn-tree", Layout::PgnTree},
         {"newlines", Layout::Newlines},
         {"semicolons", Layout::Semicolons},
         {"correspondence", Layout::Correspondence},
@@ -35,6 +38,7 @@ struct ExportRequest {
     bool comments = false;
     bool numbers = false;
     bool applets = false;
+    bool cp1252 = false;
     int pairs = kClipNumDefault;
 };
 
@@ -45,14 +49,14 @@ bool parseRequest(const Arguments& args, ExportRequest& request, std::ostream& e
         if (a == "--layout" && hasValue) {
             const auto found = layoutNames().find(args[++i]);
             if (found == layoutNames().end()) {
-                err << "zrk: unknown layout '" << args[i] << "'\n";
+                usageError(err, "export", "unknown layout '" + args[i] + "'");
                 return false;
             }
             request.layout = found->second;
         } else if (a == "--pairs" && hasValue) {
             const std::string& v = args[++i];
             if (v.size() != 1 || v[0] < '0' || v[0] > '0' + kClipNumLast) {
-                err << "zrk: --pairs takes 0 to " << kClipNumLast << "\n";
+                usageError(err, "export", "--pairs takes 0 to " + std::to_string(kClipNumLast));
                 return false;
             }
             request.pairs = v[0] - '0';
@@ -62,15 +66,17 @@ bool parseRequest(const Arguments& args, ExportRequest& request, std::ostream& e
             request.numbers = true;
         } else if (a == "--applets") {
             request.applets = true;
+        } else if (a == "--cp1252") {
+            request.cp1252 = true;
         } else if (request.path.empty() && !a.starts_with("--")) {
             request.path = a;
         } else {
-            err << "zrk: unexpected argument '" << a << "'\n";
+            usageError(err, "export", "unexpected argument '" + a + "'");
             return false;
         }
     }
     if (request.path.empty()) {
-        err << "zrk: no game file given\n";
+        usageError(err, "export", "no game file given");
         return false;
     }
     return true;
@@ -93,8 +99,9 @@ bool layoutLines(Session& session, const ExportRequest& request, std::vector<std
 
 } // namespace
 
-// zrk export FILE.zrk [--layout ...] [--comments] [--numbers] [--pairs 0-5] [--applets]: the text
-// the copy dialog would put on the clipboard for the game, CR LF line ends included.
+// zrk export FILE.zrk [--layout ...] [--comments] [--numbers] [--pairs 0-5] [--applets] [--cp1252]:
+// the text the copy dialog would put on the clipboard for the game, CR LF line ends included, in
+// UTF-8; with --cp1252 the clipboard's own bytes.
 int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     ExportRequest request;
     if (!parseRequest(args, request, err)) return 1;
@@ -103,7 +110,7 @@ int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!loadGameFile(session, request.path, err)) return 1;
     std::vector<std::string> lines;
     if (!layoutLines(session, request, lines)) return 1;
-    out << clipboardText(lines);
+    out << outputText(clipboardText(lines), request.cp1252);
     return 0;
 }
 

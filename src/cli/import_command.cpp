@@ -3,9 +3,10 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/pgn_paths.h"
 #include "interchange/pgn_file.h"
-#include "platform/console_ui.h"
 #include "platform/cp1252.h"
+#include "platform/quiet_ui.h"
 #include "record/game_file.h"
 
 namespace zrk::cli {
@@ -26,10 +27,23 @@ bool readLanguage(const std::string& letter, Language& language) {
     return true;
 }
 
-int usage(std::ostream& err) {
-    err << "usage: zrk import FILE.pgn [--games FIRST-LAST] [--into DIR] [--language E|S|F|G] "
-           "[--library]\n";
-    return 1;
+int usage(std::ostream& err, const std::string& problem = {}) {
+    return usageError(err, "import", problem);
+}
+
+// The messages go to standard error as they come and are not kept: a batch of a million games
+// must not hold them all.
+class StreamUi : public QuietUi {
+public:
+    explicit StreamUi(std::ostream& err) : err_(err) {}
+    void message(const std::string& text) override { err_ << cp1252ToUtf8(text) << '\n'; }
+
+private:
+    std::ostream& err_;
+};
+
+std::string gamesText(int count) {
+    return std::to_string(count) + (count == 1 ? " game" : " games");
 }
 
 } // namespace
@@ -37,11 +51,14 @@ int usage(std::ostream& err) {
 // zrk import FILE.pgn: the games of a PGN file, each into a numbered game file (0001.ZRK onward)
 // of a new folder below the current directory. One line per game: its number, the file written,
 // the moves imported and, when the import stopped early, the importer's message, separated by
-// TABs.
+// TABs. The file is read twice as a stream (to count the games, then to import them), so memory
+// stays small whatever its size. Standard error ends with "N games imported, K stopped early";
+// the exit status is 1 when any game stopped early or was not written.
 int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::string pgnPath, folder, range;
     Language language = Language::English;
     bool library = false;
+    bool variations = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -50,50 +67,70 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         else if (a == "--into" && hasValue)
             folder = args[++i];
         else if (a == "--language" && hasValue) {
-            if (!readLanguage(args[++i], language)) return usage(err);
+            if (!readLanguage(args[++i], language))
+                return usage(err, "unknown language " + args[i]);
         } else if (a == "--library")
             library = true;
+        else if (a == "--variations")
+            variations = true;
         else if (a.rfind("--", 0) == 0 || !pgnPath.empty())
-            return usage(err);
+            return usage(err, "unexpected argument '" + a + "'");
         else
             pgnPath = a;
     }
-    if (pgnPath.empty()) return usage(err);
+    if (pgnPath.empty()) return usage(err, "no PGN file given");
 
-    ConsoleUi ui(err);
-    const PgnFile file = PgnFile::open(pgnPath, ui);
-    if (!ui.messages().empty()) return 1;
+    QuietUi quiet;
+    const PgnFile file = PgnFile::open(pgnPath, quiet, false);
+    if (reportPgnFailure(file.failure(), pgnPath, err)) return 1;
+    if (file.gameCount() == 0) {
+        err << "No games in " << pgnPath << '\n';
+        return 1;
+    }
 
     RangeImportRequest request;
     request.folderName = folder.empty() ? std::filesystem::path(pgnPath).stem().string() : folder;
+    const std::filesystem::path parent = std::filesystem::path(request.folderName).parent_path();
+    std::error_code error;
+    if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
+        err << "zrk: the folder " << parent.string() << " for --into does not exist\n";
+        return 1;
+    }
     request.excludeFromLibrary = !library;
+    request.import.variations = variations;
+    request.keepReports = false;
     if (range.empty()) {
         request.lastGame = std::to_string(file.gameCount());
     } else {
         const size_t dash = range.find('-');
-        if (dash == std::string::npos) return usage(err);
+        if (dash == std::string::npos) return usage(err, "--games takes FIRST-LAST");
         request.firstGame = range.substr(0, dash);
         request.lastGame = range.substr(dash + 1);
     }
 
+    StreamUi ui(err);
     Session session(ui);
     session.style.language = language;
     session.settings.makeBakBackups = false; // every file is new
-    const RangeImportReport report =
-        importRange(session, file, request, [](Session& s, const std::string& path) {
-            return saveGame(s, path) == SaveOutcome::Saved;
-        });
-    if (!report.started) return 1;
+    int imported = 0, stopped = 0;
     bool allWritten = true;
-    for (const RangeGameReport& game : report.games) {
+    request.afterGame = [&](const RangeGameReport& game) {
         out << game.number << '\t'
             << cp1252ToUtf8(std::filesystem::path(game.path).lexically_normal().string()) << '\t'
             << game.import.movesImported;
         if (!game.import.stopMessage.empty()) out << '\t' << cp1252ToUtf8(game.import.stopMessage);
         out << '\n';
-        allWritten = allWritten && game.written;
-    }
-    return allWritten ? 0 : 1;
+        ++imported;
+        if (!game.import.stopMessage.empty() || game.import.refused) ++stopped;
+        allWritten = allWritten && (game.written || game.import.refused);
+    };
+    const RangeImportReport report =
+        importRange(session, file, request, [](Session& s, const std::string& path) {
+            return saveGame(s, path) == SaveOutcome::Saved;
+        });
+    if (!report.started) return 1;
+    err << gamesText(imported) << " imported, " << stopped << " stopped early\n";
+    return allWritten && stopped == 0 ? 0 : 1;
 }
 
 } // namespace zrk::cli

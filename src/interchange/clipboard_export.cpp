@@ -1,5 +1,7 @@
 #include "interchange/clipboard_export.h"
 
+#include "interchange/pgn_tree_text.h"
+
 #include <array>
 
 #include "interchange/date_texts.h"
@@ -20,12 +22,13 @@ using M = TextMode;
 
 // The one table of the buttons. The moves with variations are pasted into the e-mail window
 // after they are written; the HTML page and the bitmap go to the clipboard alone.
-constexpr auto Game = R::GameText, Vars = R::VariationText, Fen = R::FenText, Board = R::BoardText,
+constexpr auto Game = R::GameText, Tree = R::TreeText, Vars = R::VariationText, Fen = R::FenText, Board = R::BoardText,
                Fig = R::Figurine, Bmp = R::Bitmap;
 // clang-format off
 constexpr std::array kRules{
     //  layout               writer mode                pgn    email  atEnd  html   border save
     R{L::Pgn,              Game,  M::MovesNewlines,   true,  true,  false, false, false, true},
+    R{L::PgnTree,          Tree,  M::MovesNewlines,   true,  true,  false, false, false, true},
     R{L::Newlines,         Game,  M::MovesNewlines,   false, true,  false, false, false, true},
     R{L::Semicolons,       Game,  M::MovesSemicolons, false, true,  false, false, false, true},
     R{L::Correspondence,   Game,  M::Correspondence,  false, true,  true,  false, false, true},
@@ -90,6 +93,8 @@ clipboardLayoutLines(Session& session, ClipboardLayout layout, const ClipboardCh
         options.clipNum = choices.clipNum;
         return gameTextLines(session, rule.mode, options);
     }
+    case ClipboardRule::TreeText:
+        return pgnTreeLines(session);
     case ClipboardRule::VariationText:
         return variationTextLines(session, variationOptions(rule, choices));
     case ClipboardRule::FenText:

@@ -16,6 +16,7 @@ namespace zrk {
 // The buttons of the "Copy to Clipboard" dialog, each a layout of the game or the position.
 enum class ClipboardLayout {
     Pgn,            // "&PGN format"
+    PgnTree,        // the whole tree as PGN with its variations, read back by the importer
     Newlines,       // "Moves with &Newlines"
     Semicolons,     // "Moves with &Semicolons"
     Correspondence, // "&Correspondence"
@@ -44,7 +45,7 @@ struct ClipboardChoices {
 // How a button writes: which layout routine with which flags, and where the text goes.
 struct ClipboardRule {
     ClipboardLayout layout;
-    enum Writer { GameText, VariationText, FenText, BoardText, Figurine, Bitmap } writer;
+    enum Writer { GameText, TreeText, VariationText, FenText, BoardText, Figurine, Bitmap } writer;
     TextMode mode;
     bool pgnStyle;
     bool toEmail;         // the text is pasted into the e-mail window as well

@@ -1,5 +1,6 @@
 #include "interchange/game_text.h"
 
+#include "interchange/position_text.h"
 #include "interchange/text_delivery.h"
 #include "record/tree_notation.h"
 
@@ -40,13 +41,37 @@ std::string bracedComment(std::string comment) {
     return "{" + comment + "}";
 }
 
+// A PGN tag pair; the value's double quotes and backslashes are escaped as PGN readers expect,
+// so a value ending in a backslash cannot swallow its closing quote.
 std::string tagLine(const char* tag, const std::string& value) {
-    std::string v = value.empty() ? "?" : value;
-    for (char& c : v)
-        if (c == '"') c = '\'';
+    const std::string& v = value.empty() ? std::string("?") : value;
     std::string line = "[";
-    line.append(tag).append(" \"").append(v).append("\"]");
+    line.append(tag).append(" \"");
+    for (char c : v) {
+        if (c == '"' || c == '\\') line += '\\';
+        line += c;
+    }
+    line.append("\"]");
     return line;
+}
+
+// The FEN text of the game's start position, its en-passant square included.
+std::string startFenText(const Session& session) {
+    Position start;
+    resetPosition(start, session.startSetup());
+    std::string fen = fenText(start, nullptr, 0, Language::English);
+    const int file = session.tree.startEnPassantFile;
+    if (file >= 1 && file <= 8) {
+        // The fourth field: "-" becomes the square behind the pawn that has just stepped.
+        size_t at = 0;
+        for (int blanks = 0; blanks < 3 && at != std::string::npos; ++blanks)
+            at = fen.find(' ', at + 1);
+        if (at != std::string::npos && fen.compare(at + 1, 1, "-") == 0)
+            fen.replace(at + 1, 1,
+                        std::string(1, static_cast<char>('a' + file - 1)) +
+                            (start.whiteToMove() ? "6" : "3"));
+    }
+    return fen;
 }
 
 // The move lines of the Game line, and where the move section reads them.
@@ -70,7 +95,13 @@ MoveLines collectMoveLines(const GameTree& tree, const NotationStyle& style, boo
         }
     };
 
-    int count = 0;
+    // A PGN game from a set-up position with Black to move opens with "1...".
+    const bool blackStarts = pgn && tree.setUpStart && !tree.whiteStarts;
+    int count = blackStarts ? 1 : 0;
+    if (blackStarts && GameTree::gameChild(tree.startNode)) {
+        lines.push_back("1...");
+        out.current = 0;
+    }
     for (const GameNode* node = GameTree::gameChild(tree.startNode); node;
          node = GameTree::gameChild(node)) {
         ++count;
@@ -120,15 +151,7 @@ void addHeaderBlock(std::vector<std::string>& out, const Session& session, TextM
         out.push_back("<html><head><title>" + htmlEscaped(session.tree.fileName) +
                       "</title></head><body><center><strong>");
     if (options.pgnStyle) {
-        out.push_back(tagLine("Event", h.tournament));
-        out.push_back(tagLine("Site", h.comment));
-        out.push_back(tagLine("Date", h.startDate));
-        out.push_back(tagLine("Round", ""));
-        out.push_back(tagLine("White", h.white));
-        out.push_back(tagLine("Black", h.black));
-        out.push_back(tagLine("Result", resultText(h.result)));
-        out.push_back(tagLine("TimeControl", h.adjudicationDate));
-        out.emplace_back();
+        for (std::string& line : pgnTagLines(session)) out.push_back(std::move(line));
         return;
     }
     const std::string prefix = html ? "<br>" : "";
@@ -147,6 +170,24 @@ void addHeaderBlock(std::vector<std::string>& out, const Session& session, TextM
 }
 
 } // namespace
+
+std::vector<std::string> pgnTagLines(const Session& session) {
+    const GameHeader& h = session.header;
+    std::vector<std::string> out = {tagLine("Event", h.tournament),
+                                    tagLine("Site", h.comment),
+                                    tagLine("Date", h.startDate),
+                                    tagLine("Round", ""),
+                                    tagLine("White", h.white),
+                                    tagLine("Black", h.black),
+                                    tagLine("Result", resultText(h.result)),
+                                    tagLine("TimeControl", h.adjudicationDate)};
+    if (session.tree.setUpStart) {
+        out.push_back(tagLine("SetUp", "1"));
+        out.push_back(tagLine("FEN", startFenText(session)));
+    }
+    out.emplace_back();
+    return out;
+}
 
 std::string resultText(GameResult result) {
     switch (result) {

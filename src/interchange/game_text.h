@@ -44,6 +44,10 @@ DayTotals totalDays(const GameTree& tree);
 // extract is written only there.
 bool atEndOfGameLine(const GameTree& tree);
 
+// The tag section of the PGN layouts: the eight tags, [SetUp "1"] and [FEN] for a game from a
+// set-up position, and the empty line after them.
+std::vector<std::string> pgnTagLines(const Session& session);
+
 // The lines of a layout of the current game.
 std::vector<std::string> gameTextLines(const Session& session, TextMode mode,
                                        const GameTextOptions& options);

@@ -2,8 +2,16 @@
 
 #include "platform/text_lines.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
@@ -13,11 +21,6 @@ namespace zrk {
 namespace {
 
 constexpr size_t kMaxGameFileNameFromDetails = 60;
-
-std::string_view trimLeadingBlanksAndTabs(std::string_view text) {
-    const size_t start = text.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
-}
 
 // Letter case folded as the Windows-1252 letters have it.
 unsigned char foldCase(unsigned char c) {
@@ -51,51 +54,528 @@ bool containsFolded(std::string_view haystack, std::string_view needle) {
 
 } // namespace
 
-PgnFile PgnFile::open(const std::string& path, Ui& ui) {
-    std::string bytes;
-    if (!readWholeFile(path, bytes)) {
-        ui.message("Cannot read it");
-        return fromText({}, path);
+namespace {
+
+bool isAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A tag pair starting at the "[" at text[at]: its name and value, the value's escapes \" and
+// \\ read as the characters, and the index after its "]". Nothing when it is no whole tag.
+struct TagPair {
+    std::string_view name;
+    std::string value;
+    size_t end = 0;
+};
+
+std::optional<TagPair> readTagPair(std::string_view text, size_t at) {
+    size_t i = at + 1;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const size_t nameStart = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '"' && text[i] != ']')
+        ++i;
+    TagPair tag;
+    tag.name = text.substr(nameStart, i - nameStart);
+    while (i < text.size() && text[i] != '"' && text[i] != ']') ++i;
+    if (i >= text.size() || text[i] != '"') return std::nullopt;
+    for (++i;; ++i) {
+        if (i >= text.size()) return std::nullopt;
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
+            tag.value += text[++i];
+        else if (text[i] == '"')
+            break;
+        else
+            tag.value += text[i];
     }
-    return fromText(bytes, path);
+    const size_t close = text.find(']', i + 1);
+    tag.end = close == std::string_view::npos ? text.size() : close + 1;
+    return tag;
+}
+
+// The separator of the program's own semicolon layout ("e5;  2. Nf3", or at a line's end),
+// which is no comment.
+bool isSeparatorSemicolon(std::string_view text, size_t at) {
+    size_t i = at + 1;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    return i >= text.size() || (text[i] >= '0' && text[i] <= '9');
+}
+
+// The termination marker at text[at], if one stands there as a token of its own.
+size_t resultLength(std::string_view text, size_t at) {
+    for (std::string_view marker : {"1-0", "0-1", "1/2-1/2", "*"}) {
+        if (text.compare(at, marker.size(), marker) != 0) continue;
+        const size_t after = at + marker.size();
+        if (after >= text.size() || !isAlnum(text[after])) return marker.size();
+    }
+    return 0;
+}
+
+// The characters that can change the scanner's state in the middle of a game's moves: those
+// that open or close comments, tags and variations, and those of the results.
+constexpr auto kMayMatter = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("{;[()-/*")) table[c] = true;
+    return table;
+}();
+
+// The first character at or after i that kMayMatter names, or text.size(). With SSE2 sixteen
+// characters are tested at a time: most of a game's moves hold none of them.
+size_t skipQuiet(std::string_view text, size_t i) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+#if defined(__SSE2__)
+    const __m128i specials[8] = {_mm_set1_epi8('{'), _mm_set1_epi8(';'), _mm_set1_epi8('['),
+                                 _mm_set1_epi8('('), _mm_set1_epi8(')'), _mm_set1_epi8('-'),
+                                 _mm_set1_epi8('/'), _mm_set1_epi8('*')};
+    while (i + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i hit = _mm_cmpeq_epi8(block, specials[0]);
+        for (int k = 1; k < 8; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, specials[k]));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
+    }
+#endif
+    while (i < size && !kMayMatter[data[i]]) ++i;
+    return i;
+}
+
+// A move number ("12." or "1...") or a result marker among the words of the text.
+// A move as movetext writes it right after its number: a square, a piece letter and a square,
+// or a castling.
+bool startsWithMove(std::string_view text) {
+    size_t i = text.find_first_not_of(". \t");
+    if (i == std::string_view::npos) return false;
+    if (text.compare(i, 3, "O-O") == 0 || text.compare(i, 3, "0-0") == 0) return true;
+    if (std::string_view("KQRBN").find(text[i]) != std::string_view::npos) ++i;
+    for (int squares = 0; i + 1 < text.size() && squares < 2; ++squares) {
+        if (text[i] == 'x') ++i;
+        if (i + 1 < text.size() && text[i] >= 'a' && text[i] <= 'h' && text[i + 1] >= '1' &&
+            text[i + 1] <= '8')
+            return true;
+        if (text[i] >= 'a' && text[i] <= 'h') ++i; // the file of a pawn that captures
+        else break;
+    }
+    return false;
+}
+
+bool showsMoves(std::string_view text) {
+    // Binary bytes are no movetext: a line with control characters other than the tab starts
+    // no untagged game, and a number only counts when a move follows it, so a file of junk
+    // gives no games rather than hundreds.
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < ' ' && c != '\t') return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && isAlnum(text[i - 1])) continue;
+        size_t end = i;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end > i && end < text.size() && text[end] == '.' && startsWithMove(text.substr(end)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void PgnGameScanner::cutText(const PgnLine& line, size_t column) {
+    if (collectText_ && block_ != Block::None)
+        current_.text.append(line.text, segment_, column - segment_);
+    segment_ = column;
+}
+
+// A game is complete: its tag values are decoded as its text will be.
+void PgnGameScanner::complete() {
+    current_.row.utf8 = highBytes_ && utf8_;
+    if (current_.row.utf8) current_.row.details = decodePgnText(current_.row.details);
+    completed_.push_back(std::move(current_));
+}
+
+void PgnGameScanner::startGame(const PgnLine& line, size_t column, std::string details,
+                               bool event) {
+    // A game that starts a line starts at its first column, blanks before it and all.
+    if (line.text.find_first_not_of(" \t") == column) column = 0;
+    if (block_ == Block::Game) {
+        cutText(line, column);
+        complete();
+    }
+    segment_ = column;
+    highBytes_ = false;
+    utf8_ = true;
+    current_ = ScannedGame{};
+    ++count_;
+    current_.row = {std::to_string(count_),   std::to_string(line.number),
+                    std::move(details),       line.number,
+                    static_cast<int>(column), line.offset};
+    current_.row.start = line.textOffset + column;
+    block_ = Block::Game;
+    hasEvent_ = event;
+    hasMoves_ = false;
+    blankAfterMoves_ = false;
+    terminated_ = false;
+    variationDepth_ = 0;
+}
+
+void PgnGameScanner::tag(const PgnLine& line, size_t column, std::string_view name,
+                         std::string value) {
+    const bool event = name == "Event";
+    switch (block_) {
+    case Block::None:
+        if (event) {
+            startGame(line, column, std::move(value), true);
+        } else {
+            // Tags before any Event: the heading row's, unless moves follow before an Event.
+            block_ = Block::Pending;
+            if (line.text.find_first_not_of(" \t") == column) column = 0;
+            segment_ = column;
+            highBytes_ = false;
+            utf8_ = true;
+            current_ = ScannedGame{};
+            current_.row = {"",          std::to_string(line.number), "",
+                            line.number, static_cast<int>(column),    line.offset};
+            current_.row.start = line.textOffset + column;
+            pending_ = " : " + value;
+        }
+        return;
+    case Block::Pending:
+        if (event) {
+            heading_ += pending_;
+            pending_.clear();
+            block_ = Block::None;
+            startGame(line, column, std::move(value), true);
+        } else {
+            pending_ += " : " + value;
+        }
+        return;
+    case Block::Game:
+        if (hasMoves_ || (event && hasEvent_)) {
+            startGame(line, column, std::move(value), event);
+        } else {
+            current_.row.details += " : ";
+            current_.row.details += value;
+            hasEvent_ = hasEvent_ || event;
+        }
+        return;
+    }
+}
+
+void PgnGameScanner::moveText(const PgnLine& line, size_t column, bool continuesMoves) {
+    if (block_ == Block::None) {
+        startGame(line, column, "", false);
+    } else if (block_ == Block::Pending) {
+        // The tags were a game's after all.
+        block_ = Block::Game;
+        ++count_;
+        current_.row.number = std::to_string(count_);
+        current_.row.details = pending_.substr(3);
+        pending_.clear();
+        hasEvent_ = false;
+    } else if (hasMoves_ && (terminated_ || (blankAfterMoves_ && !continuesMoves))) {
+        startGame(line, column, "", false);
+    }
+    hasMoves_ = true;
+    blankAfterMoves_ = false;
+}
+
+void PgnGameScanner::feed(const PgnLine& line) {
+    const std::string_view text = line.text;
+    segment_ = 0;
+    if (!text.empty() && text[0] == '%') return; // an escape line belongs to no game
+    if (inBrace_) {
+        // A comment left open does not swallow the games after it.
+        const size_t first = text.find_first_not_of(" \t");
+        if (first != std::string_view::npos && text[first] == '[') {
+            const std::optional<TagPair> t = readTagPair(text, first);
+            if (t && t->name == "Event") inBrace_ = false;
+        }
+    }
+    bool blank = true;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > ' ') {
+            blank = false;
+            break;
+        }
+    for (size_t i = 0; i < text.size();) {
+        if (block_ == Block::Game && hasMoves_ && !terminated_ && !blankAfterMoves_ && !inBrace_ &&
+            variationDepth_ == 0) {
+            // Inside a game's moves only comments, tags, variations and results change
+            // anything, so the moves themselves are passed over quickly.
+            i = skipQuiet(text, i);
+            if (i >= text.size()) break;
+            if (text[i] == '-' || text[i] == '/') {
+                const size_t at = i - (i > 0 ? 1 : 0);
+                const size_t result =
+                    i > 0 && (at == 0 || !isAlnum(text[at - 1])) ? resultLength(text, at) : 0;
+                if (result > 0) {
+                    terminated_ = true;
+                    i = at + result;
+                } else {
+                    ++i;
+                }
+                continue;
+            }
+        }
+        const char c = text[i];
+        if (inBrace_) {
+            const size_t close = text.find('}', i);
+            if (close == std::string_view::npos) break;
+            inBrace_ = false;
+            i = close + 1;
+            continue;
+        }
+        if (static_cast<unsigned char>(c) <= ' ') {
+            ++i;
+            continue;
+        }
+        if (c == '{') {
+            inBrace_ = true;
+            ++i;
+        } else if (c == ';' && !isSeparatorSemicolon(text, i)) {
+            break;
+        } else if (c == '[' && (variationDepth_ == 0 || i == text.find_first_not_of(" \t"))) {
+            std::optional<TagPair> t = readTagPair(text, i);
+            if (!t) break; // a broken tag line starts nothing
+            tag(line, i, t->name, std::move(t->value));
+            i = t->end;
+        } else if (c == '(') {
+            ++variationDepth_;
+            ++i;
+        } else if (c == ')') {
+            if (variationDepth_ > 0) --variationDepth_;
+            ++i;
+        } else if (isAlnum(c) || c == '*') {
+            size_t end = i;
+            while (end < text.size() && isAlnum(text[end])) ++end;
+            const std::string_view word = text.substr(i, end - i);
+            const bool numberAbove1 =
+                !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos &&
+                word != "1";
+            // Free text is no game: movetext without tags is one from the line that shows a move
+            // number or a result.
+            const bool untagged = block_ == Block::None || (block_ == Block::Game && hasMoves_ &&
+                                                            (terminated_ || blankAfterMoves_));
+            if (untagged && !showsMoves(text.substr(i))) {
+                i = std::max(end, i + 1);
+                continue;
+            }
+            if (variationDepth_ == 0 || block_ != Block::Game) moveText(line, i, numberAbove1);
+            const size_t result = variationDepth_ == 0 ? resultLength(text, i) : 0;
+            if (result > 0) {
+                terminated_ = true;
+                end = i + result;
+            }
+            i = std::max(end, i + 1);
+        } else {
+            ++i;
+        }
+    }
+    if (blank && hasMoves_ && block_ == Block::Game) blankAfterMoves_ = true;
+    if (block_ != Block::None && utf8_ && hasHighByte(text)) {
+        highBytes_ = true;
+        utf8_ = utf8_ && isUtf8Text(text);
+    }
+    if (collectText_ && block_ != Block::None) {
+        current_.text.append(text.substr(segment_));
+        current_.text += "\r\n";
+    }
+}
+
+void PgnGameScanner::finish() {
+    if (block_ == Block::Game) complete();
+    if (block_ == Block::Pending) heading_ += pending_;
+    if (isUtf8Text(heading_)) heading_ = decodePgnText(heading_);
+    block_ = Block::None;
+    current_ = ScannedGame{};
+}
+
+void PgnFile::probe() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path_, error);
+    if (!fs::exists(status)) {
+        failure_ = Failure::Missing;
+        return;
+    }
+    if (fs::is_directory(status)) {
+        failure_ = Failure::Directory;
+        return;
+    }
+    // A device or a pipe has no end to read to (/dev/zero would fill the memory).
+    if (!fs::is_regular_file(status)) {
+        failure_ = Failure::Unreadable;
+        return;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        failure_ = Failure::Unreadable;
+        return;
+    }
+    char start[2] = {};
+    in.read(start, 2);
+    if (in.bad()) {
+        failure_ = Failure::Unreadable;
+        return;
+    }
+    const PgnEncoding encoding =
+        pgnEncodingOf(std::string_view(start, static_cast<size_t>(in.gcount())));
+    if (encoding == PgnEncoding::Bytes) return;
+    // UTF-16 files are converted whole; they are rare and small.
+    std::string bytes;
+    if (!readWholeFile(path_, bytes)) {
+        failure_ = Failure::Unreadable;
+        return;
+    }
+    inMemory_ = true;
+    text_ = utf16ToUtf8(bytes, encoding == PgnEncoding::Utf16BigEndian);
+}
+
+PgnFile PgnFile::open(const std::string& path, Ui& ui, bool keepRows) {
+    PgnFile file;
+    file.path_ = path;
+    file.probe();
+    if (file.failure_ == Failure::None) file.scan(keepRows);
+    if (file.failure_ != Failure::None) {
+        file.rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
+        file.count_ = 0;
+        ui.message("Cannot read it");
+    }
+    return file;
+}
+
+PgnFile::Failure PgnFile::listRows(const std::string& path,
+                                   const std::function<void(const PgnListRow& row)>& visit) {
+    PgnFile file;
+    file.path_ = path;
+    file.probe();
+    if (file.failure_ != Failure::None) return file.failure_;
+    PgnGameScanner scanner(false);
+    bool headingShown = false;
+    auto heading = [&] {
+        const std::string& details = scanner.headingDetails();
+        return PgnListRow{
+            "#", "Line", "  Details" + (isUtf8Text(details) ? decodePgnText(details) : details), 0};
+    };
+    auto take = [&] {
+        for (const ScannedGame& game : scanner.completed()) {
+            if (!headingShown) {
+                // The heading is whole once the first game has started.
+                visit(heading());
+                headingShown = true;
+            }
+            visit(game.row);
+        }
+        scanner.completed().clear();
+    };
+    const bool read = file.readLines(1, 0, [&](const PgnLine& line) {
+        scanner.feed(line);
+        take();
+        return true;
+    });
+    scanner.finish();
+    if (!headingShown && scanner.completed().empty()) visit(heading());
+    take();
+    return read ? Failure::None : Failure::Unreadable;
 }
 
 PgnFile PgnFile::fromText(std::string_view bytes, std::string path) {
     PgnFile file;
     file.path_ = std::move(path);
-    file.text_ = looksLikeUtf8(bytes) ? utf8ToCp1252(bytes) : std::string(bytes);
-    file.scan();
+    file.inMemory_ = true;
+    const PgnEncoding encoding = pgnEncodingOf(bytes);
+    file.text_ = encoding == PgnEncoding::Bytes
+                     ? std::string(bytes)
+                     : utf16ToUtf8(bytes, encoding == PgnEncoding::Utf16BigEndian);
+    file.scan(true);
     return file;
 }
 
-std::string_view PgnFile::lineAt(size_t index) const {
-    return std::string_view(text_).substr(lines_[index].first, lines_[index].second);
+std::unique_ptr<std::istream> PgnFile::openStream() const {
+    if (inMemory_) return nullptr;
+    auto in = std::make_unique<std::ifstream>(path_, std::ios::binary);
+    if (!*in) return nullptr;
+    return in;
 }
 
-void PgnFile::scan() {
-    for (const std::string_view line : splitLines(text_))
-        lines_.emplace_back(static_cast<size_t>(line.data() - text_.data()), line.size());
-
-    rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        std::string_view line = trimLeadingBlanksAndTabs(lineAt(i));
-        if (line.empty() || line[0] != '[') continue;
-        line = trimLeadingBlanksAndTabs(line.substr(1));
-        const size_t open = line.find('"');
-        if (open == std::string_view::npos) continue;
-        const std::string_view afterQuote = line.substr(open + 1);
-        const size_t close = afterQuote.find('"');
-        if (line.find("Event") != std::string_view::npos) {
-            // An Event tag without its closing quote starts no game.
-            if (close == std::string_view::npos) continue;
-            const int lineNumber = static_cast<int>(i) + 1;
-            rows_.push_back({std::to_string(rows_.size()), std::to_string(lineNumber),
-                             std::string(afterQuote.substr(0, close)), lineNumber});
-        } else if (close != std::string_view::npos) {
-            rows_.back().details += " : ";
-            rows_.back().details += afterQuote.substr(0, close);
-        }
+// Calls visit(line) for each line from the given place on, as long as it returns true.
+template <typename Visit>
+bool PgnFile::readLines(int firstNumber, std::uint64_t offset, Visit&& visit) const {
+    PgnLine line;
+    if (inMemory_) {
+        PgnLineReader reader(std::string_view(text_), firstNumber, offset);
+        while (reader.next(line))
+            if (!visit(line)) break;
+        return true;
     }
+    std::unique_ptr<std::istream> in = openStream();
+    if (!in) return false;
+    in->seekg(static_cast<std::streamoff>(offset));
+    PgnLineReader reader(*in, firstNumber, offset);
+    while (reader.next(line))
+        if (!visit(line)) break;
+    return !reader.failed();
+}
+
+void PgnFile::scan(bool keepRows) {
+    rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
+    PgnGameScanner scanner(false);
+    auto take = [&] {
+        if (keepRows)
+            for (ScannedGame& game : scanner.completed()) rows_.push_back(std::move(game.row));
+        scanner.completed().clear();
+    };
+    const bool read = readLines(1, 0, [&](const PgnLine& line) {
+        scanner.feed(line);
+        take();
+        return true;
+    });
+    scanner.finish();
+    take();
+    if (!read) failure_ = Failure::Unreadable;
+    rows_[0].details += scanner.headingDetails();
+    count_ = scanner.gamesStarted();
+}
+
+std::string PgnFile::rawGameText(int n) const {
+    if (n < 1 || n >= static_cast<int>(rows_.size())) return {};
+    const std::uint64_t start = rows_[static_cast<size_t>(n)].start;
+    const bool last = static_cast<size_t>(n) + 1 >= rows_.size();
+    if (inMemory_) {
+        const std::uint64_t end = last ? text_.size() : rows_[static_cast<size_t>(n) + 1].start;
+        return text_.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    }
+    std::unique_ptr<std::istream> in = openStream();
+    if (!in) return {};
+    std::uint64_t end = 0;
+    if (last) {
+        in->seekg(0, std::ios::end);
+        end = static_cast<std::uint64_t>(in->tellg());
+    } else {
+        end = rows_[static_cast<size_t>(n) + 1].start;
+    }
+    std::string text(static_cast<size_t>(end > start ? end - start : 0), '\0');
+    in->seekg(static_cast<std::streamoff>(start));
+    in->read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in->gcount()));
+    return text;
+}
+
+bool PgnFile::forEachGame(const std::function<bool(const ScannedGame& game)>& visit) const {
+    PgnGameScanner scanner(true);
+    bool going = true;
+    auto take = [&] {
+        for (const ScannedGame& game : scanner.completed())
+            if (going && !visit(game)) going = false;
+        scanner.completed().clear();
+        return going;
+    };
+    const bool read = readLines(1, 0, [&](const PgnLine& line) {
+        scanner.feed(line);
+        return take();
+    });
+    if (going) {
+        scanner.finish();
+        take();
+    }
+    return read;
 }
 
 std::string PgnFile::caption() const {
@@ -104,16 +584,24 @@ std::string PgnFile::caption() const {
 }
 
 std::string PgnFile::gameText(int n) const {
-    if (n < 1 || n > gameCount()) return {};
-    const size_t first = static_cast<size_t>(rows_[static_cast<size_t>(n)].firstLine) - 1;
-    const size_t end = n < gameCount()
-                           ? static_cast<size_t>(rows_[static_cast<size_t>(n) + 1].firstLine) - 1
-                           : lines_.size();
+    if (n < 1 || n >= static_cast<int>(rows_.size())) return {};
+    const PgnListRow& row = rows_[static_cast<size_t>(n)];
+    const PgnListRow* next =
+        static_cast<size_t>(n) + 1 < rows_.size() ? &rows_[static_cast<size_t>(n) + 1] : nullptr;
     std::string text;
-    for (size_t i = first; i < end; ++i) {
-        text += lineAt(i);
+    readLines(row.firstLine, row.offset, [&](const PgnLine& line) {
+        const std::string_view whole = line.text;
+        if (!whole.empty() && whole[0] == '%') return !next || line.number < next->firstLine;
+        const size_t from = line.number == row.firstLine ? static_cast<size_t>(row.firstColumn) : 0;
+        if (next && line.number == next->firstLine) {
+            const auto to = static_cast<size_t>(next->firstColumn);
+            if (to > from) text.append(whole.substr(from, to - from));
+            return false;
+        }
+        text.append(whole.substr(std::min(from, whole.size())));
         text += "\r\n";
-    }
+        return true;
+    });
     return text;
 }
 
@@ -129,9 +617,11 @@ std::string safeFileName(std::string_view text) {
     return name;
 }
 
-ImportResult importGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
-                        const ImportOptions& options, const GameHeader* startHeader) {
-    const std::string text = file.gameText(n);
+namespace {
+
+ImportResult importGameOfFile(Session& session, std::string_view details, int number, bool utf8,
+                              std::string_view text, bool excludeFromLibrary,
+                              const ImportOptions& options, const GameHeader* startHeader) {
     // A new game from the initial position; the caller has dealt with unsaved work.
     session.tree.quietMode = true;
     session.tree.setUpStart = false;
@@ -139,15 +629,33 @@ ImportResult importGame(Session& session, const PgnFile& file, int n, bool exclu
     session.header = GameHeader{};
     session.header.iPlayed = SidePlayed::Neither;
     if (startHeader) session.header = *startHeader;
-    if (n >= 1 && n <= file.gameCount())
-        session.tree.fileName =
-            safeFileName(std::string_view(file.rows()[static_cast<size_t>(n)].details)
-                             .substr(0, kMaxGameFileNameFromDetails));
+    session.tree.fileName = safeFileName(details.substr(0, kMaxGameFileNameFromDetails));
     ImportOptions fileOptions = options;
-    fileOptions.detectUtf8 = false;
+    // The scan has found out whether this game alone reads as UTF-8.
+    fileOptions.detectUtf8 = utf8;
+    fileOptions.lineComments = true;
+    if (fileOptions.gameNumber == 0) fileOptions.gameNumber = number;
     ImportResult result = importGameText(session, text, fileOptions);
     session.header.excludedFromLibrary = excludeFromLibrary;
     return result;
+}
+
+} // namespace
+
+ImportResult importScannedGame(Session& session, const ScannedGame& game, bool excludeFromLibrary,
+                               const ImportOptions& options, const GameHeader* startHeader) {
+    return importGameOfFile(session, game.row.details, std::atoi(game.row.number.c_str()),
+                            game.row.utf8, game.text, excludeFromLibrary, options, startHeader);
+}
+
+ImportResult importGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
+                        const ImportOptions& options, const GameHeader* startHeader) {
+    const bool inList = n >= 1 && n <= file.gameCount();
+    const std::string text = inList ? file.rawGameText(n) : std::string();
+    const PgnListRow* row = inList ? &file.rows()[static_cast<size_t>(n)] : nullptr;
+    return importGameOfFile(session, row ? std::string_view(row->details) : std::string_view(),
+                            inList ? n : 0, row && row->utf8, text, excludeFromLibrary, options,
+                            startHeader);
 }
 
 std::string numberedGameFileName(int number) {
@@ -200,19 +708,35 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
         }
     } syncAtEnd{session, report.folder};
     session.deferSync = true;
-    for (int i = *first; i <= *last; ++i) {
-        if (request.beforeGame) request.beforeGame(i);
+    // Each game is imported, written and reported; scanned is null when the file's list is
+    // at hand and the game is read by number.
+    auto importOne = [&](int number, const ScannedGame* scanned) {
+        if (request.beforeGame) request.beforeGame(number);
         RangeGameReport game;
-        game.number = i;
+        game.number = number;
         // The lists are written out once, for the last game, after the loop.
-        ImportOptions options;
+        ImportOptions options = request.import;
         options.finalLists = false;
-        game.import = importGame(session, file, i, request.excludeFromLibrary, options);
-        session.tree.fileName = numberedGameFileName(i);
+        game.import =
+            scanned ? importScannedGame(session, *scanned, request.excludeFromLibrary, options)
+                    : importGame(session, file, number, request.excludeFromLibrary, options);
+        session.tree.fileName = numberedGameFileName(number);
         game.path = (folder / session.tree.fileName).string();
-        game.written = write(session, game.path);
-        report.games.push_back(std::move(game));
+        if (!game.import.refused) game.written = write(session, game.path);
+        if (request.afterGame) request.afterGame(game);
+        if (request.keepReports) report.games.push_back(std::move(game));
         session.ui.processEvents();
+    };
+    if (static_cast<int>(file.rows().size()) == file.gameCount() + 1) {
+        for (int number = *first; number <= *last; ++number) importOne(number, nullptr);
+    } else {
+        // A file opened without its list is read once more, as a stream.
+        int number = 0;
+        file.forEachGame([&](const ScannedGame& scanned) {
+            ++number;
+            if (number >= *first) importOne(number, &scanned);
+            return number < *last;
+        });
     }
     session.computeLegalMoves();
     return report;

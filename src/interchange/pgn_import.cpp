@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "interchange/pgn_date_command.h"
+#include "interchange/pgn_file_lines.h"
 #include "platform/cp1252.h"
 #include "record/game_tree.h"
+#include "rules/fen.h"
 
 namespace zrk {
 
@@ -28,6 +32,31 @@ bool isFileLetter(char c) {
 }
 bool isRankDigit(char c) {
     return c >= '1' && c <= '8';
+}
+bool isAlnum(char c) {
+    return isDigit(c) || isLetter(c);
+}
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+constexpr char kEllipsis = '\x85'; // Windows-1252's one-character "..."
+
+// A character outside a comment that stands right before a move, glued to it, and cannot be
+// part of it: "@f6", or a "?" that stood for a character the text could not hold ("?f6"). Such
+// a move is not read as the move that is left when the character goes. before is the character
+// read just before the move, beforeThat the one before it.
+char gluedCharacter(char before, char beforeThat) {
+    auto separates = [](char c) {
+        return c == ' ' || c == '.' || c == kEllipsis || c == '}' || c == ')' || c == ']' ||
+               c == '\xA0';
+    };
+    if (separates(before)) return 0;
+    if (before == '!' || before == '?') return separates(beforeThat) ? before : 0;
+    if (before == '#' || before == ',' || before == ';' || before == '+') return 0;
+    return before;
 }
 
 // Characters that go on a move token once its first character is read.
@@ -89,20 +118,27 @@ void insertSeparator(TokenText& token) {
 // none gives a type no piece has, so that nothing matches it.
 int pieceTypeOf(char letter) {
     switch (letter) {
-    case ' ': return WhitePawn;
-    case 'R': return WhiteRook;
-    case 'N': return WhiteKnight;
-    case 'B': return WhiteBishop;
-    case 'Q': return WhiteQueen;
-    case 'K': return WhiteKing;
-    default: return OffBoard;
+    case ' ':
+        return WhitePawn;
+    case 'R':
+        return WhiteRook;
+    case 'N':
+        return WhiteKnight;
+    case 'B':
+        return WhiteBishop;
+    case 'Q':
+        return WhiteQueen;
+    case 'K':
+        return WhiteKing;
+    default:
+        return OffBoard;
     }
 }
 
 // The token as a pattern of from-file, from-rank, separator, to-file and to-rank after its first
 // character: each square letter or digit goes to the to-square, pushing an earlier one to the
 // from-square, so "Nbd7" gives "Nb~~d7" and "R1e2" "R~1~e2".
-TokenText lookupPattern(std::string_view token) {
+[[gnu::always_inline]] inline TokenText lookupPattern(std::string_view token) {
     char places[5] = {'~', '~', '~', '~', '~'};
     for (size_t i = 1; i < token.size(); ++i) {
         const char c = token[i];
@@ -133,9 +169,16 @@ public:
         session_.tree.quietMode = true;
         session_.replayMode = true;
         session_.deferListTexts = true;
-        if (readHeaderSection())
+        const bool moves = readHeaderSection();
+        if (applySetUp() && moves)
             while (readMove()) {
             }
+        if (options_.variations && !session_.tree.currentNode->isGame) {
+            // A variation left open at the end: the board goes back to the Game line's end.
+            GameNode* last = session_.tree.startNode;
+            while (GameNode* next = GameTree::gameChild(last)) last = next;
+            session_.goToNode(last, false);
+        }
         session_.tree.quietMode = false;
         session_.replayMode = false;
         session_.deferListTexts = false;
@@ -156,7 +199,7 @@ private:
     }
 
     // False at the end of the text, where nothing is consumed.
-    bool next() {
+    [[gnu::always_inline]] bool next() {
         if (atEnd()) return false;
         cur_ = asRead(text_[pos_++]);
         if (options_.showLabel) {
@@ -186,16 +229,85 @@ private:
         return false;
     }
 
-    // Everything before the first move number. True when the moves start.
+    // The character last read as it stands in the text, line ends and all.
+    char raw() const { return pos_ > 0 ? text_[pos_ - 1] : '\0'; }
+    bool atLineStart() const { return pos_ < 2 || isLineEnd(text_[pos_ - 2]); }
+    void skipRestOfLine() {
+        while (!atEnd() && !isLineEnd(text_[pos_])) ++pos_;
+    }
+    // After a ";": the program's own semicolon layout puts one between moves ("e5;  2. Nf3") or
+    // at a line's end; anywhere else it starts a comment to the end of the line.
+    bool separatorSemicolon() const {
+        size_t i = pos_;
+        while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t')) ++i;
+        return i >= text_.size() || isLineEnd(text_[i]) || isDigit(text_[i]);
+    }
+
+    // The number White's first move carries: 1, or what the FEN tag says.
+    int firstMoveNumber() const {
+        return fen_ && fen_->position && !setUpOff_ ? fen_->position->fullmoveNumber : 1;
+    }
+
+    // With variations, a comment goes to the node it follows, with the correspondence dates
+    // written into it as "[%zrkdates ...]" taken out again. A node returned to after a
+    // variation keeps the comment it has.
+    void assignComment(const std::string& comment) {
+        GameNode* node = session_.tree.currentNode;
+        if (comment.empty() && !freshNode_) return;
+        std::string text = comment;
+        takeDateCommand(text, *node);
+        node->comment.assign(text, 0, kMaxCommentText);
+        freshNode_ = false;
+    }
+
+    // Everything before the first move number. True when the moves start: at the number of
+    // the first move, or at a comment before it.
     bool readHeaderSection() {
+        char before = ' ';
         while (next()) {
-            if (cur_ == '1' && (peek() == '.' || peek() == ' ')) {
+            if (isDigit(cur_) && !isAlnum(before)) {
+                size_t i = pos_;
+                int number = cur_ - '0';
+                while (i < text_.size() && isDigit(text_[i]) && number < 100000)
+                    number = number * 10 + (text_[i++] - '0');
+                const char after = i < text_.size() ? asRead(text_[i]) : '\0';
+                if ((after == '.' || after == ' ' || after == kEllipsis) &&
+                    number == firstMoveNumber()) {
+                    pushBack();
+                    return true;
+                }
+            }
+            if (cur_ == '{' || (cur_ == ';' && options_.lineComments && !separatorSemicolon())) {
                 pushBack();
                 return true;
             }
+            if (cur_ == '%' && atLineStart()) {
+                skipRestOfLine();
+                before = ' ';
+                continue;
+            }
             if (cur_ == '[' && !readTagPair()) return false;
+            before = cur_;
         }
         return false;
+    }
+
+    // Starts the game from the FEN tag's position, if there is one. False, with the message,
+    // when the rules cannot play from it: the game is then refused.
+    bool applySetUp() {
+        if (!fen_ || setUpOff_) return true;
+        if (!fen_->position) {
+            result_.refused = true;
+            const std::string game = options_.gameNumber > 0
+                                         ? "game " + std::to_string(options_.gameNumber)
+                                         : std::string("the game");
+            return stop("The FEN tag of " + game + " is no position to play from: " + fen_->error);
+        }
+        const FenPosition& start = *fen_->position;
+        session_.startFromPosition(start.board, start.whiteToMove, start.castlingLost,
+                                   start.enPassantFile);
+        numberOffset_ = start.fullmoveNumber - 1;
+        return true;
     }
 
     // A tag pair after its "[". False at the end of the text; a "]" met before the value is
@@ -214,19 +326,21 @@ private:
             if (cur_ == ']') return true;
             if (!next()) return false;
         }
-        // The first character is taken whatever it is: an empty value's closing quote becomes
-        // its first character and the tag is abandoned at the "]".
-        if (!next()) return false;
-        if (cur_ == ']') return true;
-        std::string value(1, cur_);
+        // A value ends at its closing quote, not at a "]" inside it; \" and \\ stand for the
+        // characters. It does not run past its line. An empty value abandons the tag.
+        std::string value;
         for (;;) {
             if (!next()) return false;
+            if (isLineEnd(raw())) return true;
             if (cur_ == '"') break;
-            if (cur_ == ']') return true;
+            if (cur_ == '\\' && (peek() == '"' || peek() == '\\')) next();
             value += cur_;
         }
-        while (cur_ != ']')
+        while (cur_ != ']') {
             if (!next()) return false;
+            if (isLineEnd(raw())) return true;
+        }
+        if (value.empty()) return true;
         applyTag(name, value);
         return true;
     }
@@ -244,6 +358,10 @@ private:
             header.black = unknown ? std::string() : cut(value, kMaxPlayerName);
         } else if (name == "TimeControl") {
             header.adjudicationDate = unknown ? std::string() : cut(value, kMaxHeaderDate);
+        } else if (name == "FEN") {
+            fen_ = readFen(value);
+        } else if (name == "SetUp") {
+            setUpOff_ = value == "0";
         } else if (name == "Result") {
             if (value == "1-0")
                 header.result = GameResult::WhiteWin;
@@ -260,9 +378,14 @@ private:
     }
 
     // Skips to the first letter or digit outside a comment, collecting the comment texts on the
-    // way. False at the end of the text.
-    bool skipToToken(std::string& comment) {
+    // way. False at the end of the text. A character glued to the front of the move that cannot
+    // be part of it is left in junk_.
+    [[gnu::always_inline]] bool skipToToken(std::string& comment) {
         char closing = kNoComment;
+        char before = ' ';
+        char beforeThat = ' ';
+        junk_ = 0;
+        branch_ = 0;
         for (;;) {
             if (!next()) return false;
             const char c = cur_;
@@ -272,32 +395,100 @@ private:
                 if (atEnd()) return false;
                 next();
                 closing = kNoComment;
+                before = '}';
                 continue;
             }
             if (closing != kNoComment) {
-                if (c == closing)
+                if (c == closing) {
                     closing = kNoComment;
-                else if (c != '{' && c != '(' && c != '[' && comment.size() < kMaxCollectedComment)
+                    before = '}';
+                } else if (c != '{' &&
+                           ((c != '(' && c != '[') || (options_.variations && closing == '}')) &&
+                           comment.size() < kMaxCollectedComment) {
                     comment += c;
+                }
                 continue;
             }
             switch (c) {
             case '{':
                 closing = '}';
                 continue;
-            case '(':
-                closing = ')';
-                continue;
             case '[':
                 closing = ']';
                 continue;
+            case '(':
+                if (options_.variations && session_.tree.currentNode != session_.tree.startNode) {
+                    branch_ = '(';
+                    return true;
+                }
+                takeVariation(comment);
+                before = ')';
+                continue;
+            case ')':
+                if (!options_.variations || variationStack_.empty()) break;
+                branch_ = ')';
+                return true;
+            case ';':
+                if (!options_.lineComments || separatorSemicolon()) break;
+                takeLineComment(comment);
+                before = ' ';
+                continue;
+            case '%':
+                if (!atLineStart()) break;
+                skipRestOfLine();
+                before = ' ';
+                continue;
             case '$':
                 while (isDigit(peek())) next();
+                before = ' ';
                 continue;
             default:
                 break;
             }
-            if (isDigit(c) || isLetter(c)) return true;
+            if (isDigit(c) || isLetter(c)) {
+                junk_ = gluedCharacter(before, beforeThat);
+                return true;
+            }
+            beforeThat = before;
+            before = c;
+        }
+    }
+
+    void collect(std::string& comment, char c) {
+        if (comment.size() < kMaxCollectedComment) comment += c;
+    }
+
+    // A ";" comment: the rest of the line.
+    void takeLineComment(std::string& comment) {
+        while (!atEnd() && !isLineEnd(text_[pos_])) {
+            next();
+            collect(comment, cur_);
+        }
+    }
+
+    // A variation after its "(", up to its matching ")": nested variations are kept whole with
+    // their parentheses, and a ")" inside a brace comment closes nothing. The braces go.
+    void takeVariation(std::string& comment) {
+        int depth = 1;
+        bool inBrace = false;
+        while (next()) {
+            const char c = cur_;
+            if (inBrace) {
+                if (c == '}')
+                    inBrace = false;
+                else
+                    collect(comment, c);
+            } else if (c == '{') {
+                inBrace = true;
+            } else if (c == '(') {
+                ++depth;
+                collect(comment, c);
+            } else if (c == ')') {
+                if (--depth == 0) return;
+                collect(comment, c);
+            } else {
+                collect(comment, c);
+            }
         }
     }
 
@@ -308,11 +499,14 @@ private:
         size_t end = text_.find(closing, pos_);
         if (end == std::string_view::npos) end = text_.size();
         size_t n = comment.size();
+        // With variations read as such, a brace comment keeps its "[%...]" commands and its
+        // parentheses: nothing else could take them for a variation.
+        const bool keep = options_.variations && closing == '}';
         if (n < kMaxCollectedComment) {
             comment.resize(kMaxCollectedComment);
             char* out = comment.data();
             auto collect = [&](char c) {
-                if (c != '{' && c != '(' && c != '[') out[n++] = c;
+                if (c != '{' && ((c != '(' && c != '[') || keep)) out[n++] = c;
             };
             collect(cur_);
             // Most comments hold no bracket or control character: they are copied whole and
@@ -324,7 +518,7 @@ private:
             for (size_t i = 0; i < take; ++i) {
                 const unsigned c = copied[i];
                 special |= static_cast<unsigned>(c < 32) | static_cast<unsigned>(c == '{') |
-                           static_cast<unsigned>(c == '(') | static_cast<unsigned>(c == '[');
+                           static_cast<unsigned>((c == '(' || c == '[') && !keep);
             }
             if (special == 0) {
                 n += take;
@@ -354,9 +548,36 @@ private:
         comment.clear();
         const bool more = skipToToken(comment);
         // The comment after the last move is lost with the end of the text.
-        if (!more) return false;
-        session_.tree.currentNode->comment.assign(comment, 0, kMaxCommentText);
+        if (!more) {
+            if (options_.variations) assignComment(comment);
+            return false;
+        }
+        if (options_.variations) {
+            assignComment(comment);
+            if (branch_ == '(') {
+                // The variation replaces the move just read: it starts from the position before.
+                GameNode* played = session_.tree.currentNode;
+                variationStack_.push_back(played);
+                session_.goToNode(played->parent, false);
+                return true;
+            }
+            if (branch_ == ')') {
+                session_.goToNode(variationStack_.back(), false);
+                variationStack_.pop_back();
+                freshNode_ = false;
+                return true;
+            }
+        } else {
+            session_.tree.currentNode->comment.assign(comment, 0, kMaxCommentText);
+        }
         inMove_ = true;
+        if (junk_) {
+            std::string name(1, junk_);
+            name += cur_;
+            for (size_t i = pos_; i < text_.size() && name.size() < 8 && isAlnum(text_[i]); ++i)
+                name += text_[i];
+            return stop("This move (" + name + ") not recognised");
+        }
 
         bool zeroFlag = false;
         if (cur_ == '1' && peek() == '-') return endWithResult(GameResult::WhiteWin);
@@ -370,7 +591,7 @@ private:
             if (!zeroFlag)
                 while (isDigit(cur_))
                     if (!next()) return false;
-            while (cur_ == '.')
+            while (cur_ == '.' || cur_ == kEllipsis)
                 if (!next()) return false;
         } else {
             if (!isDigit(cur_)) return stop("Move number was expected here");
@@ -379,11 +600,21 @@ private:
                 number = std::min(number * 10 + (cur_ - '0'), 1000000);
                 if (!next()) return false;
             } while (isDigit(cur_));
-            if (number != session_.position.moveNumber()) return stop("Move numbers out of sync");
+            if (number != session_.position.moveNumber() + numberOffset_)
+                return stop("Move numbers out of sync");
             if (cur_ == '.' && !next()) return false;
         }
         while (cur_ == ' ')
             if (!next()) return false;
+
+        // A pawn's letter (a figurine pawn) goes; a piece letter may be written small where it
+        // cannot be a file ("nf3"); a small "b" is tried as a bishop when no pawn move fits.
+        if (cur_ == 'P' && isFileLetter(peek()) && !next()) return false;
+        if (cur_ >= 'i' && cur_ <= 'z' && cur_ != 'o' && cur_ != 'x' &&
+            std::string_view("KQRNTACFLDS").find(upper(cur_)) != std::string_view::npos)
+            cur_ = upper(cur_);
+        maybeBishop_ = cur_ == 'b' && session_.style.language == Language::English &&
+                       isFileLetter(peek()) && isRankDigit(peek(1));
 
         // From here the end of the text completes the move, which is still played.
         bool ended = false;
@@ -408,10 +639,15 @@ private:
 
         TokenText suffix;
         if (!ended && cur_ == ' ' && peek() == '=') next();
-        if (!ended && (cur_ == '=' || isCapital(cur_))) {
+        // A small promotion letter right after a pawn's move to the last rank: "e2f1r".
+        const char last = token.size() > 0 ? token[token.size() - 1] : ' ';
+        const bool smallPromotion =
+            token.size() > 0 && token[0] == ' ' && (last == '1' || last == '8') &&
+            std::string_view("qrbn").find(cur_) != std::string_view::npos && !isAlnum(peek());
+        if (!ended && (cur_ == '=' || isCapital(cur_) || smallPromotion)) {
             if (cur_ != '=' || next()) {
                 suffix.append(" =");
-                suffix.push(cur_);
+                suffix.push(upper(cur_));
                 ended = !next();
             } else {
                 ended = true;
@@ -446,16 +682,61 @@ private:
         insertSeparator(token);
         // The move as it was written, for the messages.
         auto name = [&] { return std::string(token.view()) + std::string(suffix.view()); };
-        const bool castling = token.size() > 1 && token[0] == ' ' && token[1] == 'O';
 
+        // Most moves are found and played in one go; only a small "b" is weighed both ways
+        // before anything is played.
+        Found found = findMove(token, suffix, !maybeBishop_);
+        if (found == Found::Language || found == Found::Refused) return false;
+        bool played = found == Found::One && !maybeBishop_;
+        if (maybeBishop_) {
+            // "bc4": a pawn's capture or the bishop's move; only one of them may fit.
+            TokenText bishop = token;
+            bishop[0] = 'B';
+            const Found asBishop = findMove(bishop, suffix, false);
+            if (found == Found::One && asBishop == Found::One)
+                return stop(name() + " is ambiguous");
+            if (found == Found::None && asBishop != Found::None) {
+                token = bishop;
+                found = asBishop;
+            }
+        }
+        if (found == Found::None) {
+            // Castling written as the king's move: "e1g1", "Ke8-c8".
+            const std::string_view v = token.view().substr(token[0] == 'K' ? 1 : 0);
+            const std::string_view plain = token[0] == 'K' ? v : v.substr(1);
+            const bool white = session_.position.whiteToMove();
+            const char home = white ? '1' : '8';
+            const int king = session_.position.board[cellIndex(5, home - '0')];
+            if ((token[0] == ' ' || token[0] == 'K') && plain.size() == 5 && plain[0] == 'e' &&
+                plain[1] == home && plain[2] == '-' && plain[4] == home &&
+                king == (white ? WhiteKing : BlackKing) && (plain[3] == 'g' || plain[3] == 'c')) {
+                const TokenText castling(plain[3] == 'g' ? " O-O" : " O-O-O");
+                found = findMove(castling, TokenText(), true);
+                if (found == Found::Refused) return false;
+                played = found == Found::One;
+            }
+        }
+        if (found == Found::Ambiguous) return stop(name() + " is ambiguous");
+        if (found == Found::None) return stop("This move (" + name() + ") not recognised");
+        return played || findMove(token, suffix, true) == Found::One;
+    }
+
+    enum class Found { None, One, Ambiguous, Language, Refused };
+
+    // Finds the legal moves the token names; with play, plays the one found.
+    [[gnu::always_inline]] Found findMove(const TokenText& token, const TokenText& suffix,
+                                          bool play) {
+        const bool castling = token.size() > 1 && token[0] == ' ' && token[1] == 'O';
         TokenText pattern = token.size() < 6 && !castling ? lookupPattern(token.view()) : token;
         pattern.append(suffix.view());
         if (session_.style.language != Language::English) {
             for (size_t i = 0; i < pattern.size(); ++i) {
                 char& c = pattern[i];
                 if (!isCapital(c) || c == 'O') continue;
-                if (std::string_view("TRACKFLCDS").find(c) == std::string_view::npos)
-                    return stop(std::string("Unknown piece letter : ") + c);
+                if (std::string_view("TRACKFLCDS").find(c) == std::string_view::npos) {
+                    stop(std::string("Unknown piece letter : ") + c);
+                    return Found::Language;
+                }
                 c = pieceLetterFrom(c);
             }
         }
@@ -463,8 +744,8 @@ private:
         // While replaying, the session keeps the legal moves without their texts; each is
         // written out here only to be compared, and the one played gets its full entry.
         // The pattern names the target square, except for castling.
-        const bool targetKnown = !castling && pattern.size() >= 6 && pattern[4] != '~' &&
-                                 pattern[5] != '~';
+        const bool targetKnown =
+            !castling && pattern.size() >= 6 && pattern[4] != '~' && pattern[5] != '~';
         const std::span<const GeneratedMove> moves =
             targetKnown ? session_.replayMovesTo(pattern[4] - 'a' + 1, pattern[5] - '0',
                                                  pieceTypeOf(pattern[0]))
@@ -475,7 +756,8 @@ private:
         char buf[20];
         auto textAt = [&](size_t i) -> std::string_view {
             if (!deferred) return std::string_view(list[i]).substr(2);
-            return {buf, static_cast<size_t>(writeLongMoveText(moves[i], session_.position.board, buf))};
+            return {buf,
+                    static_cast<size_t>(writeLongMoveText(moves[i], session_.position.board, buf))};
         };
         int found = -1;
         for (size_t i = 0; i < count; ++i) {
@@ -484,17 +766,18 @@ private:
                 found = static_cast<int>(i);
                 break;
             }
-            const bool candidate =
-                castling ? entry == pattern.view() ||
-                               (entry.size() == pattern.size() + 2 &&
-                                entry.substr(0, pattern.size()) == pattern.view() &&
-                                entry.substr(pattern.size()) == " +")
-                         : matchesPattern(pattern.view(), entry);
+            const bool candidate = castling
+                                       ? entry == pattern.view() ||
+                                             (entry.size() == pattern.size() + 2 &&
+                                              entry.substr(0, pattern.size()) == pattern.view() &&
+                                              entry.substr(pattern.size()) == " +")
+                                       : matchesPattern(pattern.view(), entry);
             if (!candidate) continue;
-            if (found >= 0) return stop(name() + " is ambiguous");
+            if (found >= 0) return Found::Ambiguous;
             found = static_cast<int>(i);
         }
-        if (found < 0) return stop("This move (" + name() + ") not recognised");
+        if (found < 0) return Found::None;
+        if (!play) return Found::One;
 
         const bool played =
             deferred ? session_.playReplayed(moves[static_cast<size_t>(found)], moves) != nullptr
@@ -502,10 +785,11 @@ private:
         if (!played) {
             // The session has said why.
             result_.stopMessage = moveLimitMessage();
-            return false;
+            return Found::Refused;
         }
-        ++result_.movesImported;
-        return true;
+        if (session_.tree.currentNode->isGame) ++result_.movesImported;
+        freshNode_ = true;
+        return Found::One;
     }
 
     Session& session_;
@@ -517,14 +801,39 @@ private:
     std::string label_;
     std::string comment_; // the comments before the move being read; its room is kept
     ImportResult result_;
+    // With variations: the move each open variation replaces, innermost last; the character
+    // that opened or closed one; whether the current node was just played (its comment is
+    // still to come) rather than returned to.
+    std::vector<GameNode*> variationStack_;
+    char branch_ = 0;
+    bool freshNode_ = true;
+    bool maybeBishop_ = false; // the move starts with a small "b" and a square
+    char junk_ = 0;            // a character glued to the front of the move being read
+    // The start position of the FEN tag, and the move number it gives White's first move.
+    std::optional<FenResult> fen_;
+    bool setUpOff_ = false; // [SetUp "0"]: the FEN is not used
+    int numberOffset_ = 0;
 };
 
 } // namespace
 
 ImportResult importGameText(Session& session, std::string_view text, const ImportOptions& options) {
-    std::string buffer(text.substr(0, text.find('\0')));
-    if (options.detectUtf8 && looksLikeUtf8(buffer)) buffer = utf8ToCp1252(buffer);
-    return GameTextImporter(session, buffer, options).run();
+    const size_t nul = text.find('\0');
+    // The text is read where it stands unless it has to be converted.
+    std::string_view buffer = text.substr(0, nul);
+    std::string decoded;
+    if (options.detectUtf8 && needsDecoding(buffer)) {
+        decoded = decodePgnText(buffer);
+        buffer = decoded;
+    }
+    ImportResult result = GameTextImporter(session, buffer, options).run();
+    if (nul != std::string_view::npos && result.stopMessage.empty()) {
+        // The text goes on after the NUL byte: that is no end of the game to pass over.
+        result.stopMessage = "The text holds a NUL byte: it was read up to there";
+        result.messages.push_back(result.stopMessage);
+        session.ui.message(result.stopMessage);
+    }
+    return result;
 }
 
 ImportResult importFromClipboard(Session& session, const Clipboard& clipboard,

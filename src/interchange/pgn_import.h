@@ -23,6 +23,16 @@ struct ImportOptions {
     // is still found and written into the comment, but the lists wait until they are asked for
     // (Session::ensureLegalMoves, Session::computeLegalMoves).
     bool finalLists = true;
+    // The game's number in its file, named in the message for a FEN that cannot be played
+    // from; 0 when the text is no game of a file.
+    int gameNumber = 0;
+    // PGN variations, at every depth, become Variations of the tree with their comments,
+    // instead of comment text of the move before them.
+    bool variations = false;
+    // ";" starts a comment to the end of the line, as in PGN files. Clipboard text keeps ";"
+    // as a separator between moves. Either way the separator of the program's own semicolon
+    // layout (a ";" before a move number or a line's end) stays one.
+    bool lineComments = false;
 };
 
 // What one import did. Every message shown through the Ui is also kept here, in order.
@@ -33,6 +43,9 @@ struct ImportResult {
     // normally, so it is listed in messages but is no stop.
     std::string stopMessage;
     std::vector<std::string> messages;
+    // The game was refused before its first move: its FEN names no position the rules can
+    // play from. Nothing of it is imported from the normal start.
+    bool refused = false;
     // computeLegalMoves of the final position, run with the display on again: the window
     // announces mate or stalemate from it.
     PositionOutcome finalOutcome;

@@ -11,6 +11,14 @@
 namespace zrk::cli {
 namespace {
 
+std::string lastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
 struct PgnCli : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
@@ -52,7 +60,7 @@ TEST_F(PgnCli, ListShowsTheRowsSeparatedByTabs) {
 TEST_F(PgnCli, ListRefusesWhatItCannotRead) {
     std::string out, err;
     EXPECT_EQ(run({"list", (dir / "missing.pgn").string()}, out, err), 1);
-    EXPECT_EQ(err, "Cannot read it\n");
+    EXPECT_EQ(err, "zrk: no such file: " + (dir / "missing.pgn").string() + "\n");
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(run({"list"}, out, err), 1);
     EXPECT_NE(err.find("usage"), std::string::npos);
@@ -84,7 +92,9 @@ TEST_F(ImportCli, WritesNumberedFilesThatLoadBack) {
           "[Event \"Autumn\"]\r\n\r\n1. d4 Ke7 2. c4 *\r\n"
           "[Event \"Winter\"]\r\n\r\n1. Sf3 Sf6 *\r\n");
     std::string out, err;
-    EXPECT_EQ(run({"import", "club.pgn", "--games", "1-2"}, out, err), 0) << err;
+    // Game 2 stops early: the files are written, and the exit status says so.
+    EXPECT_EQ(run({"import", "club.pgn", "--games", "1-2"}, out, err), 1) << err;
+    EXPECT_EQ(lastLine(err), "2 games imported, 1 stopped early");
     const std::string first = (std::filesystem::path("club") / "0001.ZRK").string();
     const std::string second = (std::filesystem::path("club") / "0002.ZRK").string();
     EXPECT_EQ(out, "1\t" + first + "\t4\n2\t" + second + "\t1\tThis move (Ke7) not recognised\n");

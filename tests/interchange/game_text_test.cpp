@@ -77,7 +77,7 @@ TEST_F(GameTextTest, PgnTagsAndTheSessionsNotationStaysAsItWas) {
     playAll({"e4", "d5", "e5", "f5", "exf6e.p.", "Nc6", "fxg7", "Nf6", "gxh8=Q"});
 
     EXPECT_EQ(lines(TextMode::MovesNewlines, true),
-              (Lines{"[Event \"Club 'A' cup\"]", "[Site \"?\"]", "[Date \"1999.01.05\"]",
+              (Lines{"[Event \"Club \\\"A\\\" cup\"]", "[Site \"?\"]", "[Date \"1999.01.05\"]",
                      "[Round \"?\"]", "[White \"Smith\"]", "[Black \"Jones\"]",
                      "[Result \"1/2-1/2\"]", "[TimeControl \"?\"]", "",
                      "1.e4 d5 2.e5 f5 3.exf6 Nc6 4.fxg7 Nf6 5.gxh8=Q", "1/2-1/2"}));

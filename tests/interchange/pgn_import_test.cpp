@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"MoveCutInHalf", "1. e4 e5 2. Nf", "e4 e5 Nf3", ""},
         ImportCase{"LongCommentIsNotCut", "1. e4 {" + kLongComment + "} e5 2. Nf3", "e4 e5 Nf3",
                    ""},
-        ImportCase{"ZeroCharacterEndsTheText", std::string("1. e4 e5\0 2. Nf3", 16), "e4 e5", ""}),
+        // The text is read up to a zero character, which is reported rather than passed over.
+        ImportCase{"ZeroCharacterEndsTheText", std::string("1. e4 e5\0 2. Nf3", 16), "e4 e5",
+                   "The text holds a NUL byte: it was read up to there"}),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
 struct ImportFixture : ::testing::Test {

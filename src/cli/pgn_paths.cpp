@@ -1,0 +1,29 @@
+#include "cli/pgn_paths.h"
+
+#include "platform/cp1252.h"
+
+namespace zrk::cli {
+
+bool reportPgnFailure(PgnFile::Failure failure, const std::string& path, std::ostream& err) {
+    const std::string& shown = path; // as given, in the terminal's own encoding
+    switch (failure) {
+    case PgnFile::Failure::None:
+        return false;
+    case PgnFile::Failure::Missing:
+        err << "zrk: no such file: " << shown << '\n';
+        return true;
+    case PgnFile::Failure::Directory:
+        err << "zrk: " << shown << " is a directory, not a PGN file\n";
+        return true;
+    case PgnFile::Failure::Unreadable:
+        err << "zrk: cannot read " << shown << '\n';
+        return true;
+    }
+    return false;
+}
+
+std::string outputText(const std::string& text, bool cp1252) {
+    return cp1252 ? text : cp1252ToUtf8(text);
+}
+
+} // namespace zrk::cli

@@ -1,0 +1,214 @@
+#include "interchange/pgn_file_lines.h"
+
+#include <cstring>
+
+#include "platform/cp1252.h"
+
+namespace zrk {
+
+namespace {
+
+constexpr size_t kChunk = 1 << 18;
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The length of the UTF-8 sequence at text[i] and its code point; 0 when it is not one.
+size_t utf8Sequence(std::string_view text, size_t i, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    char32_t minimum = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2, cp = b0 & 0x1F, minimum = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3, cp = b0 & 0x0F, minimum = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4, cp = b0 & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+bool isUtf8Throughout(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t length = utf8Sequence(text, i, cp);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+} // namespace
+
+bool hasHighByte(std::string_view text) {
+    // Without an early exit the loop runs many bytes at a time.
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return (any & 0x80) != 0;
+}
+
+bool isUtf8Text(std::string_view bytes) {
+    return hasHighByte(bytes) && isUtf8Throughout(bytes);
+}
+
+bool needsDecoding(std::string_view bytes) {
+    return bytes.starts_with(kUtf8Bom) || isUtf8Text(bytes);
+}
+
+std::string decodePgnText(std::string_view bytes) {
+    while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    if (!hasHighByte(bytes)) return std::string(bytes);
+    if (!isUtf8Throughout(bytes)) return std::string(bytes); // Windows-1252 or Latin-1 already
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t length = utf8Sequence(bytes, i, cp);
+        if (cp >= 0x2654 && cp <= 0x265F)
+            out += "KQRBNP"[(cp - 0x2654) % 6];
+        else if (cp == 0x2026)
+            out += "...";
+        else if (cp != 0xFEFF)
+            out += utf8ToCp1252(bytes.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    auto unitAt = [&](size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    size_t i = 0;
+    if (bytes.size() >= 2 && unitAt(0) == 0xFEFF) i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t cp = unitAt(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unitAt(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            } else {
+                cp = 0xFFFD;
+            }
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        appendUtf8(out, cp);
+    }
+    return out;
+}
+
+PgnEncoding pgnEncodingOf(std::string_view start) {
+    if (start.starts_with("\xFF\xFE")) return PgnEncoding::Utf16LittleEndian;
+    if (start.starts_with("\xFE\xFF")) return PgnEncoding::Utf16BigEndian;
+    return PgnEncoding::Bytes;
+}
+
+PgnLineReader::PgnLineReader(std::istream& in, int firstNumber, std::uint64_t offset)
+    : in_(&in), base_(offset), number_(firstNumber) {}
+
+PgnLineReader::PgnLineReader(std::string_view text, int firstNumber, std::uint64_t offset)
+    : text_(text), pos_(static_cast<size_t>(offset)), number_(firstNumber), eof_(true) {}
+
+bool PgnLineReader::fill() {
+    if (eof_) return false;
+    buffer_.erase(0, pos_);
+    base_ += pos_;
+    pos_ = 0;
+    const size_t had = buffer_.size();
+    buffer_.resize(had + kChunk);
+    in_->read(buffer_.data() + had, static_cast<std::streamsize>(kChunk));
+    const auto got = static_cast<size_t>(in_->gcount());
+    buffer_.resize(had + got);
+    if (got < kChunk) {
+        eof_ = true;
+        failed_ = in_->bad();
+    }
+    text_ = buffer_;
+    return got > 0;
+}
+
+bool PgnLineReader::next(PgnLine& line) {
+    std::string_view& bytes = line.text;
+    int& number = line.number;
+    std::uint64_t& offset = line.offset;
+    if (in_ && text_.empty() && !eof_) fill();
+    for (size_t from = pos_;;) {
+        const char* data = text_.data();
+        const size_t size = text_.size();
+        const void* lf = from < size ? std::memchr(data + from, '\n', size - from) : nullptr;
+        const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+        const void* cr = lfAt > from ? std::memchr(data + from, '\r', lfAt - from) : nullptr;
+        const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lfAt;
+        if (end < size && (end + 1 < size || eof_)) {
+            bytes = text_.substr(pos_, end - pos_);
+            size_t after = end + 1;
+            if (after < size && text_[after] != text_[end] &&
+                (text_[after] == '\r' || text_[after] == '\n'))
+                ++after;
+            number = number_++;
+            offset = base_ + pos_;
+            pos_ = after;
+            while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+            line.textOffset = base_ + static_cast<std::uint64_t>(bytes.data() - text_.data());
+            return true;
+        }
+        if (end >= size && eof_) {
+            if (pos_ >= size) return false;
+            bytes = text_.substr(pos_);
+            number = number_++;
+            offset = base_ + pos_;
+            pos_ = size;
+            while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+            line.textOffset = base_ + static_cast<std::uint64_t>(bytes.data() - text_.data());
+            return true;
+        }
+        // The line end, or the byte after it, is in the next piece.
+        const size_t scanned = end - pos_;
+        if (!fill() && !eof_) return false;
+        from = pos_ + scanned;
+    }
+}
+
+} // namespace zrk

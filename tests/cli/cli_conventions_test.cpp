@@ -1,0 +1,144 @@
+// The command line's conventions: help and version, usage on a bad command line, one line and
+// exit status 1 for every path a verb cannot use, the import's summary, and UTF-8 output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "cli/cli_run.h"
+#include "cli/commands.h"
+
+namespace zrk::cli {
+namespace {
+
+size_t lineCount(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(CliConventions, HelpAndVersionGoToStandardOutput) {
+    for (const Arguments& args : {Arguments{"--help"}, Arguments{"-h"}, Arguments{"help"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("zrk import FILE.pgn"), std::string::npos);
+        EXPECT_TRUE(r.err.empty());
+    }
+    for (const Verb& verb : verbs()) {
+        const CliRun r = run({verb.name, "--help"});
+        EXPECT_EQ(r.status, 0) << verb.name;
+        EXPECT_EQ(r.out, std::string("usage: ") + verb.usage + "\n");
+    }
+    const CliRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("zrk ", 0), 0u);
+}
+
+TEST(CliConventions, AUsageErrorPrintsThatVerbsUsage) {
+    for (const Arguments& args :
+         {Arguments{"list"}, Arguments{"list", "a.pgn", "b.pgn"}, Arguments{"import"},
+          Arguments{"import", "a.pgn", "--bogus"}, Arguments{"export"},
+          Arguments{"export", "g.zrk", "--layout", "nonsense"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        const Verb* verb = nullptr;
+        for (const Verb& v : verbs())
+            if (args[0] == v.name) verb = &v;
+        ASSERT_NE(verb, nullptr);
+        EXPECT_NE(r.err.find(std::string("usage: ") + verb->usage), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+struct CliPaths : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("zrk_cli_paths_" + std::to_string(::getpid()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path before;
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "folder");
+        before = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(before);
+        std::filesystem::remove_all(dir);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+};
+
+// Every verb given a path it cannot use says so and exits 1; none aborts.
+TEST_F(CliPaths, EveryVerbOnABadPathExitsWithOneLine) {
+    const char* const paths[] = {"missing.pgn", "folder", "nowhere/missing.zrk"};
+    const std::vector<std::vector<std::string>> verbsWithPaths = {
+        {"list"}, {"import"}, {"check"}, {"export"}, {"fen"}, {"compress"}};
+    for (const auto& verb : verbsWithPaths)
+        for (const char* path : paths) {
+            if (verb[0] == "compress" && std::string(path) == "folder")
+                continue; // a folder is its input
+            const CliRun r = run({verb[0], path});
+            EXPECT_EQ(r.status, 1) << verb[0] << " " << path;
+            EXPECT_FALSE(r.err.empty()) << verb[0] << " " << path;
+            EXPECT_LE(lineCount(r.err), 2u) << verb[0] << " " << path << ": " << r.err;
+        }
+    EXPECT_EQ(run({"list", "folder"}).err, "zrk: folder is a directory, not a PGN file\n");
+    EXPECT_EQ(run({"import", "folder"}).err, "zrk: folder is a directory, not a PGN file\n");
+}
+
+TEST_F(CliPaths, FilesWithoutGamesAndMissingFoldersForInto) {
+    write("empty.pgn", "just some words\n");
+    EXPECT_EQ(run({"list", "empty.pgn"}).err, "No games in empty.pgn\n");
+    EXPECT_EQ(run({"list", "empty.pgn"}).status, 1);
+    EXPECT_EQ(run({"import", "empty.pgn"}).err, "No games in empty.pgn\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty"));
+
+    write("one.pgn", "[Event \"A\"]\n\n1. e4 *\n");
+    const CliRun into = run({"import", "one.pgn", "--into", "no/such/place"});
+    EXPECT_EQ(into.status, 1);
+    EXPECT_EQ(into.err, "zrk: the folder no/such for --into does not exist\n");
+
+    const CliRun whole = run({"import", "one.pgn", "--into", "folder/games"});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.err, "1 game imported, 0 stopped early\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "folder" / "games" / "0001.ZRK"));
+}
+
+// A game refused for its FEN is not written, and the import says it stopped early.
+TEST_F(CliPaths, ImportOfABadFenAndOfVariations) {
+    write("two.pgn",
+          "[Event \"A\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n"
+          "[Event \"B\"]\n\n1. e4 (1. d4 d5 (1... Nf6)) e5 *\n");
+    const CliRun plain = run({"import", "two.pgn"});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_NE(plain.out.find("The FEN tag of game 1 is no position to play from"),
+              std::string::npos)
+        << plain.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "two" / "0001.ZRK"));
+    EXPECT_NE(plain.err.find("2 games imported, 1 stopped early"), std::string::npos) << plain.err;
+    EXPECT_EQ(run({"check", "two/0002.ZRK"}).out.substr(0, 9), "nodes: 3\n");
+
+    EXPECT_EQ(run({"import", "two.pgn", "--games", "2-2", "--into", "tree", "--variations"}).status,
+              0);
+    EXPECT_EQ(run({"check", "tree/0002.ZRK"}).out.substr(0, 9), "nodes: 6\n");
+    const CliRun tree = run({"export", "tree/0002.ZRK", "--layout", "pgn-tree"});
+    EXPECT_EQ(tree.status, 0) << tree.err;
+    EXPECT_NE(tree.out.find("1.e4 (1.d4 d5 (1...Nf6)) 1...e5 *\r\n"), std::string::npos)
+        << tree.out;
+}
+
+// Export writes UTF-8 like every other verb; --cp1252 gives the clipboard's bytes.
+TEST_F(CliPaths, ExportWritesUtf8OrTheClipboardsBytes) {
+    write("r.pgn", "[Event \"A\"]\n[White \"R\xC3\xA9ti\"]\n\n1. Nf3 *\n");
+    ASSERT_EQ(run({"import", "r.pgn"}).status, 0);
+    EXPECT_NE(run({"list", "r.pgn"}).out.find("R\xC3\xA9ti"), std::string::npos);
+    EXPECT_NE(run({"check", "r/0001.ZRK"}).out.find("R\xC3\xA9ti"), std::string::npos);
+    EXPECT_NE(run({"export", "r/0001.ZRK"}).out.find("[White \"R\xC3\xA9ti\"]"), std::string::npos);
+    EXPECT_NE(run({"export", "r/0001.ZRK", "--cp1252"}).out.find("[White \"R\xE9ti\"]"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace zrk::cli
