@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "correspondence/game_details.h"
 #include "platform/console_ui.h"
 #include "platform/cp1252.h"
 #include "record/game_file.h"
@@ -9,32 +10,6 @@
 namespace zrk::cli {
 
 namespace {
-
-const char* resultName(GameResult result) {
-    switch (result) {
-    case GameResult::WhiteWin:
-        return "WhiteWin";
-    case GameResult::BlackWin:
-        return "BlackWin";
-    case GameResult::Draw:
-        return "Draw";
-    case GameResult::Unknown:
-        break;
-    }
-    return "Unknown";
-}
-
-const char* sideName(SidePlayed side) {
-    switch (side) {
-    case SidePlayed::White:
-        return "White";
-    case SidePlayed::Black:
-        return "Black";
-    case SidePlayed::Neither:
-        break;
-    }
-    return "Neither";
-}
 
 // The Game line in English short notation with move numbers: "1. e4 e5 2. Nf3".
 std::string gameLineText(const Session& session) {
