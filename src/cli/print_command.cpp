@@ -81,7 +81,7 @@ int printCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     ConsoleUi ui(err);
     Session session(ui);
-    if (!loadGameFile(session, path, err)) return 1;
+    if (!loadGameFile(session, ui, path, err)) return 1;
     session.settings.printDiagram = diagram;
 
     const GuiApplication application;
