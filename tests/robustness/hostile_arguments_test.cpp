@@ -95,8 +95,6 @@ struct Row {
     const char* knownFault = nullptr;
 };
 
-const char* const kJunkGames =
-    "a few spans of random bytes still pass for tagged games, so junk lists and imports them";
 const std::vector<Row>& rows() {
     static const std::vector<Row> all = {
         {"CompressMissing", {"compress", "@missing"}},
@@ -107,14 +105,14 @@ const std::vector<Row>& rows() {
         {"ListFolder", {"list", "@folder"}},
         {"ListDevice", {"list", "/dev/zero"}},
         {"ListEmpty", {"list", "@empty"}},
-        {"ListJunk", {"list", "@junk"}, nullptr, kJunkGames},
+        {"ListJunk", {"list", "@junk"}},
         {"ListLinkLoop", {"list", "@loop"}},
         {"ListOddName", {"list", "@oddpgn"}, ""},
         {"ImportMissing", {"import", "@missing"}},
         {"ImportFolder", {"import", "@folder"}},
         {"ImportDevice", {"import", "/dev/zero"}},
         {"ImportEmpty", {"import", "@empty"}},
-        {"ImportJunk", {"import", "@junk"}, nullptr, kJunkGames},
+        {"ImportJunk", {"import", "@junk"}},
         {"ImportLinkLoop", {"import", "@loop"}},
         {"ImportIntoLinkLoop", {"import", "@pgn", "--into", "@loop"}},
         {"ImportIntoAFile", {"import", "@pgn", "--into", "@empty"}},
