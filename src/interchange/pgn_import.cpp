@@ -779,6 +779,7 @@ private:
         if (found < 0) return Found::None;
         if (!play) return Found::One;
 
+        const NodeId lastIdBefore = session_.tree.lastId;
         const bool played =
             deferred ? session_.playReplayed(moves[static_cast<size_t>(found)], moves) != nullptr
                      : session_.playEntry(list[static_cast<size_t>(found)]) != nullptr;
@@ -787,7 +788,19 @@ private:
             result_.stopMessage = moveLimitMessage();
             return Found::Refused;
         }
-        if (session_.tree.currentNode->isGame) ++result_.movesImported;
+        GameNode* node = session_.tree.currentNode;
+        if (!variationStack_.empty()) {
+            // A move of a variation is never a Game move, even where the variation runs on from
+            // the end of the Game line (a variation that repeats the Game move it stands beside).
+            if (session_.tree.lastId != lastIdBefore) node->isGame = false;
+        } else {
+            // A move of the game itself continues the Game line, also where a variation that
+            // repeated the Game move already hangs a line below it.
+            if (session_.tree.lastId != lastIdBefore && !node->isGame && node->parent &&
+                node->parent->isGame && !GameTree::gameChild(node->parent))
+                node->isGame = true;
+            if (node->isGame) ++result_.movesImported;
+        }
         freshNode_ = true;
         return Found::One;
     }

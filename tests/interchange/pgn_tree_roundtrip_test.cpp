@@ -149,6 +149,22 @@ TEST(PgnTreeRoundTrip, RandomTreesFourVariationsDeepComeBackWhole) {
     }
 }
 
+// A variation that repeats the Game move it stands beside runs on below that move, but its moves
+// stay Variations: the Game line is 1. e4 c5, whatever the variation holds.
+TEST(PgnTreeRoundTrip, AVariationRepeatingTheGameMoveMakesNoGameMoves) {
+    FakeUi ui;
+    Session session(ui);
+    ImportOptions options;
+    options.variations = true;
+    const ImportResult result = importGameText(session, "1. e4 (1. e4 e5 2. Nf3) 1... c5 *", options);
+    EXPECT_EQ(result.stopMessage, "");
+    EXPECT_EQ(result.movesImported, 2);
+    const std::vector<const GameNode*> line = testing::gameLineNodes(session);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[1]->longMove, " c7-c5");
+    EXPECT_EQ(GameTree::subtreeSize(session.tree.startNode), 5);
+}
+
 // Without the option the variations stay comment text of the move before them, whole.
 TEST(PgnTreeRoundTrip, WithoutTheOptionVariationsAreComments) {
     FakeUi ui;
