@@ -306,6 +306,7 @@ private:
         const FenPosition& start = *fen_->position;
         session_.startFromPosition(start.board, start.whiteToMove, start.castlingLost,
                                    start.enPassantFile);
+        session_.tree.firstMoveNumber = start.fullmoveNumber;
         numberOffset_ = start.fullmoveNumber - 1;
         return true;
     }
