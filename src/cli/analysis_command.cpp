@@ -34,7 +34,7 @@ int analysisCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     }
     ConsoleUi ui(err);
     Session session(ui);
-    if (!loadGameFile(session, path, err)) return 1;
+    if (!loadGameFile(session, ui, path, err)) return 1;
     prepareAnalysis(session.tree);
     const AnalysisDocument document = buildAnalysis(session.tree, session.style, options, nullptr);
     for (const std::string& line :

@@ -2,6 +2,8 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/game_loading.h"
+#include "correspondence/game_details.h"
 #include "platform/console_ui.h"
 #include "platform/cp1252.h"
 #include "record/game_file.h"
@@ -9,32 +11,6 @@
 namespace zrk::cli {
 
 namespace {
-
-const char* resultName(GameResult result) {
-    switch (result) {
-    case GameResult::WhiteWin:
-        return "WhiteWin";
-    case GameResult::BlackWin:
-        return "BlackWin";
-    case GameResult::Draw:
-        return "Draw";
-    case GameResult::Unknown:
-        break;
-    }
-    return "Unknown";
-}
-
-const char* sideName(SidePlayed side) {
-    switch (side) {
-    case SidePlayed::White:
-        return "White";
-    case SidePlayed::Black:
-        return "Black";
-    case SidePlayed::Neither:
-        break;
-    }
-    return "Neither";
-}
 
 // The Game line in English short notation with move numbers: "1. e4 e5 2. Nf3".
 std::string gameLineText(const Session& session) {
@@ -75,8 +51,7 @@ int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     ConsoleUi ui(err);
     Session session(ui);
     session.saveCurrent = [] { return true; };
-    session.tree.fileName = args[0];
-    if (!restoreGame(session, false)) return 1;
+    if (!loadGameFile(session, ui, args[0], err)) return 1;
 
     const GameHeader& h = session.header;
     auto line = [&](const char* name, const std::string& value) {
@@ -95,10 +70,7 @@ int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     line("excludedFromLibrary", h.excludedFromLibrary ? "true" : "false");
     line("game", gameLineText(session));
 
-    if (!rewrite.empty() && saveGame(session, rewrite) != SaveOutcome::Saved) {
-        err << "Save was unsuccessful\n";
-        return 1;
-    }
+    if (!rewrite.empty() && !saveGameFile(session, ui, rewrite, err)) return 1;
     return 0;
 }
 

@@ -36,7 +36,7 @@ int detailsCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     session.saveCurrent = [] { return true; };
     // The backup setting is the program's, from the collection's own settings file.
     readSettingsFile(session.settings, ".");
-    if (!loadGameFile(session, args[0], err)) return 1;
+    if (!loadGameFile(session, ui, args[0], err)) return 1;
     for (const auto& [name, value] : changes)
         if (const std::optional<std::string> refused =
                 setDetailsField(session.header, name, value)) {
@@ -45,10 +45,7 @@ int detailsCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
         }
     if (!changes.empty()) {
         session.tree.modified = true;
-        if (saveGame(session, args[0]) != SaveOutcome::Saved) {
-            err << "zrk: Save was unsuccessful\n";
-            return 1;
-        }
+        if (!saveGameFile(session, ui, args[0], err)) return 1;
     }
     for (const auto& [name, value] : detailsLines(session.header))
         out << name << ": " << cp1252ToUtf8(value) << '\n';

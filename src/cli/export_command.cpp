@@ -107,7 +107,7 @@ int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!parseRequest(args, request, err)) return 1;
     ConsoleUi ui(err);
     Session session(ui);
-    if (!loadGameFile(session, request.path, err)) return 1;
+    if (!loadGameFile(session, ui, request.path, err)) return 1;
     std::vector<std::string> lines;
     if (!layoutLines(session, request, lines)) return 1;
     out << outputText(clipboardText(lines), request.cp1252);

@@ -38,7 +38,7 @@ int fenCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     ConsoleUi ui(err);
     Session session(ui);
-    if (!loadGameFile(session, path, err)) return 1;
+    if (!loadGameFile(session, ui, path, err)) return 1;
     if (node && !session.findById(*node)) return 1;
     out << fenText(session) << '\n';
     return 0;

@@ -75,7 +75,7 @@ int exportVerb(const Arguments& args, std::ostream& out, std::ostream& err) {
         return usage(err);
     ConsoleUi ui(err);
     Session session(ui);
-    if (!loadGameFile(session, args[1], err)) return 1;
+    if (!loadGameFile(session, ui, args[1], err)) return 1;
     GeniusFiles genius;
     if (!exportGenius(session, genius, args[2])) return 1;
     int moves = 0;

@@ -151,7 +151,7 @@ int hits(Arguments args, std::ostream& out, std::ostream& err) {
         // not its own hit.
         std::error_code ec;
         path = fs::absolute(path, ec).lexically_normal().string();
-        if (!loadGameFile(session, path, err)) return 1;
+        if (!loadGameFile(session, ui, path, err)) return 1;
         if (node && !session.findById(*node)) return 1;
     }
     PositionLibrary library;

@@ -31,7 +31,7 @@ int mergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     ConsoleUi ui(err);
     Session session(ui);
-    if (!loadGameFile(session, files[0], err)) return 1;
+    if (!loadGameFile(session, ui, files[0], err)) return 1;
     const MergeOutcome outcome = mergeGameFile(session, files[1], false);
     if (!outcome.merged) {
         if (outcome.message.empty())
@@ -40,10 +40,7 @@ int mergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
             err << "zrk: " << cp1252ToUtf8(outcome.message) << '\n';
         return 1;
     }
-    if (saveGame(session, into) != SaveOutcome::Saved) {
-        err << "zrk: cannot write '" << into << "'\n";
-        return 1;
-    }
+    if (!saveGameFile(session, ui, into, err)) return 1;
     out << "added\t" << outcome.added << '\n';
     out << "written\t" << into << '\n';
     return 0;

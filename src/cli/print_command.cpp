@@ -1,12 +1,15 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <filesystem>
 #include <memory>
 #include <ostream>
+#include <unistd.h>
 
 #include "cli/commands.h"
 #include "cli/game_loading.h"
 #include "mainwindow/bitmap_set.h"
 #include "mainwindow/print_painter.h"
+#include "platform/atomic_file.h"
 #include "platform/console_ui.h"
 #include "platform/cp1252.h"
 
@@ -30,6 +33,25 @@ private:
     int argc_ = 3;
     std::unique_ptr<QGuiApplication> application_;
 };
+
+// Qt's PDF writer writes its file piece by piece, so it paints into a file of its own beside the
+// target, which then takes the target's place whole: a run cut short leaves the old file (or
+// none) under the name, never part of a printout.
+PdfPrintResult printToPdfFile(const Session& session, const BitmapSet& bitmaps,
+                              const std::string& pdf) {
+    const std::string painted = pdf + ".tmp-print" + std::to_string(::getpid());
+    PdfPrintResult result = printGameToPdf(session, bitmaps, painted);
+    std::string bytes;
+    if (result.error.empty() && !readWholeFile(painted, bytes))
+        result.error = "cannot write " + pdf;
+    std::error_code ignored;
+    std::filesystem::remove(painted, ignored);
+    if (const size_t at = result.error.find(painted); at != std::string::npos)
+        result.error.replace(at, painted.size(), pdf);
+    if (std::string error; result.error.empty() && !writeFileAtomically(pdf, bytes, error))
+        result.error = error;
+    return result;
+}
 
 } // namespace
 
@@ -59,7 +81,7 @@ int printCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     ConsoleUi ui(err);
     Session session(ui);
-    if (!loadGameFile(session, path, err)) return 1;
+    if (!loadGameFile(session, ui, path, err)) return 1;
     session.settings.printDiagram = diagram;
 
     const GuiApplication application;
@@ -68,7 +90,7 @@ int printCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "zrk: " << cp1252ToUtf8(bitmapErrorText(*missing)) << '\n';
         return 1;
     }
-    const PdfPrintResult result = printGameToPdf(session, bitmaps, pdf);
+    const PdfPrintResult result = printToPdfFile(session, bitmaps, pdf);
     if (!result.error.empty()) {
         err << "zrk: " << result.error << '\n';
         return 1;

@@ -17,7 +17,7 @@ int statsCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     ConsoleUi ui(err);
     Session session(ui);
-    if (!loadGameFile(session, args[0], err)) return 1;
+    if (!loadGameFile(session, ui, args[0], err)) return 1;
     const MoveStatistics stats = moveStatistics(session.tree);
     const std::string move =
         session.tree.currentNode ? session.tree.currentNode->shortMove : std::string();

@@ -297,6 +297,15 @@ void PgnGameScanner::feed(const PgnLine& line) {
             blank = false;
             break;
         }
+    // Binary bytes are no PGN: a line with control characters other than the tab holds no tag
+    // and starts no game, so junk that happens to hold a bracket and two quotes is no tag line.
+    // The moves of a game already started read on.
+    bool binary = false;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < ' ' && c != '\t') {
+            binary = true;
+            break;
+        }
     for (size_t i = 0; i < text.size();) {
         if (block_ == Block::Game && hasMoves_ && !terminated_ && !blankAfterMoves_ && !inBrace_ &&
             variationDepth_ == 0) {
@@ -335,7 +344,7 @@ void PgnGameScanner::feed(const PgnLine& line) {
         } else if (c == ';' && !isSeparatorSemicolon(text, i)) {
             break;
         } else if (c == '[' && (variationDepth_ == 0 || i == text.find_first_not_of(" \t"))) {
-            std::optional<TagPair> t = readTagPair(text, i);
+            std::optional<TagPair> t = binary ? std::nullopt : readTagPair(text, i);
             if (!t) break; // a broken tag line starts nothing
             tag(line, i, t->name, std::move(t->value));
             i = t->end;
@@ -356,7 +365,7 @@ void PgnGameScanner::feed(const PgnLine& line) {
             // number or a result.
             const bool untagged = block_ == Block::None || (block_ == Block::Game && hasMoves_ &&
                                                             (terminated_ || blankAfterMoves_));
-            if (untagged && !showsMoves(text.substr(i))) {
+            if ((untagged || (binary && block_ == Block::Pending)) && !showsMoves(text.substr(i))) {
                 i = std::max(end, i + 1);
                 continue;
             }

@@ -41,7 +41,8 @@ struct ScannedGame {
 // gives one game per movetext; a blank line inside a game's moves is taken as such when the
 // moves go on with a number above 1). Tags before the first game's Event go to the heading row.
 // Braces, ";" comments and "%" lines are read as PGN has them, so no "[" or result inside a
-// comment starts anything.
+// comment starts anything. A line with control characters other than the tab (binary bytes)
+// holds no tag and starts no game.
 class PgnGameScanner {
 public:
     explicit PgnGameScanner(bool collectText) : collectText_(collectText) {}

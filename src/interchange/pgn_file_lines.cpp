@@ -28,30 +28,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// The length of the UTF-8 sequence at text[i] and its code point; 0 when it is not one.
-size_t utf8Sequence(std::string_view text, size_t i, char32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    char32_t minimum = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2, cp = b0 & 0x1F, minimum = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, cp = b0 & 0x0F, minimum = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, cp = b0 & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
-}
-
 bool isUtf8Throughout(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
@@ -59,7 +35,7 @@ bool isUtf8Throughout(std::string_view text) {
             continue;
         }
         char32_t cp = 0;
-        const size_t length = utf8Sequence(text, i, cp);
+        const size_t length = decodeUtf8Sequence(text, i, cp);
         if (length == 0) return false;
         i += length;
     }
@@ -99,7 +75,7 @@ std::string decodePgnText(std::string_view bytes) {
             continue;
         }
         char32_t cp = 0;
-        const size_t length = utf8Sequence(bytes, i, cp);
+        const size_t length = decodeUtf8Sequence(bytes, i, cp);
         if (cp >= 0x2654 && cp <= 0x265F)
             out += "KQRBNP"[(cp - 0x2654) % 6];
         else if (cp == 0x2026)

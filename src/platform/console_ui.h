@@ -26,9 +26,19 @@ public:
 
     const std::vector<std::string>& messages() const { return messages_; }
 
+    // From here on messages are kept back instead of printed, until they are taken: a verb that
+    // refuses a file in one line of its own folds the reader's messages into that line.
+    void holdMessages() { holding_ = true; }
+    // The messages kept back since holdMessages, which ends the hold.
+    std::vector<std::string> takeHeldMessages();
+
 private:
+    void print(const std::string& text);
+
     std::ostream& out_;
     std::vector<std::string> messages_;
+    std::vector<std::string> held_;
+    bool holding_ = false;
 };
 
 } // namespace zrk

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "platform/qt/qt_directory_list.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrk {
@@ -145,32 +146,7 @@ void TCompressForm::DirListChange(const std::string& directory) {
     FCount->setText(QString::number(FileBox->count()) + " files");
 }
 
-// Like a directory list box: the parents of the directory from the root down, the directory
-// itself open, then its subdirectories; activating an entry moves there.
-void TCompressForm::fillDirList() {
-    DirList->clear();
-    const QDir current(pathText(directory_));
-    QStringList parents;
-    for (QDir dir = current;;) {
-        parents.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp()) break;
-    }
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirIcon);
-    int depth = 0;
-    for (const QString& path : parents) {
-        const QString name = QDir(path).isRoot() ? path : QDir(path).dirName();
-        auto* item = new QListWidgetItem(open, QString(depth * 3, ' ') + name, DirList);
-        item->setData(Qt::UserRole, path);
-        ++depth;
-    }
-    DirList->setCurrentRow(DirList->count() - 1);
-    for (const QString& name :
-         current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 3, ' ') + name, DirList);
-        item->setData(Qt::UserRole, current.absoluteFilePath(name));
-    }
-}
+void TCompressForm::fillDirList() { fillDirectoryList(*DirList, pathText(directory_)); }
 
 void TCompressForm::DirListActivated(QListWidgetItem* item) {
     if (item) DirListChange(nativePath(item->data(Qt::UserRole).toString()));

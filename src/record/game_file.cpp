@@ -133,32 +133,6 @@ char* writeLineEnd(char* out) {
     return out;
 }
 
-char resultLetter(GameResult result) {
-    switch (result) {
-    case GameResult::WhiteWin:
-        return 'W';
-    case GameResult::BlackWin:
-        return 'B';
-    case GameResult::Draw:
-        return 'D';
-    case GameResult::Unknown:
-        break;
-    }
-    return 'U';
-}
-
-char sideLetter(SidePlayed side) {
-    switch (side) {
-    case SidePlayed::White:
-        return 'w';
-    case SidePlayed::Black:
-        return 'b';
-    case SidePlayed::Neither:
-        break;
-    }
-    return '-';
-}
-
 char languageLetter(Language language) {
     switch (language) {
     case Language::English:

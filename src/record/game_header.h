@@ -13,6 +13,27 @@ constexpr size_t kMaxGameComment = 255;
 enum class GameResult { WhiteWin = 0, BlackWin = 1, Draw = 2, Unknown = 3 };
 enum class SidePlayed { White = 0, Black = 1, Neither = 2 };
 
+// The letters the game file's header line and the library's entries write for them: W, B, D or
+// U for the result, w, b or - for the side played.
+constexpr char resultLetter(GameResult result) {
+    switch (result) {
+    case GameResult::WhiteWin: return 'W';
+    case GameResult::BlackWin: return 'B';
+    case GameResult::Draw: return 'D';
+    case GameResult::Unknown: break;
+    }
+    return 'U';
+}
+
+constexpr char sideLetter(SidePlayed side) {
+    switch (side) {
+    case SidePlayed::White: return 'w';
+    case SidePlayed::Black: return 'b';
+    case SidePlayed::Neither: break;
+    }
+    return '-';
+}
+
 // The details of the one game: players, event, dates, result and the side the user played.
 struct GameHeader {
     std::string white;

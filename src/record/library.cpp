@@ -4,39 +4,9 @@
 
 namespace zrk {
 
-namespace {
-
-char resultCode(GameResult result) {
-    switch (result) {
-    case GameResult::WhiteWin:
-        return 'W';
-    case GameResult::BlackWin:
-        return 'B';
-    case GameResult::Draw:
-        return 'D';
-    case GameResult::Unknown:
-        break;
-    }
-    return 'U';
-}
-
-char playedCode(SidePlayed side) {
-    switch (side) {
-    case SidePlayed::White:
-        return 'w';
-    case SidePlayed::Black:
-        return 'b';
-    case SidePlayed::Neither:
-        break;
-    }
-    return '-';
-}
-
-} // namespace
-
 std::string entryText(const std::string& path, GameResult result, SidePlayed iPlayed) {
     if (path.size() + 3 > kMaxEntryText) return {};
-    return path + ' ' + resultCode(result) + playedCode(iPlayed);
+    return path + ' ' + resultLetter(result) + sideLetter(iPlayed);
 }
 
 EntryParts splitEntry(const std::string& entry) {

@@ -128,13 +128,29 @@ TEST_F(CheckFiles, PrintsTheGameAndRewritesIt) {
     EXPECT_EQ(written, kGame);
 }
 
-TEST_F(CheckFiles, ReportsTheReadersMessages) {
+// The reader's messages and the refusal are one line, naming the file, for every verb that
+// reads a game file.
+TEST_F(CheckFiles, ReportsTheReadersMessagesInOneLine) {
     std::string bad = kGame;
     bad.replace(bad.find("4\x1C" "3\x1C" "0\x1C" "4"), 7, "4\x1C" "3\x1C" "0\x1C" "9");
+    const std::string path = write("bad.zrk", bad);
+    for (const char* verb : {"check", "export", "fen"}) {
+        std::ostringstream o, e;
+        EXPECT_EQ(runCommandLine({verb, path}, o, e), 1) << verb;
+        EXPECT_EQ(e.str(), "zrk: " + path +
+                               ": Missing ID : 9 - Cannot restore from this file - absent or "
+                               "corrupt?\n")
+            << verb;
+        EXPECT_TRUE(o.str().empty()) << verb;
+    }
+}
+
+TEST_F(CheckFiles, AFailedRewriteIsOneLine) {
+    const std::string in = write("in.zrk", kGame);
     std::ostringstream o, e;
-    EXPECT_EQ(runCommandLine({"check", write("bad.zrk", bad)}, o, e), 1);
-    EXPECT_EQ(e.str(), "Missing ID : 9\nCannot restore from this file - absent or corrupt?\n");
-    EXPECT_TRUE(o.str().empty());
+    EXPECT_EQ(runCommandLine({"check", in, "--rewrite", dir.string()}, o, e), 1);
+    EXPECT_EQ(e.str(), "zrk: " + dir.string() + ": Cannot open " + dir.string() +
+                           " - Save was unsuccessful\n");
 }
 
 } // namespace

@@ -146,6 +146,13 @@ std::vector<FileCase> cases() {
         {"FenTheRulesCannotPlayFrom",
          "[Event \"A\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n",
          {{0, fenMessage("8/8/8/8/8/8/8/8 w - - 0 1")}}},
+        // Binary bytes: a line with control characters holds no tag and starts no game, so
+        // junk that happens to hold brackets and quotes gives no games.
+        {"ControlBytesHoldNoTag", "\x01[Name \"value\"\x02\nabc 12 def\n", {}},
+        {"ControlBytesMakeNoGameOfTags", "[Site \"Here\"]\n\x03 e4 e5 \x04\n", {}},
+        {"ControlBytesInsideAGameStartNoOther",
+         "[Event \"A\"]\n\n1. e4 e5\n\x05[White \"x\"\n2. Nf3 *\n",
+         {{2, ""}}},
         {"NulByteInsideAGame",
          std::string("[Event \"A\"]\n\n1. e4 e5\0 2. Nf3 *\n", 30),
          {{2, "The text holds a NUL byte: it was read up to there"}}},

@@ -95,14 +95,6 @@ struct Row {
     const char* knownFault = nullptr;
 };
 
-const char* const kJunkGames =
-    "a few spans of random bytes still pass for tagged games, so junk lists and imports them";
-const char* const kSaveTwice =
-    "a rewrite that cannot be saved is reported twice: the writer's message and "
-    "\"Save was unsuccessful\"";
-const char* const kTwoLines =
-    "a game file that cannot be loaded is reported twice: the loader's message and zrk's own";
-
 const std::vector<Row>& rows() {
     static const std::vector<Row> all = {
         {"CompressMissing", {"compress", "@missing"}},
@@ -113,14 +105,14 @@ const std::vector<Row>& rows() {
         {"ListFolder", {"list", "@folder"}},
         {"ListDevice", {"list", "/dev/zero"}},
         {"ListEmpty", {"list", "@empty"}},
-        {"ListJunk", {"list", "@junk"}, nullptr, kJunkGames},
+        {"ListJunk", {"list", "@junk"}},
         {"ListLinkLoop", {"list", "@loop"}},
         {"ListOddName", {"list", "@oddpgn"}, ""},
         {"ImportMissing", {"import", "@missing"}},
         {"ImportFolder", {"import", "@folder"}},
         {"ImportDevice", {"import", "/dev/zero"}},
         {"ImportEmpty", {"import", "@empty"}},
-        {"ImportJunk", {"import", "@junk"}, nullptr, kJunkGames},
+        {"ImportJunk", {"import", "@junk"}},
         {"ImportLinkLoop", {"import", "@loop"}},
         {"ImportIntoLinkLoop", {"import", "@pgn", "--into", "@loop"}},
         {"ImportIntoAFile", {"import", "@pgn", "--into", "@empty"}},
@@ -135,24 +127,24 @@ const std::vector<Row>& rows() {
         {"CheckJunk", {"check", "@junk"}},
         {"CheckLinkLoop", {"check", "@loop"}},
         {"CheckOddName", {"check", "@odd"}, ""},
-        {"RewriteToFullDevice", {"check", "@game", "--rewrite", "/dev/full"}, nullptr, kSaveTwice},
-        {"RewriteToFolder", {"check", "@game", "--rewrite", "@folder"}, nullptr, kSaveTwice},
-        {"RewriteToLinkLoop", {"check", "@game", "--rewrite", "@loop"}, nullptr, kSaveTwice},
+        {"RewriteToFullDevice", {"check", "@game", "--rewrite", "/dev/full"}},
+        {"RewriteToFolder", {"check", "@game", "--rewrite", "@folder"}},
+        {"RewriteToLinkLoop", {"check", "@game", "--rewrite", "@loop"}},
         {"RewriteIntoMissingFolder", {"check", "@game", "--rewrite", "@missing/game.zrk"}},
         {"RewriteToOddName",
          {"check", "@game", "--rewrite", "\xC3\xA9 'a' \"b\" c.zrk"},
          "\xC3\xA9 'a' \"b\" c.zrk"},
-        {"ExportMissing", {"export", "@missing"}, nullptr, kTwoLines},
-        {"ExportFolder", {"export", "@folder"}, nullptr, kTwoLines},
-        {"ExportDevice", {"export", "/dev/zero"}, nullptr, kTwoLines},
-        {"ExportEmpty", {"export", "@empty"}, nullptr, kTwoLines},
-        {"ExportJunk", {"export", "@junk"}, nullptr, kTwoLines},
-        {"ExportLinkLoop", {"export", "@loop"}, nullptr, kTwoLines},
+        {"ExportMissing", {"export", "@missing"}},
+        {"ExportFolder", {"export", "@folder"}},
+        {"ExportDevice", {"export", "/dev/zero"}},
+        {"ExportEmpty", {"export", "@empty"}},
+        {"ExportJunk", {"export", "@junk"}},
+        {"ExportLinkLoop", {"export", "@loop"}},
         {"ExportOddName", {"export", "@odd", "--layout", "html"}, ""},
-        {"FenMissing", {"fen", "@missing"}, nullptr, kTwoLines},
-        {"FenDevice", {"fen", "/dev/zero"}, nullptr, kTwoLines},
-        {"FenJunk", {"fen", "@junk"}, nullptr, kTwoLines},
-        {"FenLinkLoop", {"fen", "@loop"}, nullptr, kTwoLines},
+        {"FenMissing", {"fen", "@missing"}},
+        {"FenDevice", {"fen", "/dev/zero"}},
+        {"FenJunk", {"fen", "@junk"}},
+        {"FenLinkLoop", {"fen", "@loop"}},
         {"PerftDeepest", {"perft", "99999999999999999999"}},
         {"PerftNotANumber", {"perft", "deep"}},
         {"PerftJunkFen", {"perft", "2", "--fen", "@junk"}},

@@ -32,6 +32,21 @@ bool same(const std::string* a, const std::string* b) {
     return a == b || (a && b && *a == *b);
 }
 
+// Whether a file holds the new bytes the writer gives it: those of the undisturbed run, or, for a
+// writer whose bytes differ from run to run, a whole new file of its own.
+bool isNew(const Writer& writer, const std::string& path, const std::string* is,
+           const std::string* will) {
+    if (same(is, will)) return true;
+    return writer.wholeNew && is && will && writer.wholeNew(path, *is);
+}
+
+bool sameFiles(const Writer& writer, const DirectoryState& now, const DirectoryState& after) {
+    if (now.size() != after.size()) return false;
+    for (const auto& [path, bytes] : now)
+        if (!after.contains(path) || !isNew(writer, path, &bytes, find(after, path))) return false;
+    return true;
+}
+
 // After an interrupted write: every file holds its old or its new bytes (absent counting as
 // bytes), backups change before the files they keep, and any other file left over is one no
 // later run takes for a file of its own.
@@ -47,15 +62,16 @@ void expectOldOrNew(const DirectoryState& now, const DirectoryState& before,
             EXPECT_FALSE(looksLikeProgramFile(path)) << when << ": left over " << path;
             continue;
         }
-        EXPECT_TRUE(same(is, was) || same(is, will))
+        EXPECT_TRUE(same(is, was) || isNew(writer, path, is, will))
             << when << ": " << path << " is " << shown(is) << "\nold: " << shown(was)
             << "\nnew: " << shown(will);
     }
     for (const auto& [changed, kept] : writer.ordered) {
-        const bool changedIsNew = same(find(now, changed), find(after, changed)) &&
-                                  !same(find(before, changed), find(after, changed));
+        const bool changedIsNew =
+            isNew(writer, changed, find(now, changed), find(after, changed)) &&
+            !same(find(before, changed), find(after, changed));
         if (changedIsNew) {
-            EXPECT_TRUE(same(find(now, kept), find(after, kept)))
+            EXPECT_TRUE(isNew(writer, kept, find(now, kept), find(after, kept)))
                 << when << ": " << changed << " replaced before " << kept << " was made";
         }
     }
@@ -169,7 +185,8 @@ TEST_P(WriterTable, KilledAtAnyPointLeavesEachFileOldOrNew) {
             expectOldOrNew(now, before, after, GetParam(),
                            "killed before file change " + std::to_string(k));
             if (outcome.finished) {
-                EXPECT_EQ(now, after);
+                EXPECT_TRUE(sameFiles(GetParam(), now, after))
+                    << "not the files of an undisturbed run";
                 RecordProperty("killPoints", k);
                 break;
             }

@@ -4,12 +4,15 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "correspondence/shortcut_texts.h"
+#include "interchange/genius_file.h"
 #include "mainwindow/bitmap_choice.h"
 #include "mainwindow/board_bitmaps.h"
 #include "platform/fake_ui.h"
 #include "record/compression.h"
 #include "record/game_file.h"
 #include "record/game_file_fixtures.h"
+#include "record/library_build.h"
 #include "record/play_moves.h"
 #include "record/settings.h"
 
@@ -36,7 +39,9 @@ bool looksLikeProgramFile(const std::string& relativePath) {
     for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     const auto endsWith = [&](const char* tail) { return name.ends_with(tail); };
-    return endsWith(".zrk") || endsWith(".bak") || name == "zaveroru.ini";
+    return endsWith(".zrk") || endsWith(".bak") || endsWith(".gam") || endsWith(".pdf") ||
+           name == "zaveroru.ini" || name == "shortcut.txt" || name == "libfile1.dat" ||
+           name == "libfile2.dat";
 }
 
 namespace {
@@ -67,6 +72,15 @@ std::string playedGame() {
     FakeUi ui;
     Session session(ui);
     playGame(session);
+    return gameFileText(session);
+}
+
+// Another one, with the moves given, for the position library.
+std::string playedGame(std::initializer_list<const char*> moves) {
+    FakeUi ui;
+    Session session(ui);
+    session.header.excludedFromLibrary = false;
+    for (const char* move : moves) playLongMove(session, move);
     return gameFileText(session);
 }
 
@@ -103,6 +117,42 @@ void twoBitmapSets(const fs::path& dir) {
         put(dir / "set.bmp" / (std::string(name) + ".bmp"), "new " + picture);
         put(dir / (std::string(name) + ".BMP"), "old " + picture);
     }
+}
+
+// Game files of a collection, with one time stamp every time they are made, so that the library
+// files that record it come out the same on every run.
+void putGame(const fs::path& path, const std::string& bytes) {
+    put(path, bytes);
+    fs::last_write_time(path, fs::file_time_type(std::chrono::hours(24 * 365 * 30)));
+}
+
+void collection(const fs::path& dir) {
+    putGame(dir / "one.zrk", playedGame({" d2-d4", " d7-d5", " c2-c4", " e7-e6"}));
+    putGame(dir / "sub" / "two.zrk", playedGame({" e2-e4", " c7-c5", "Ng1-f3"}));
+}
+
+// A collection with its library, and a game added since.
+void collectionWithLibrary(const fs::path& dir) {
+    collection(dir);
+    PositionLibrary library;
+    createLibrary(library, dir.string(), kDefaultAnalysisDepth);
+    putGame(dir / "three.zrk", playedGame());
+}
+
+// A PDF is stamped with the time it is made, so no two runs give the same bytes: a new one is
+// recognised as whole by its start and its end.
+bool wholePdf(const std::string& path, const std::string& bytes) {
+    return path.ends_with(".pdf") && bytes.starts_with("%PDF-") &&
+           bytes.find("%%EOF", bytes.size() > 8 ? bytes.size() - 8 : 0) != std::string::npos;
+}
+
+// 1. e4 e5 as the Genius program writes it.
+std::string e4e5GeniusFile() {
+    std::string bytes(6, '\0');
+    bytes += "\xD8\x4C\x54\x5C\xC8\x54\x4C\xD8" + std::string(8, '\x44') + std::string(32, '\0') +
+             std::string(8, '\x04') + "\x98\x0C\x14\x1C\x88\x14\x0C\x98";
+    bytes += std::string("\x02\x00\x09\x0E\x00", 5);
+    return bytes;
 }
 
 } // namespace
@@ -173,6 +223,78 @@ const std::vector<Writer>& writers() {
          [] {
              return command({"check", "in.zrk", "--rewrite", "out.zrk"});
          }},
+        {"ShortcutFileReplaced",
+         [](const fs::path& d) { put(d / "ShortCut.TXT", "Good move\r\nWell played\r\n"); },
+         [] {
+             FakeUi ui;
+             ShortcutList list = readShortcutFile(".");
+             list.insert("Interesting");
+             return fromUi(writeShortcutFile(list, ".", ui), ui);
+         }},
+        {"LibraryUpdate", collectionWithLibrary,
+         [] {
+             PositionLibrary library;
+             const CreationResult result = updateLibrary(library, ".", kDefaultAnalysisDepth);
+             return WorkResult{result.writeError.empty(), result.writeError};
+         }},
+        {"ZrkLibraryCreate",
+         [](const fs::path& d) {
+             collection(d);
+             put(d / "LibFile1.dat", "an old library's first file");
+             put(d / "LibFile2.dat", "an old library's second file");
+         },
+         [] {
+             return command({"library", "create"});
+         }},
+        {"GeniusExportReplaced", [](const fs::path& d) { put(d / "out.gam", e4e5GeniusFile()); },
+         [] {
+             FakeUi ui;
+             Session session(ui);
+             playGame(session);
+             GeniusFiles genius;
+             return fromUi(exportGenius(session, genius, "out.gam"), ui);
+         }},
+        {"ZrkGeniusExportNew", [](const fs::path& d) { put(d / "game.zrk", playedGame()); },
+         [] {
+             return command({"genius", "export", "game.zrk", "out.gam"});
+         }},
+        {"ZrkGeniusImport", [](const fs::path& d) { put(d / "open.gam", e4e5GeniusFile()); },
+         [] {
+             return command({"genius", "import", "open.gam"});
+         }},
+        {"ZrkDetailsSetWithBackups",
+         [](const fs::path& d) {
+             Settings settings;
+             settings.makeBakBackups = true;
+             put(d / "ZAVERORU.INI", settingsFileText(settings));
+             put(d / "game.zrk", playedGame());
+             put(d / "game.bak", oldGame());
+         },
+         [] {
+             return command(
+                 {"details", "game.zrk", "--set", "white=Smith", "--set", "tournament=Final"});
+         },
+         {{"game.zrk", "game.bak"}}},
+        {"ZrkMergeInto",
+         [](const fs::path& d) {
+             put(d / "a.zrk", playedGame());
+             put(d / "b.zrk", playedGame({" e2-e4", " e7-e5", "Ng1-f3", "Ng8-f6"}));
+             put(d / "out.zrk", oldGame());
+         },
+         [] {
+             return command({"merge", "a.zrk", "b.zrk", "--into", "out.zrk"});
+         }},
+        {"ZrkPrintPdf",
+         [](const fs::path& d) {
+             put(d / "game.zrk", playedGame());
+             put(d / "out.pdf", "%PDF-1.4 an old printout, cut short\n");
+         },
+         [] {
+             return command({"print", "game.zrk", "--pdf", "out.pdf"});
+         },
+         {},
+         {},
+         wholePdf},
     };
     return all;
 }

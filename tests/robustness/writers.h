@@ -29,6 +29,9 @@ struct Writer {
     std::vector<std::pair<std::string, std::string>> ordered = {};
     // Tests of the table this row is known to fail until a fault is mended, with the fault.
     std::vector<std::pair<std::string, std::string>> knownFaults = {};
+    // For a file whose new bytes differ from run to run (a time stamp inside): whether the bytes
+    // are a whole new file. Without it the new bytes must be those of an undisturbed run.
+    bool (*wholeNew)(const std::string& path, const std::string& bytes) = nullptr;
 };
 
 inline void PrintTo(const Writer& writer, std::ostream* out) {
