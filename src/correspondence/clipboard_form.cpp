@@ -37,6 +37,8 @@ TMyClipboard::TMyClipboard(QWidget* parent) : QDialog(parent) {
 
     PGN = button(this, "PGN", "&PGN format");
     PGNCheck = box(this, "PGNCheck", "Comments", true);
+    PGNTree = button(this, "PGNTree", "PGN with &variations");
+    PGNTree->setToolTip("The game with all its variations and comments, as PGN");
     UseNewlines = button(this, "UseNewlines", "Moves with &Newlines");
     NLCheck = box(this, "NLCheck", "Comments", false);
     UseSemicolons = button(this, "UseSemicolons", "Moves with &Semicolons");
@@ -71,6 +73,7 @@ TMyClipboard::TMyClipboard(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(game);
     grid->addWidget(PGN, 0, 0);
     grid->addWidget(PGNCheck, 0, 1);
+    grid->addWidget(PGNTree, 0, 2);
     grid->addWidget(UseNewlines, 1, 0);
     grid->addWidget(NLCheck, 1, 1);
     grid->addWidget(UseSemicolons, 2, 0);
@@ -102,6 +105,7 @@ TMyClipboard::TMyClipboard(QWidget* parent) : QDialog(parent) {
 
     const std::pair<QPushButton*, ClipboardLayout> layouts[] = {
         {PGN, ClipboardLayout::Pgn},
+        {PGNTree, ClipboardLayout::PgnTree},
         {UseNewlines, ClipboardLayout::Newlines},
         {UseSemicolons, ClipboardLayout::Semicolons},
         {WithVars, ClipboardLayout::Variations},

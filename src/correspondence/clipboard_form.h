@@ -34,6 +34,7 @@ public:
 
     QPushButton* PGN;
     QCheckBox* PGNCheck;
+    QPushButton* PGNTree; // "PGN with &variations": the whole tree, read back by the import
     QPushButton* UseNewlines;
     QCheckBox* NLCheck;
     QPushButton* UseSemicolons;

@@ -71,6 +71,12 @@ std::string startFenText(const Session& session) {
                         std::string(1, static_cast<char>('a' + file - 1)) +
                             (start.whiteToMove() ? "6" : "3"));
     }
+    // The move number: the start's own, which the board's position does not carry.
+    if (session.tree.setUpStart && session.tree.firstMoveNumber > 1) {
+        const size_t last = fen.rfind(' ');
+        if (last != std::string::npos)
+            fen.replace(last + 1, std::string::npos, std::to_string(session.tree.firstMoveNumber));
+    }
     return fen;
 }
 
@@ -95,11 +101,13 @@ MoveLines collectMoveLines(const GameTree& tree, const NotationStyle& style, boo
         }
     };
 
-    // A PGN game from a set-up position with Black to move opens with "1...".
+    // A PGN game from a set-up position with Black to move opens with "1..."; its moves are
+    // numbered from the start's own move number.
     const bool blackStarts = pgn && tree.setUpStart && !tree.whiteStarts;
+    const int numberOffset = pgn && tree.setUpStart ? tree.firstMoveNumber - 1 : 0;
     int count = blackStarts ? 1 : 0;
     if (blackStarts && GameTree::gameChild(tree.startNode)) {
-        lines.push_back("1...");
+        lines.push_back(std::to_string(1 + numberOffset) + "...");
         out.current = 0;
     }
     for (const GameNode* node = GameTree::gameChild(tree.startNode); node;
@@ -114,7 +122,7 @@ MoveLines collectMoveLines(const GameTree& tree, const NotationStyle& style, boo
         out.lastMoveWhite = white;
 
         if (white) {
-            std::string text = std::to_string(number);
+            std::string text = std::to_string(number + numberOffset);
             text.append(".").append(pgn ? "" : separator).append(move).append(code);
             if (comment) text.append(" ").append(bracedComment(node->comment));
             if (newlineStyle || number == 1) {

@@ -78,12 +78,15 @@ std::optional<TagPair> readTagPair(std::string_view text, size_t at) {
     tag.name = text.substr(nameStart, i - nameStart);
     while (i < text.size() && text[i] != '"' && text[i] != ']') ++i;
     if (i >= text.size() || text[i] != '"') return std::nullopt;
+    // The value goes over in runs up to the closing quote or a backslash.
     for (++i;; ++i) {
+        const size_t run = i;
+        while (i < text.size() && text[i] != '"' && text[i] != '\\') ++i;
+        tag.value.append(text.substr(run, i - run));
         if (i >= text.size()) return std::nullopt;
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
+        if (text[i] == '"') break;
+        if (i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
             tag.value += text[++i];
-        else if (text[i] == '"')
-            break;
         else
             tag.value += text[i];
     }

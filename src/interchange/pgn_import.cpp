@@ -306,6 +306,7 @@ private:
         const FenPosition& start = *fen_->position;
         session_.startFromPosition(start.board, start.whiteToMove, start.castlingLost,
                                    start.enPassantFile);
+        session_.tree.firstMoveNumber = start.fullmoveNumber;
         numberOffset_ = start.fullmoveNumber - 1;
         return true;
     }
@@ -316,26 +317,37 @@ private:
         do {
             if (!next()) return false;
         } while (cur_ == ' ');
-        std::string name;
+        // The name and, most of the time, the value are read where they stand in the text.
+        const size_t nameStart = pos_ - 1;
         while (cur_ != ' ' && cur_ != '"') {
             if (cur_ == ']') return true;
-            name += cur_;
             if (!next()) return false;
         }
+        const std::string_view name = text_.substr(nameStart, pos_ - 1 - nameStart);
         while (cur_ != '"') {
             if (cur_ == ']') return true;
             if (!next()) return false;
         }
         // A value ends at its closing quote, not at a "]" inside it; \" and \\ stand for the
         // characters. It does not run past its line. An empty value abandons the tag.
-        std::string value;
+        // Only an escape or a control character (read as a blank) makes it a copy.
+        const size_t valueStart = pos_;
+        bool copied = false;
+        std::string copy;
         for (;;) {
             if (!next()) return false;
             if (isLineEnd(raw())) return true;
             if (cur_ == '"') break;
-            if (cur_ == '\\' && (peek() == '"' || peek() == '\\')) next();
-            value += cur_;
+            const bool escape = cur_ == '\\' && (peek() == '"' || peek() == '\\');
+            if (!copied && (escape || cur_ != raw())) {
+                copy.assign(text_.substr(valueStart, pos_ - 1 - valueStart));
+                copied = true;
+            }
+            if (escape) next();
+            if (copied) copy += cur_;
         }
+        const std::string_view value =
+            copied ? std::string_view(copy) : text_.substr(valueStart, pos_ - 1 - valueStart);
         while (cur_ != ']') {
             if (!next()) return false;
             if (isLineEnd(raw())) return true;
@@ -345,11 +357,11 @@ private:
         return true;
     }
 
-    void applyTag(const std::string& name, const std::string& value) {
+    void applyTag(std::string_view name, std::string_view value) {
         GameHeader& header = session_.header;
         const bool unknown = value == "?";
         if (name == "Event" || name == "Site" || name == "Round") {
-            if (!unknown) appendCut(header.tournament, value + "  ", kMaxTournament);
+            if (!unknown) appendCut(header.tournament, std::string(value) + "  ", kMaxTournament);
         } else if (name == "Date") {
             header.startDate = unknown ? std::string() : cut(value, kMaxHeaderDate);
         } else if (name == "White") {
@@ -370,10 +382,11 @@ private:
             else if (value == "1/2-1/2")
                 header.result = GameResult::Draw;
             else if (value != "*")
-                show(name + "=" + value + "?");
+                show(std::string(name) + "=" + std::string(value) + "?");
         } else {
             if (!header.comment.empty()) appendCut(header.comment, ";  ", kMaxGameComment);
-            appendCut(header.comment, name + " : " + value, kMaxGameComment);
+            appendCut(header.comment, std::string(name) + " : " + std::string(value),
+                      kMaxGameComment);
         }
     }
 
@@ -567,8 +580,10 @@ private:
                 freshNode_ = false;
                 return true;
             }
-        } else {
-            session_.tree.currentNode->comment.assign(comment, 0, kMaxCommentText);
+        } else if (GameNode* node = session_.tree.currentNode;
+                   !comment.empty() || !node->comment.empty()) {
+            // Most moves have no comment, before or after: nothing to assign.
+            node->comment.assign(comment, 0, kMaxCommentText);
         }
         inMove_ = true;
         if (junk_) {

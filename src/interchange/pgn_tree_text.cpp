@@ -18,6 +18,7 @@ public:
         style_.language = Language::English;
         // A set-up start with Black to move puts the first move at an odd ply.
         firstPly_ = session.tree.setUpStart && !session.tree.whiteStarts ? 1 : 0;
+        if (session.tree.setUpStart) numberOffset_ = session.tree.firstMoveNumber - 1;
     }
 
     std::vector<std::string> lines() {
@@ -55,10 +56,11 @@ private:
     // written, after which Black's next move carries its number again.
     bool move(const GameNode* node, int ply, bool numbered, const char* prefix = "") {
         std::string text = prefix;
+        const int number = ply / 2 + 1 + numberOffset_;
         if (ply % 2 == 0)
-            text += std::to_string(ply / 2 + 1) + ".";
+            text += std::to_string(number) + ".";
         else if (numbered)
-            text += std::to_string(ply / 2 + 1) + "...";
+            text += std::to_string(number) + "...";
         const std::string notation = displayedMove(*node, style_);
         for (size_t i = 0; i < notation.size(); ++i) {
             if (notation.compare(i, 4, "e.p.") == 0) {
@@ -100,6 +102,7 @@ private:
     const Session& session_;
     NotationStyle style_;
     int firstPly_ = 0;
+    int numberOffset_ = 0;
     std::string line_;
     std::vector<std::string> out_;
 };

@@ -84,6 +84,9 @@ TSelectPGNForm::TSelectPGNForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(u
 
     ExLib = new QCheckBox("Exclude from Library", this);
     ExLib->setObjectName("ExLib");
+    VarsAsVars = new QCheckBox("Variations as Variations", this);
+    VarsAsVars->setObjectName("VarsAsVars");
+    VarsAsVars->setToolTip("Read the games' variations into the tree, not into comments");
     BitBtn1 = new QPushButton("Close", this);
     BitBtn1->setObjectName("BitBtn1");
 
@@ -95,6 +98,7 @@ TSelectPGNForm::TSelectPGNForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(u
     controls->addWidget(multiple, 1);
     auto* closeColumn = new QVBoxLayout;
     closeColumn->addWidget(ExLib);
+    closeColumn->addWidget(VarsAsVars);
     closeColumn->addStretch();
     closeColumn->addWidget(BitBtn1);
     controls->addLayout(closeColumn);
@@ -152,6 +156,10 @@ bool TSelectPGNForm::excludeFromLibrary() const {
     return ExLib->isChecked();
 }
 
+bool TSelectPGNForm::variationsAsVariations() const {
+    return VarsAsVars->isChecked();
+}
+
 RangeImportRequest TSelectPGNForm::rangeRequest() const {
     RangeImportRequest request;
     request.firstGame = fromQString(Edit1->text());
@@ -159,6 +167,7 @@ RangeImportRequest TSelectPGNForm::rangeRequest() const {
     request.parentDir = startDir_;
     request.folderName = fromQString(DirName->text());
     request.excludeFromLibrary = excludeFromLibrary();
+    request.import.variations = variationsAsVariations();
     return request;
 }
 

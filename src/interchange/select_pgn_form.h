@@ -37,6 +37,9 @@ public:
 
     const PgnFile* file() const { return file_ ? &*file_ : nullptr; }
     bool excludeFromLibrary() const;
+    // PGN variations become Variations of the tree (with their comments) instead of comment
+    // text, in the single import and the range import alike.
+    bool variationsAsVariations() const;
     // The range, the folder and the library choice as the controls hold them.
     RangeImportRequest rangeRequest() const;
     // The caption while game number is imported: the number right-aligned in four places.
@@ -63,6 +66,7 @@ public:
     QLineEdit* Edit2;
     QPushButton* ImportAll;
     QCheckBox* ExLib;
+    QCheckBox* VarsAsVars; // "Variations as Variations", off until the user ticks it
     QPushButton* BitBtn1;
 
 public slots:

@@ -145,8 +145,10 @@ void TChess::importListedGame(int row) {
     preselectMove_.clear();
     refillMoveListBox();
     showImporting(true);
+    ImportOptions options = importProgress();
+    options.variations = form.variationsAsVariations();
     zrk::importListedGame(session_, *file, row, form.excludeFromLibrary(), start, clipboard(),
-                          &emailWindow(), importProgress());
+                          &emailWindow(), options);
     showImporting(false);
     // Made from the game's tags, the name may be taken: the first save asks.
     files_.setNameProposed(true);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -283,6 +284,7 @@ struct FileOptions {
     bool compressed = false;
     Board startBoard = emptyBoard();
     bool whiteStarts = true;
+    int firstMoveNumber = 1;
     std::uint8_t startFlags = 0;
     CompressionDictionary dictionary;
     size_t firstNodeLine = 0;
@@ -304,6 +306,15 @@ FileOptions readOptions(const std::vector<std::string_view>& lines) {
     options.letters = std::string(line2.substr(digitsEnd));
     options.setUp = options.letters.find('#') != std::string::npos;
     options.compressed = options.letters.find('C') != std::string::npos;
+    // A set-up start's first move number, digits among the letters; anything else counts from 1.
+    const size_t digits = options.letters.find_first_of("0123456789");
+    if (options.setUp && digits != std::string::npos) {
+        const size_t end = options.letters.find_first_not_of("0123456789", digits);
+        const std::optional<long> number = numberOf(
+            std::string_view(options.letters).substr(digits, end == std::string::npos ? end : end - digits));
+        if (number && *number > 1 && *number <= std::numeric_limits<int>::max())
+            options.firstMoveNumber = static_cast<int>(*number);
+    }
 
     size_t next = 2;
     if (options.setUp) {
@@ -484,6 +495,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     tree.startBoard = options.startBoard;
     tree.whiteStarts = options.whiteStarts;
     tree.startEnPassantFile = 0;
+    tree.firstMoveNumber = options.firstMoveNumber;
     tree.shortFormsValid = false;
     session.startNewTree(false);
     tree.startNode->startFlags = options.setUp ? options.startFlags : 0;
@@ -660,7 +672,8 @@ std::string gameFileText(Session& session) {
         &h.myReference, &h.comment};
     // The longest forms of the lines besides their text fields.
     constexpr size_t kHeaderLineFixed = 7 + 2 + 2;
-    constexpr size_t kOptionsLineFixed = kMaxNumberText + 8 + 2;
+    // The count, the option letters, the first move number of a set-up start, the line end.
+    constexpr size_t kOptionsLineFixed = kMaxNumberText + 8 + kMaxNumberText + 2;
     constexpr size_t kSetUpLines = 64 + 2 + 1 + kMaxNumberText + 2;
     constexpr size_t kNodeLineFixed = 5 * kMaxShortNumberText + 10 + 1 + 2;
 
@@ -696,7 +709,12 @@ std::string gameFileText(Session& session) {
     if (h.excludedFromLibrary) *out++ = 'X';
     *out++ = orientationLetter(session.orientation);
     if (tree.shortFormsValid) *out++ = '*';
-    if (tree.setUpStart) *out++ = '#';
+    if (tree.setUpStart) {
+        *out++ = '#';
+        // Digits among the letters are passed over by readers that know no move number, which
+        // then count from 1 as they always did.
+        if (tree.firstMoveNumber > 1) out = writeNumber(out, tree.firstMoveNumber);
+    }
     out = writeLineEnd(out);
 
     if (tree.setUpStart) {

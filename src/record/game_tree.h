@@ -40,6 +40,9 @@ public:
     bool whiteStarts = true;
     // The en-passant file of a start position read from a FEN text; game files do not store it.
     std::int16_t startEnPassantFile = 0;
+    // The number of the first move of a set-up start, from a FEN text's move number; 1 for
+    // every start made otherwise. Game files keep it after the set-up letter of line 2.
+    int firstMoveNumber = 1;
     bool shortFormsValid = true;
     bool quietMode = false;
     // Nodes currently allocated, the start node included.

@@ -432,6 +432,7 @@ void Session::startFromPosition(const Board& board, bool whiteToMove, std::uint8
     tree.startBoard = board;
     tree.whiteStarts = whiteToMove;
     tree.startEnPassantFile = enPassantFile;
+    tree.firstMoveNumber = 1;
     newStartNode(false);
     tree.startNode->startFlags = castlingLost;
     resetPosition();

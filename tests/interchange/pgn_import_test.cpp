@@ -174,6 +174,19 @@ TEST_F(ImportFixture, TagsFillTheHeader) {
     EXPECT_TRUE(ui.messages().empty());
 }
 
+// A value is read where it stands until an escape or a control character, which is read as a
+// blank, makes it a copy; the part before either is kept.
+TEST_F(ImportFixture, TagValuesWithEscapesAndControlCharacters) {
+    importGameText(session, "[White \"Smith\tJohn\"]\n[Black \"A \\\"B\\\" C\"]\n"
+                            "[Opening \"x\\\\y\x01z\"]\n[Event \"\\\"\"]\n\n1. e4 *");
+    const GameHeader& h = session.header;
+    EXPECT_EQ(h.white, "Smith John");
+    EXPECT_EQ(h.black, "A \"B\" C");
+    EXPECT_EQ(h.comment, "Opening : x\\y z");
+    EXPECT_EQ(h.tournament, "\"  ");
+    EXPECT_EQ(gameLineText(session), "e4");
+}
+
 TEST_F(ImportFixture, HeaderFieldsAreCutToTheirLimits) {
     const std::string longName(40, 'n');
     importGameText(session, "[White \"" + longName + "\"][Event \"" + std::string(70, 'e') +

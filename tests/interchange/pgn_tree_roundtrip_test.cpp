@@ -93,6 +93,48 @@ TEST(PgnSetUpRoundTrip, TheStartPositionAndTheMovesComeBack) {
         }
 }
 
+// A set-up start keeps its own move number: Black to move at move 23 is written "23..." in both
+// PGN layouts, the FEN tag says 23, and the text reads back to the same numbers.
+TEST(PgnSetUpRoundTrip, TheStartsMoveNumberComesBackInBothLayouts) {
+    const std::string fenTag = "[FEN \"8/5k2/8/8/8/8/5K2/4R3 b - - 0 23\"]";
+    const std::string game = "[SetUp \"1\"]\n" + fenTag +
+                             "\n\n23... Kg6 24. Re6+ (24. Kg3 Kf5) 24... Kf5 25. Rd6 *\n";
+    ImportOptions options;
+    options.variations = true;
+    FakeUi ui;
+    Session session(ui);
+    ASSERT_EQ(importGameText(session, game, options).stopMessage, "");
+    EXPECT_EQ(session.tree.firstMoveNumber, 23);
+
+    GameTextOptions pgn;
+    pgn.pgnStyle = true;
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string moves;
+    } layouts[] = {
+        {"pgn", gameTextLines(session, TextMode::MovesNewlines, pgn),
+         "23... Kg6 24.Re6+ Kf5 25.Rd6"},
+        {"pgn-tree", pgnTreeLines(session), "23...Kg6 24.Re6+ (24.Kg3 Kf5) 24...Kf5 25.Rd6 *"},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const std::string text = clipboardText(layout.lines);
+        EXPECT_NE(text.find(fenTag + "\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(layout.moves), std::string::npos) << text;
+
+        FakeUi otherUi;
+        Session other(otherUi);
+        const ImportResult again = importGameText(other, text, options);
+        EXPECT_EQ(again.stopMessage, "") << text;
+        EXPECT_EQ(again.movesImported, 4);
+        EXPECT_EQ(other.tree.firstMoveNumber, 23);
+        EXPECT_FALSE(other.tree.whiteStarts);
+        EXPECT_EQ(clipboardText(pgnTreeLines(other)).find(layouts[1].moves) != std::string::npos,
+                  layout.name == std::string("pgn-tree"));
+    }
+}
+
 // A random tree: a Game line, variations off it and variations inside those, four deep, with
 // comments and correspondence dates on random moves.
 void growVariations(Session& session, std::mt19937& rng, const std::vector<GameNode*>& line,

@@ -27,6 +27,7 @@
 #include "mainwindow/bitmap_set.h"
 #include "mainwindow/board_bitmaps.h"
 #include "mainwindow/lingo_select.h"
+#include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
@@ -74,6 +75,13 @@ const char* const kPgn = "[Event \"Club\"]\n"
                          "[White \"Smith\"]\n"
                          "\n"
                          "1. c4 *\n";
+
+// One game with a variation holding a variation, each with a comment.
+const char* const kVariationPgn = "[Event \"Club\"]\n"
+                                  "[White \"Smith\"]\n"
+                                  "[Black \"Jones\"]\n"
+                                  "\n"
+                                  "1. e4 (1. d4 {queen} d5 (1... Nf6 {Indian})) e5 *\n";
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -124,8 +132,9 @@ private:
         };
     }
     // File | PGN file(s) on the fixture, with the list answered by choose.
-    void openPgnList(const std::function<void(zrk::TSelectPGNForm&)>& choose) {
-        writeAll(inDir("club.pgn"), kPgn);
+    void openPgnList(const std::function<void(zrk::TSelectPGNForm&)>& choose,
+                     const QByteArray& pgn = kPgn) {
+        writeAll(inDir("club.pgn"), pgn);
         fileDialog->scriptOpen(inDir("club.pgn").toStdString());
         answers["TSelectPGNForm"] = [choose](QDialog& dialog) {
             choose(static_cast<zrk::TSelectPGNForm&>(dialog));
@@ -455,6 +464,83 @@ private slots:
         QVERIFY(zrk::restoreGame(session(), false));
         QCOMPARE(current()->longMove, std::string(" c2-c4"));
         QVERIFY(session().header.excludedFromLibrary);
+    }
+
+    // The box steers the single import and the range import alike; a variation nested in a
+    // variation, and the comments of both, land in the tree.
+    void variationsAsVariationsReadsTheTreeInBothImports_data() {
+        QTest::addColumn<bool>("range");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("single, box off") << false << false;
+        QTest::newRow("single, box on") << false << true;
+        QTest::newRow("range, box off") << true << false;
+        QTest::newRow("range, box on") << true << true;
+    }
+    void variationsAsVariationsReadsTheTreeInBothImports() {
+        QFETCH(bool, range);
+        QFETCH(bool, checked);
+        answerLanguage(zrk::Language::English);
+        openPgnList(
+            [&](zrk::TSelectPGNForm& form) {
+                QVERIFY(!form.VarsAsVars->isChecked()); // off until ticked
+                form.VarsAsVars->setChecked(checked);
+                if (!range) {
+                    form.Choice->cellClicked(1, 0);
+                    return;
+                }
+                form.DirName->setText("vars");
+                form.ImportAll->click();
+            },
+            kVariationPgn);
+        QVERIFY(ui->messages().empty());
+        const zrk::GameNode* e4 = session().tree.startNode->firstChild;
+        QCOMPARE(e4->longMove, std::string(" e2-e4"));
+        QVERIFY(e4->isGame);
+        const zrk::GameNode* d4 = e4->nextSibling;
+        if (!checked) {
+            // The variation is text of the move before it, and the tree has the Game line only.
+            QCOMPARE(d4, e4); // the only child, alone in its ring
+            QVERIFY(e4->comment.find("d4") != std::string::npos);
+            QVERIFY(e4->comment.find("queen") != std::string::npos);
+            return;
+        }
+        QVERIFY(d4 != e4 && !d4->isGame);
+        QCOMPARE(d4->longMove, std::string(" d2-d4"));
+        QCOMPARE(d4->comment, std::string("queen"));
+        const zrk::GameNode* d5 = d4->firstChild;
+        QCOMPARE(d5->longMove, std::string(" d7-d5"));
+        const zrk::GameNode* nf6 = d5->nextSibling;
+        QVERIFY(nf6 != d5 && !nf6->isGame);
+        QCOMPARE(nf6->longMove, std::string("Ng8-f6"));
+        QCOMPARE(nf6->comment, std::string("Indian"));
+        QCOMPARE(zrk::GameTree::gameChild(e4)->longMove, std::string(" e7-e5"));
+    }
+
+    // "PGN with variations" writes the whole tree, nested as the import reads it, to the
+    // clipboard and the e-mail window.
+    void pgnWithVariationsCopiesTheWholeTree() {
+        answerLanguage(zrk::Language::English);
+        openPgnList(
+            [](zrk::TSelectPGNForm& form) {
+                form.VarsAsVars->setChecked(true);
+                form.Choice->cellClicked(1, 0);
+            },
+            kVariationPgn);
+        answers["TMyClipboard"] = [](QDialog& dialog) {
+            auto& form = static_cast<zrk::TMyClipboard&>(dialog);
+            QCOMPARE(form.PGNTree->text(), QString("PGN with &variations"));
+            form.PGNTree->click();
+        };
+        window->action("ExporttoClipboard1")->trigger();
+        const std::string moves = "1.e4 (1.d4 {queen} 1...d5 (1...Nf6 {Indian})) 1...e5 *";
+        QVERIFY2(clipboard.held.find("[White \"Smith\"]\r\n") != std::string::npos,
+                 clipboard.held.c_str());
+        QVERIFY2(clipboard.held.find("\r\n\r\n" + moves + "\r\n") != std::string::npos,
+                 clipboard.held.c_str());
+        const QString letter =
+            QString::fromStdString(window->dialogs().emailForm.composition().text());
+        QVERIFY2(letter.contains(QString::fromStdString(moves)), qPrintable(letter));
+        QVERIFY(window->action("SaveClipboard1")->isEnabled());
     }
 
     // --- the copy of the position ---

@@ -81,6 +81,38 @@ TEST_F(GameFileFixture, SetUpStartRoundTrip) {
     EXPECT_EQ(session.position.board[cellIndex(6, 1)], WhiteRook);
 }
 
+// The first move number of a set-up start follows the set-up letter as digits, which a reader
+// that knows no number passes over; without them the number is 1.
+TEST_F(GameFileFixture, SetUpStartKeepsItsFirstMoveNumber) {
+    Board board = emptyBoard();
+    board[cellIndex(5, 1)] = WhiteKing;
+    board[cellIndex(5, 8)] = BlackKing;
+    const std::uint8_t noCastling = WhiteKingMoved | BlackKingMoved;
+    session.startFromPosition(board, false, noCastling, 0);
+    session.tree.firstMoveNumber = 23;
+    play("Ke8-d8");
+    ASSERT_EQ(saveGame(session, path("n.zrk")), SaveOutcome::Saved);
+    std::string text = read("n.zrk");
+    const size_t letters = text.find(" LEXW*#23\r\n");
+    ASSERT_NE(letters, std::string::npos) << text;
+    ASSERT_TRUE(load("n.zrk"));
+    EXPECT_EQ(session.tree.firstMoveNumber, 23);
+    EXPECT_FALSE(session.tree.whiteStarts);
+    EXPECT_EQ(session.tree.currentNode->longMove, "Ke8-d8");
+
+    // The same file without the digits is the layout of before: the number is 1 again, also
+    // after a game that had one.
+    text.erase(letters + 7, 2);
+    write("n.zrk", text);
+    ASSERT_TRUE(load("n.zrk"));
+    EXPECT_EQ(session.tree.firstMoveNumber, 1);
+    EXPECT_EQ(session.tree.currentNode->longMove, "Ke8-d8");
+    // A new set-up start counts from 1 until a FEN says otherwise.
+    session.tree.firstMoveNumber = 23;
+    session.startFromPosition(board, true, noCastling, 0);
+    EXPECT_EQ(session.tree.firstMoveNumber, 1);
+}
+
 TEST_F(GameFileFixture, VariationsKeepRingOrderThroughARoundTrip) {
     GameNode* e4 = play(" e2-e4");
     play(" e7-e5");
