@@ -21,6 +21,7 @@
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "rules/fen.h"
+#include "platform/fixed_clock.h"
 
 using zrk::Answer;
 using zrk::testing::FakeUi;
@@ -28,10 +29,6 @@ using zrk::testing::FakeUi;
 namespace {
 
 const QString kNew = QString(QChar(0xA0));
-
-struct FixedClock : zrk::Clock {
-    zrk::Date today() const override { return {1999, 1, 5}; }
-};
 
 struct FakeClipboard : zrk::Clipboard {
     std::string text() const override { return held; }
@@ -48,7 +45,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<FakeUi> ui;
     zrk::testing::FakeFileDialog dialogs;
-    FixedClock clock;
+    zrk::testing::FixedClock clock{{1999, 1, 5}};
     FakeClipboard clipboard;
     std::unique_ptr<zrk::TChess> window;
     // What the next modal dialog does instead of waiting for a user; none cancels it.

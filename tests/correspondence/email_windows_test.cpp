@@ -22,6 +22,7 @@
 #include "platform/atomic_file.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
+#include "platform/fixed_clock.h"
 
 using zrk::testing::FakeUi;
 
@@ -38,10 +39,6 @@ private:
     std::string text_;
 };
 
-struct FixedClock : zrk::Clock {
-    zrk::Date today() const override { return {1999, 1, 5}; }
-};
-
 } // namespace
 
 class EmailWindowsTest : public QObject {
@@ -52,7 +49,7 @@ private:
     std::unique_ptr<FakeUi> ui;
     zrk::testing::FakeFileDialog files;
     TextClipboard clipboard;
-    FixedClock clock;
+    zrk::testing::FixedClock clock{{1999, 1, 5}};
     std::unique_ptr<zrk::TChess> window;
     // What the coming modal dialogs do instead of waiting for a user, in order.
     std::deque<std::function<void(QDialog&)>> answers;

@@ -5,21 +5,17 @@
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "record/file_commands.h"
+#include "platform/fixed_clock.h"
 
 namespace zrk {
 namespace {
 
 using testing::FakeUi;
 
-struct FixedClock : Clock {
-    Date date{1999, 12, 21};
-    Date today() const override { return date; }
-};
-
 struct GameDetailsTest : ::testing::Test {
     FakeUi ui;
     Session session{ui};
-    FixedClock clock;
+    zrk::testing::FixedClock clock{{1999, 12, 21}};
     bool offerReversal = false;
     GameDetailsEntry entry{session, offerReversal, clock};
 

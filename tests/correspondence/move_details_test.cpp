@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "interchange/export_fixture.h"
+#include "platform/fixed_clock.h"
 
 namespace zrk {
 namespace {
 
-struct FixedClock : Clock {
-    Date date{1999, 1, 5};
-    Date today() const override { return date; }
-};
-
 struct MoveDetailsTest : testing::ExportFixture {
-    FixedClock clock;
+    zrk::testing::FixedClock clock{{1999, 1, 5}};
     MoveDetails details{session, clipboard, clock};
 };
 

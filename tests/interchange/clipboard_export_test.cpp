@@ -11,16 +11,13 @@
 #include "interchange/position_text.h"
 #include "platform/atomic_file.h"
 #include "platform/fake_file_dialog.h"
+#include "platform/fixed_clock.h"
 
 namespace zrk {
 namespace {
 
 using testing::ExportFixture;
 using L = ClipboardLayout;
-
-struct FixedClock : Clock {
-    Date today() const override { return {1999, 1, 5}; }
-};
 
 struct ClipboardExportTest : ExportFixture {
     testing::FakeFileDialog files;
@@ -170,7 +167,7 @@ TEST_F(ClipboardExportTest, F10MakesAVariationTheGameLineSentTodayAndSendsTheExt
     GameNode* d5 = play("d5"); // a Variation beside 1...e5
     ASSERT_FALSE(d5->isGame);
     session.tree.modified = false;
-    simpleGameMove(session, FixedClock(), 1, clipboard, &email);
+    simpleGameMove(session, zrk::testing::FixedClock(Date{1999, 1, 5}), 1, clipboard, &email);
     EXPECT_TRUE(d5->isGame);
     EXPECT_TRUE(e4->isGame);
     EXPECT_FALSE(nf3->isGame);

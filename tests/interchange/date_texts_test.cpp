@@ -3,15 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "export_fixture.h"
+#include "platform/fixed_clock.h"
 
 namespace zrk {
 namespace {
-
-struct FixedClock : Clock {
-    explicit FixedClock(Date d) : date(d) {}
-    Date today() const override { return date; }
-    Date date;
-};
 
 TEST(DateTexts, PgnAndDayMonthForms) {
     struct Row {
@@ -31,13 +26,13 @@ TEST(DateTexts, PgnAndDayMonthForms) {
         {{2024, 7, 9}, 0, "2024.07.09", "9 Jly 24"},
     };
     for (const Row& row : rows) {
-        const FixedClock clock(row.today);
+        const zrk::testing::FixedClock clock(row.today);
         EXPECT_EQ(pgnDate(clock, row.offset), row.pgn);
         EXPECT_EQ(dayMonthDate(clock, row.offset), row.dayMonth);
     }
     // The date buttons keep the day and month: a single-digit day leaves a blank at the end.
-    EXPECT_EQ(dayMonthDate(FixedClock({1999, 1, 5})).substr(0, 6), "5 Jan ");
-    EXPECT_EQ(dayMonthDate(FixedClock({1999, 12, 21})).substr(0, 6), "21 Dec");
+    EXPECT_EQ(dayMonthDate(zrk::testing::FixedClock({1999, 1, 5})).substr(0, 6), "5 Jan ");
+    EXPECT_EQ(dayMonthDate(zrk::testing::FixedClock({1999, 12, 21})).substr(0, 6), "21 Dec");
 }
 
 struct DaysTotalTest : testing::ExportFixture {};

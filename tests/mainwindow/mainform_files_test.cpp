@@ -21,16 +21,13 @@
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/single_instance.h"
 #include "record/game_file.h"
+#include "platform/fixed_clock.h"
 
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
 using zrk::testing::FakeUi;
 
 namespace {
-
-struct FixedClock : zrk::Clock {
-    zrk::Date today() const override { return {1998, 1, 5}; }
-};
 
 const QString kNew = QString(QChar(0xA0));
 
@@ -54,7 +51,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<FakeUi> ui;
     std::unique_ptr<FakeFileDialog> dialogs;
-    FixedClock clock;
+    zrk::testing::FixedClock clock;
     std::unique_ptr<zrk::TChess> window;
 
     QString inDir(const QString& name) const { return dir->filePath(name); }

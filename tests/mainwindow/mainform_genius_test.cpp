@@ -14,16 +14,13 @@
 #include "mainwindow/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
+#include "platform/fixed_clock.h"
 
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
 using zrk::testing::FakeUi;
 
 namespace {
-
-struct FixedClock : zrk::Clock {
-    zrk::Date today() const override { return {1998, 1, 5}; }
-};
 
 // The 70 bytes before the move count, then 1. e4 e5 and the byte after the moves.
 QByteArray e4e5File() {
@@ -54,7 +51,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<FakeUi> ui;
     std::unique_ptr<FakeFileDialog> fileDialog;
-    FixedClock clock;
+    zrk::testing::FixedClock clock;
     std::unique_ptr<zrk::TChess> window;
     QStringList shown;
 

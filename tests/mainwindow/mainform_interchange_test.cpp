@@ -34,16 +34,13 @@
 #include "platform/qt/qt_text.h"
 #include "record/game_file.h"
 #include "rules/notation.h"
+#include "platform/fixed_clock.h"
 
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
 using zrk::testing::FakeUi;
 
 namespace {
-
-struct FixedClock : zrk::Clock {
-    zrk::Date today() const override { return {1998, 1, 5}; }
-};
 
 struct TextClipboard : zrk::Clipboard {
     std::string text() const override { return held; }
@@ -109,7 +106,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<FakeUi> ui;
     std::unique_ptr<FakeFileDialog> fileDialog;
-    FixedClock clock;
+    zrk::testing::FixedClock clock;
     TextClipboard clipboard;
     PictureKeeper pictures;
     std::unique_ptr<zrk::TChess> window;

@@ -28,15 +28,12 @@
 #include "mainwindow/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
+#include "platform/fixed_clock.h"
 
 using zrk::Answer;
 using zrk::testing::FakeUi;
 
 namespace {
-
-struct FixedClock : zrk::Clock {
-    zrk::Date today() const override { return {1999, 12, 15}; }
-};
 
 struct ScriptedTasks : zrk::RunningTasks {
     std::vector<std::string> names;
@@ -61,7 +58,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<FakeUi> ui;
     zrk::testing::FakeFileDialog dialogs;
-    FixedClock clock;
+    zrk::testing::FixedClock clock{{1999, 12, 15}};
     std::unique_ptr<zrk::TChess> window;
     std::function<void(QDialog&)> answerDialog;
     std::vector<QString> shownDialogs;

@@ -4,6 +4,7 @@
 
 #include "platform/fake_file_dialog.h"
 #include "record/game_file_fixture.h"
+#include "platform/fixed_clock.h"
 
 namespace zrk {
 namespace {
@@ -13,13 +14,9 @@ using testing::FakeUi;
 using testing::GameFileFixture;
 using testing::twoMoveGame;
 
-struct FixedClock : Clock {
-    Date today() const override { return {1998, 1, 5}; }
-};
-
 struct FileCommandsFixture : GameFileFixture {
     FakeFileDialog dialogs;
-    FixedClock clock;
+    zrk::testing::FixedClock clock;
     FileCommands commands{session, dialogs, clock};
 };
 
@@ -296,7 +293,7 @@ TEST_F(FileCommandsFixture, OpenAndNewWaitForTheSaveTheyOffered) {
         FakeUi ui;
         Session session{ui};
         FakeFileDialog dialogs;
-        FixedClock clock;
+        zrk::testing::FixedClock clock;
         FileCommands commands{session, dialogs, clock};
     };
     using Run = bool (*)(World&, const std::string& target);

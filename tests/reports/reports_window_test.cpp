@@ -18,14 +18,11 @@
 #include "platform/fake_ui.h"
 #include "reports/report_collection.h"
 #include "reports/walk_input_guard.h"
+#include "platform/fixed_clock.h"
 
 using zrk::testing::FakeUi;
 
 namespace {
-
-struct FixedClock : zrk::Clock {
-    zrk::Date today() const override { return {2024, 3, 1}; }
-};
 
 struct FakeClipboard : zrk::Clipboard {
     std::string text() const override { return text_; }
@@ -42,7 +39,7 @@ private:
     std::unique_ptr<zrk::testing::ReportCollection> collection;
     std::unique_ptr<FakeUi> ui;
     zrk::testing::FakeFileDialog dialogs;
-    FixedClock clock;
+    zrk::testing::FixedClock clock{{2024, 3, 1}};
     FakeClipboard clipboard;
     std::unique_ptr<zrk::TChess> window;
     std::function<void(QDialog&)> answerDialog;
