@@ -22,6 +22,7 @@
 #include "platform/fake_ui.h"
 #include "rules/fen.h"
 #include "platform/fixed_clock.h"
+#include "platform/fake_clipboard.h"
 
 using zrk::Answer;
 using zrk::testing::FakeUi;
@@ -29,12 +30,6 @@ using zrk::testing::FakeUi;
 namespace {
 
 const QString kNew = QString(QChar(0xA0));
-
-struct FakeClipboard : zrk::Clipboard {
-    std::string text() const override { return held; }
-    void setText(const std::string& text) override { held = text; }
-    std::string held;
-};
 
 } // namespace
 
@@ -46,7 +41,7 @@ private:
     std::unique_ptr<FakeUi> ui;
     zrk::testing::FakeFileDialog dialogs;
     zrk::testing::FixedClock clock{{1999, 1, 5}};
-    FakeClipboard clipboard;
+    zrk::testing::FakeClipboard clipboard;
     std::unique_ptr<zrk::TChess> window;
     // What the next modal dialog does instead of waiting for a user; none cancels it.
     std::function<void(QDialog&)> answerDialog;

@@ -5,25 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
+#include "platform/fake_clipboard.h"
 #include "platform/email_window.h"
 #include "platform/fake_ui.h"
 #include "record/session.h"
 
 namespace zrk::testing {
-
-class FakeClipboard : public Clipboard {
-public:
-    std::string text() const override { return text_; }
-    void setText(const std::string& text) override {
-        text_ = text;
-        ++sets;
-    }
-    int sets = 0;
-
-private:
-    std::string text_;
-};
 
 // Records what is pasted; a failing window refuses every paste.
 class FakeEmailWindow : public EmailWindow {

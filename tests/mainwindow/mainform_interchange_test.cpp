@@ -35,18 +35,13 @@
 #include "record/game_file.h"
 #include "rules/notation.h"
 #include "platform/fixed_clock.h"
+#include "platform/fake_clipboard.h"
 
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
 using zrk::testing::FakeUi;
 
 namespace {
-
-struct TextClipboard : zrk::Clipboard {
-    std::string text() const override { return held; }
-    void setText(const std::string& text) override { held = text; }
-    std::string held;
-};
 
 struct PictureKeeper : zrk::PictureClipboard {
     void setImage(const QImage& image) override { held = image; }
@@ -107,7 +102,7 @@ private:
     std::unique_ptr<FakeUi> ui;
     std::unique_ptr<FakeFileDialog> fileDialog;
     zrk::testing::FixedClock clock;
-    TextClipboard clipboard;
+    zrk::testing::FakeClipboard clipboard;
     PictureKeeper pictures;
     std::unique_ptr<zrk::TChess> window;
     QString previousCurrent;

@@ -19,16 +19,11 @@
 #include "reports/report_collection.h"
 #include "reports/walk_input_guard.h"
 #include "platform/fixed_clock.h"
+#include "platform/fake_clipboard.h"
 
 using zrk::testing::FakeUi;
 
 namespace {
-
-struct FakeClipboard : zrk::Clipboard {
-    std::string text() const override { return text_; }
-    void setText(const std::string& text) override { text_ = text; }
-    std::string text_;
-};
 
 } // namespace
 
@@ -40,7 +35,7 @@ private:
     std::unique_ptr<FakeUi> ui;
     zrk::testing::FakeFileDialog dialogs;
     zrk::testing::FixedClock clock{{2024, 3, 1}};
-    FakeClipboard clipboard;
+    zrk::testing::FakeClipboard clipboard;
     std::unique_ptr<zrk::TChess> window;
     std::function<void(QDialog&)> answerDialog;
     std::vector<QString> shownDialogs;
@@ -177,7 +172,7 @@ private slots:
         QTest::mouseClick(form.InProg, Qt::LeftButton);
         QVERIFY(form.ProgList->isVisible());
         QTest::mouseClick(form.clip, Qt::LeftButton);
-        QVERIFY(clipboard.text_.ends_with("\r\n\t\r\nTotal\t +1, =1, -1, (50.0%); ?1, &1\r\n"));
+        QVERIFY(clipboard.held.ends_with("\r\n\t\r\nTotal\t +1, =1, -1, (50.0%); ?1, &1\r\n"));
         form.close();
     }
 
@@ -194,7 +189,7 @@ private slots:
         };
         trigger("Gamessummary1");
         const std::string top = collection->top;
-        QCOMPARE(clipboard.text_, "White\tResult\r\n" + top + "/\r\nSmith\t1-0  \r\nMiller\t\xBD-\xBD  \r\n" +
+        QCOMPARE(clipboard.held, "White\tResult\r\n" + top + "/\r\nSmith\t1-0  \r\nMiller\t\xBD-\xBD  \r\n" +
                                       top + "/sub/\r\nSmith\t\r\nKasparov\t1-0  \r\nJones\t1-0  \r\n");
     }
 
