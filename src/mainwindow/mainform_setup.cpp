@@ -95,16 +95,18 @@ void TChess::createSetUpMenus() {
     int k = 0;
     // A smaller face, so "White can O-O-O" fits beside the palette.
     QFont small = font();
-    small.setPixelSize(11);
+    small.setPixelSize(10);
     for (QCheckBox* box : {WhiteMove, WhiteOO, WhiteOOO, BlackOO, BlackOOO}) box->setFont(small);
     for (QCheckBox* box : {WhiteOO, WhiteOOO, BlackOO, BlackOOO}) {
         box->setObjectName(boxNames[k++]);
-        box->setGeometry(106, top, 110, 20);
+        box->setGeometry(104, top, 112, 20);
         top += 22;
     }
     QLabel* amend = panelLabel(SetUp, "Amend if incorrect", QRect(104, 316, 112, 18), true);
     amend->setObjectName("Label8");
     amend->setWordWrap(false);
+    amend->setGeometry(8, 316, 200, 18);
+    amend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* abort = new QPushButton("Abort", SetUp);
     abort->setObjectName("SetUpAbort");
     abort->setGeometry(8, 346, 96, 30);
