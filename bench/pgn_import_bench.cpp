@@ -71,6 +71,30 @@ void BM_ImportGameText(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportGameText)->Unit(benchmark::kMillisecond);
 
+// The same games read as the multiple import reads them, one after another for game files: the
+// end of each game is still found, but the lists of the last position are not written out,
+// since the next game replaces them at once.
+void BM_ImportGameTextForGameFiles(benchmark::State& state) {
+    const std::vector<std::string>& texts = gameTexts();
+    QuietUi ui;
+    Session session(ui);
+    RecordingWriter writer;
+    ImportOptions options;
+    options.finalLists = false;
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            session.tree.quietMode = true;
+            session.newStartNode(false);
+            session.header = GameHeader{};
+            importGameText(session, text, options);
+            writer(session, "0001.ZRK");
+        }
+    }
+    benchmark::DoNotOptimize(writer.moves);
+    state.SetItemsProcessed(state.iterations() * kGames);
+}
+BENCHMARK(BM_ImportGameTextForGameFiles)->Unit(benchmark::kMillisecond);
+
 // The floor under the import: the same games replayed from their known moves, with the legal
 // lists (and their short forms) the importer needs before every move, but no text read.
 void replayGames(benchmark::State& state, bool shortList) {

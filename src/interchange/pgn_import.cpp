@@ -99,14 +99,15 @@ public:
     bool operator==(std::string_view text) const { return view() == text; }
 
 private:
-    char chars_[kRoom] = {};
+    char chars_[kRoom]; // only the first size_ are ever read
     size_t size_ = 0;
 };
 
 // " e2e4" becomes " e2-e4" and "Ng1f3" "Ng1-f3": a token without "x" or "-" whose first rank
 // digit at the third place or later is not among its last two characters gets a "-" after it.
 void insertSeparator(TokenText& token) {
-    if (token.view().find_first_of("x-") != std::string_view::npos) return;
+    for (size_t i = 0; i < token.size(); ++i)
+        if (token[i] == 'x' || token[i] == '-') return;
     for (size_t j = 2; j < token.size(); ++j) {
         if (!isRankDigit(token[j])) continue;
         if (j + 1 < token.size() - 1) token.insert(j + 1, '-');
@@ -163,7 +164,8 @@ int pieceTypeOf(char letter) {
 class GameTextImporter {
 public:
     GameTextImporter(Session& session, std::string_view text, const ImportOptions& options)
-        : session_(session), text_(text), options_(options) {}
+        : session_(session), text_(text), options_(options),
+          showLabel_(static_cast<bool>(options.showLabel)) {}
 
     ImportResult run() {
         session_.tree.quietMode = true;
@@ -202,7 +204,7 @@ private:
     [[gnu::always_inline]] bool next() {
         if (atEnd()) return false;
         cur_ = asRead(text_[pos_++]);
-        if (options_.showLabel) {
+        if (showLabel_) {
             if (label_.size() >= kLabelWidth) label_.erase(0, 1);
             label_ += cur_;
             options_.showLabel(label_);
@@ -212,7 +214,7 @@ private:
 
     void pushBack() {
         --pos_;
-        if (options_.showLabel && inMove_ && !label_.empty()) {
+        if (showLabel_ && inMove_ && !label_.empty()) {
             label_.back() = ' ';
             options_.showLabel(label_);
         }
@@ -402,7 +404,7 @@ private:
         for (;;) {
             if (!next()) return false;
             const char c = cur_;
-            if (closing != kNoComment && c != closing && !options_.showLabel) {
+            if (closing != kNoComment && c != closing && !showLabel_) {
                 // Without a label to show, the rest of the comment is read in one go.
                 takeComment(comment, closing);
                 if (atEnd()) return false;
@@ -775,7 +777,17 @@ private:
                     static_cast<size_t>(writeLongMoveText(moves[i], session_.position.board, buf))};
         };
         int found = -1;
-        for (size_t i = 0; i < count; ++i) {
+        if (deferred && !castling) {
+            // The generated moves are matched on their squares and kinds; only a pattern longer
+            // than a plain move (a promotion's suffix) has the texts written out.
+            for (size_t i = 0; i < count; ++i) {
+                if (!moveMatchesPattern(pattern.view(), moves[i], session_.position.board))
+                    continue;
+                if (found >= 0) return Found::Ambiguous;
+                found = static_cast<int>(i);
+            }
+        }
+        for (size_t i = 0; i < count && !(deferred && !castling); ++i) {
             const std::string_view entry = textAt(i);
             if (entry == " O-O" && pattern == " O-O") {
                 found = static_cast<int>(i);
@@ -823,6 +835,8 @@ private:
     Session& session_;
     std::string_view text_;
     const ImportOptions& options_;
+    // Whether the characters read are shown, kept here: asked before every character.
+    const bool showLabel_;
     size_t pos_ = 0;
     char cur_ = ' ';
     bool inMove_ = false;

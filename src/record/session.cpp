@@ -51,6 +51,7 @@ PositionOutcome Session::computeLegalMoves() {
         // them (ensureLegalMoves, ensureShortMoves). The move it plays gets its check sign and
         // short form when its node is made.
         replayTarget_ = kNoReplayMoves;
+        replaySafetyChecked_ = false;
         legalMoves.clear();
         legalMovesDeferred_ = true;
         shortMovesDeferred_ = true;
@@ -79,6 +80,7 @@ PositionOutcome Session::computeOutcome() {
     shortMovesDeferred_ = true;
     shortListBuilt = true;
     replayTarget_ = kNoReplayMoves;
+    replaySafetyChecked_ = false;
     GeneratedMove moves[kMaxMoves];
     return announce(generateLegalMoves(position, moves, false));
 }
@@ -138,6 +140,7 @@ std::span<const GeneratedMove> Session::replayMovesTo(int toFile, int toRank,
                                                   &replaySafety());
         replayTarget_ = target;
         replayType_ = type;
+        replaySafetyChecked_ = !all;
     }
     return {replayMoves_.data(), static_cast<size_t>(replayCount_)};
 }
@@ -163,7 +166,7 @@ std::string Session::shortFormOf(std::string_view longText) const {
         char buf[20];
         for (const GeneratedMove& m : moves)
             if (std::string_view(buf, static_cast<size_t>(writeLongMoveText(m, position.board, buf))) == plain)
-                return shortFormAmong(longText, moves, position.board);
+                return shortFormAmong(m, longText, moves, position.board);
         throw FatalError("No short form of " + std::string(longText));
     }
     // The short list is kept while the lists are narrowed to one piece, and its forms were
@@ -214,12 +217,12 @@ void Session::startNewTree(bool fullRedisplay) {
 
 namespace {
 
-GameNode* newMoveNode(GameTree& tree, std::string_view longText, std::string shortText) {
+GameNode* newMoveNode(GameTree& tree, std::string_view longText, std::string_view shortText) {
     GameNode* parent = tree.currentNode;
     GameNode* node = tree.allocateNode();
     node->id = ++tree.lastId;
     node->longMove.assign(longText.substr(0, kMaxMoveText));
-    node->shortMove = std::move(shortText);
+    node->shortMove.assign(shortText);
     const bool onlyChild = parent->firstChild == nullptr;
     GameTree::linkChild(parent, node);
     node->isGame = onlyChild ? parent->isGame : false;
@@ -257,11 +260,11 @@ bool refuseNewId(Ui& ui, const GameTree& tree) {
 
 } // namespace
 
-GameNode* Session::addMoveNode(std::string_view longText, std::string shortText, const Move& move,
+GameNode* Session::addMoveNode(std::string_view longText, std::string_view shortText, const Move& move,
                                bool forceVariation) {
     // Play first: a move the board refuses must not leave a node behind.
     makeMove(position, move, tree.currentNode->id);
-    GameNode* node = newMoveNode(tree, longText, std::move(shortText));
+    GameNode* node = newMoveNode(tree, longText, shortText);
     if (forceVariation) node->isGame = false;
     return node;
 }
@@ -298,7 +301,10 @@ const KingSafety& Session::replaySafety() const {
 }
 
 GameNode* Session::playReplayed(const GeneratedMove& move, std::span<const GeneratedMove> rivals) {
-    const KingSafety safetyBefore = replaySafety();
+    // The rivals of a search for one square were found with the safety of this very position.
+    const bool checked = replaySafetyChecked_ && rivals.data() == replayMoves_.data();
+    const KingSafety safetyBefore = checked ? replaySafety_ : replaySafety();
+    replaySafetyChecked_ = false;
     const int movedPiece = position.board[move.from];
     GeneratedMove withCheck = move;
     withCheck.givesCheck = givesCheck(position, move, &safetyBefore);
@@ -308,8 +314,10 @@ GameNode* Session::playReplayed(const GeneratedMove& move, std::span<const Gener
     GameNode* node = nullptr;
     if (treeMarkOf(longText, children_) == static_cast<char>(TreeMark::New)) {
         if (refuseNewId(ui, tree)) return nullptr;
-        node = addMoveNode(longText, shortFormAmong(longText, rivals, position.board),
-                           move.toMove(), false);
+        char shortText[kMaxShortFormText];
+        const size_t shortLength =
+            writeShortFormAmong(move, longText, rivals, position.board, shortText);
+        node = addMoveNode(longText, {shortText, shortLength}, move.toMove(), false);
     } else {
         node = findChild(longText, true);
         makeMove(position, move.toMove(), tree.currentNode->id);

@@ -122,7 +122,7 @@ public:
     // Plays one of the moves replayMovesTo gave, as playEntry would play its list entry, without
     // writing the entry out and reading it back. rivals holds the moves replayMovesTo gave
     // with it: every legal move of that kind of piece to that square, from which the move's short
-    // form is worked out.
+    // form is worked out. The position must not have changed since replayMovesTo.
     GameNode* playReplayed(const GeneratedMove& move, std::span<const GeneratedMove> rivals);
     // Moves on the path from the current node back to the last pawn move or capture.
     int fiftyMoveCount() const;
@@ -188,8 +188,10 @@ private:
     // What is known of the kings of replaySafetyPosition_, handed on from move to move.
     const KingSafety& replaySafety() const;
     mutable KingSafety replaySafety_;
+    // replaySafety() was asked for the moves now in replayMoves_, in the position as it stands.
+    mutable bool replaySafetyChecked_ = false;
     mutable Position replaySafetyPosition_;
-    GameNode* addMoveNode(std::string_view longText, std::string shortText, const Move& move,
+    GameNode* addMoveNode(std::string_view longText, std::string_view shortText, const Move& move,
                           bool forceVariation);
 };
 

@@ -28,6 +28,25 @@ bool matchesPattern(std::string_view pattern, std::string_view text) {
     return true;
 }
 
+bool moveMatchesPattern(std::string_view pattern, const GeneratedMove& move, const Board& board) {
+    if (pattern.size() > 6 || move.kind == CastleKingSide || move.kind == CastleQueenSide) {
+        char buf[20];
+        return matchesPattern(pattern, {buf, static_cast<size_t>(writeLongMoveText(move, board, buf))});
+    }
+    // The first six characters of the text: piece letter, from-square, separator, to-square.
+    static constexpr char kLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
+    const int piece = board[move.from];
+    const char text[6] = {kLetters[piece > 6 ? piece - 6 : piece],
+                          static_cast<char>('a' + fileOfCell(move.from) - 1),
+                          static_cast<char>('0' + rankOfCell(move.from)),
+                          isCaptureKind(move.kind) ? 'x' : '-',
+                          static_cast<char>('a' + fileOfCell(move.to) - 1),
+                          static_cast<char>('0' + rankOfCell(move.to))};
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (pattern[i] != kStruck && pattern[i] != text[i]) return false;
+    return true;
+}
+
 int countMatches(std::string_view pattern, const LegalMoveList& list) {
     int count = 0;
     for (const std::string& entry : list)
@@ -70,42 +89,54 @@ std::string shortForm(std::string_view text, int prefix, const LegalMoveList& li
     return result;
 }
 
-std::string shortFormAmong(std::string_view longText, std::span<const GeneratedMove> moves,
-                           const Board& board) {
-    if (longText.size() < 6 || longText[1] == 'O' || longText.find('=') != std::string_view::npos)
-        return shortForm(longText, 0, {}); // castling and promotions need no other move
+size_t writeShortFormAmong(const GeneratedMove& move, std::string_view longText,
+                           std::span<const GeneratedMove> moves, const Board& board, char* buf) {
+    const bool castling = move.kind == CastleKingSide || move.kind == CastleQueenSide;
+    if (castling || isPromotion(move.kind) || longText.size() < 6) {
+        // Castling and promotions need no other move.
+        const std::string text = shortForm(longText, 0, {});
+        const size_t n = std::min(text.size(), kMaxShortFormText);
+        std::memcpy(buf, text.data(), n);
+        return n;
+    }
     static constexpr char kLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
-    const char piece = longText[0], fromFile = longText[1], fromRank = longText[2];
-    const char separator = longText[3], toFile = longText[4], toRank = longText[5];
+    auto letterOf = [&](const GeneratedMove& m) {
+        const int code = board[m.from];
+        return kLetters[code > 6 ? code - 6 : code];
+    };
+    const char piece = letterOf(move);
+    const bool capture = isCaptureKind(move.kind);
     int sameTarget = 0, sameFile = 0, sameRank = 0;
     for (const GeneratedMove& m : moves) {
-        if (m.kind == CastleKingSide || m.kind == CastleQueenSide) continue;
-        const int code = board[m.from];
-        if (kLetters[code > 6 ? code - 6 : code] != piece) continue;
-        if ((isCaptureKind(m.kind) ? 'x' : '-') != separator) continue;
-        if ('a' + fileOfCell(m.to) - 1 != toFile || '0' + rankOfCell(m.to) != toRank) continue;
+        if (m.to != move.to || m.kind == CastleKingSide || m.kind == CastleQueenSide) continue;
+        if (isCaptureKind(m.kind) != capture || letterOf(m) != piece) continue;
         ++sameTarget;
-        sameFile += 'a' + fileOfCell(m.from) - 1 == fromFile;
-        sameRank += '0' + rankOfCell(m.from) == fromRank;
+        sameFile += fileOfCell(m.from) == fileOfCell(move.from);
+        sameRank += rankOfCell(m.from) == rankOfCell(move.from);
     }
-    const bool pawnCapture = piece == ' ' && separator == 'x';
     bool keepFile = false, keepRank = false;
-    if (pawnCapture || sameTarget > 1) {
+    if ((piece == ' ' && capture) || sameTarget > 1) {
         if (sameFile <= 1) keepFile = true;
         else if (sameRank <= 1) keepRank = true;
         else keepFile = keepRank = true;
     }
-    char buf[32];
     size_t n = 0;
     buf[n++] = piece;
-    if (keepFile) buf[n++] = fromFile;
-    if (keepRank) buf[n++] = fromRank;
-    if (separator != '-') buf[n++] = separator;
-    buf[n++] = toFile;
-    buf[n++] = toRank;
-    const std::string_view rest = longText.substr(6, sizeof buf - n);
+    if (keepFile) buf[n++] = longText[1];
+    if (keepRank) buf[n++] = longText[2];
+    if (capture) buf[n++] = 'x';
+    buf[n++] = longText[4];
+    buf[n++] = longText[5];
+    // What follows the squares: " e.p." and the check sign.
+    const std::string_view rest = longText.substr(6, kMaxShortFormText - n);
     std::memcpy(buf + n, rest.data(), rest.size());
-    return std::string(buf, n + rest.size());
+    return n + rest.size();
+}
+
+std::string shortFormAmong(const GeneratedMove& move, std::string_view longText,
+                           std::span<const GeneratedMove> moves, const Board& board) {
+    char buf[kMaxShortFormText];
+    return std::string(buf, writeShortFormAmong(move, longText, moves, board, buf));
 }
 
 namespace {

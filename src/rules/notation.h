@@ -23,10 +23,15 @@ struct NotationStyle {
 // the move: it settles which pieces need a disambiguator.
 std::string shortForm(std::string_view text, int prefix, const LegalMoveList& list);
 
-// The short form (prefix length 0) of a long text among the generated legal moves of the board,
-// the same as shortForm against the list those moves make.
-std::string shortFormAmong(std::string_view longText, std::span<const GeneratedMove> moves,
-                           const Board& board);
+// The short form (prefix length 0) of a generated move among the generated legal moves of the
+// board, the same as shortForm against the list those moves make. longText is the move's long
+// text, with its check sign when it has one. The writer puts it into buf, which has room for
+// kMaxShortFormText characters, and returns its length.
+constexpr size_t kMaxShortFormText = 32;
+size_t writeShortFormAmong(const GeneratedMove& move, std::string_view longText,
+                           std::span<const GeneratedMove> moves, const Board& board, char* buf);
+std::string shortFormAmong(const GeneratedMove& move, std::string_view longText,
+                           std::span<const GeneratedMove> moves, const Board& board);
 
 // Both lists of the position at once: the same as buildLegalMoveList followed by
 // buildShortMoveList, written straight from the generated moves.
@@ -40,6 +45,11 @@ void buildShortMoveList(const LegalMoveList& list, ShortMoveList& shortList);
 // True when for every position of the pattern the pattern holds "~" or the text the same
 // character; a position past the end of the text matches only "~".
 bool matchesPattern(std::string_view pattern, std::string_view text);
+
+// matchesPattern of the pattern against the move's long text (writeLongMoveText on the board),
+// without writing the text out for the common patterns: those of at most six characters, for a
+// move that is no castling.
+bool moveMatchesPattern(std::string_view pattern, const GeneratedMove& move, const Board& board);
 
 // The number of entries whose characters 3 to 8 match the six-character pattern.
 int countMatches(std::string_view pattern, const LegalMoveList& list);

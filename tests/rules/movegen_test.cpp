@@ -247,15 +247,37 @@ TEST(LegalMoves, EqualToPlayAndRestoreOverRandomGames) {
                         << fen << " ply " << ply << " " << longMoveText(withChecks[i], position.board);
                     ASSERT_EQ(givesCheck(position, withChecks[i]), withChecks[i].givesCheck);
                 }
-                // The short form among the moves to one square, as the importer asks for it.
+                // The short form among the moves to one square, as the importer asks for it,
+                // and the importer's patterns matched on the moves as on their texts.
                 GeneratedMove moves[kMaxMoves];
                 for (size_t i = 0; i < list.size(); ++i) {
                     const std::string longText = list[i].substr(2);
                     if (longText[1] == 'O') continue;
                     const int to = cellIndex(longText[4] - 'a' + 1, longText[5] - '0');
                     const int n = generateLegalMovesTo(position, to, moves);
-                    ASSERT_EQ(shortFormAmong(longText, {moves, static_cast<size_t>(n)}, position.board),
+                    const std::string plain =
+                        longText.ends_with(" +") ? longText.substr(0, longText.size() - 2) : longText;
+                    const GeneratedMove* move = std::find_if(moves, moves + n, [&](const GeneratedMove& m) {
+                        return longMoveText(m, position.board) == plain;
+                    });
+                    ASSERT_NE(move, moves + n) << longText;
+                    ASSERT_EQ(shortFormAmong(*move, longText, {moves, static_cast<size_t>(n)},
+                                             position.board),
                               shortList[i].substr(2));
+                    // Patterns made from one move's text, struck in places, against every move.
+                    if (ply % 5 != 0 || i != list.size() / 2) continue;
+                    for (unsigned struck = 0; struck < 64; struck += 1 + random() % 7) {
+                        std::string pattern = plain;
+                        for (size_t c = 0; c < 6 && c < pattern.size(); ++c)
+                            if (struck & (1u << c)) pattern[c] = '~';
+                        for (size_t cut : {size_t{3}, size_t{6}, pattern.size()}) {
+                            const std::string_view p = std::string_view(pattern).substr(0, cut);
+                            for (int k = 0; k < allCount; ++k)
+                                ASSERT_EQ(moveMatchesPattern(p, all[k], position.board),
+                                          matchesPattern(p, longMoveText(all[k], position.board)))
+                                    << p << " against " << longMoveText(all[k], position.board);
+                        }
+                    }
                 }
                 ++positions;
                 if (fast.empty()) break;
