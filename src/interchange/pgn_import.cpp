@@ -1,6 +1,8 @@
 #include "interchange/pgn_import.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -60,9 +62,13 @@ char gluedCharacter(char before, char beforeThat) {
 }
 
 // Characters that go on a move token once its first character is read.
+constexpr std::array<bool, 256> kContinuesToken = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("-012345678Oabcdefghx*")) table[c] = true;
+    return table;
+}();
 bool continuesToken(char c) {
-    return c == '-' || (c >= '0' && c <= '8') || c == 'O' || isFileLetter(c) || c == 'x' ||
-           c == '*';
+    return kContinuesToken[static_cast<unsigned char>(c)];
 }
 
 void appendCut(std::string& field, std::string_view text, size_t maxLength) {
@@ -106,6 +112,8 @@ private:
 // " e2e4" becomes " e2-e4" and "Ng1f3" "Ng1-f3": a token without "x" or "-" whose first rank
 // digit at the third place or later is not among its last two characters gets a "-" after it.
 void insertSeparator(TokenText& token) {
+    // A token shorter than " e2e4" gets none.
+    if (token.size() < 5) return;
     for (size_t i = 0; i < token.size(); ++i)
         if (token[i] == 'x' || token[i] == '-') return;
     for (size_t j = 2; j < token.size(); ++j) {
@@ -528,14 +536,7 @@ private:
             // looked at once.
             const size_t take = std::min(end - pos_, kMaxCollectedComment - n);
             std::memcpy(out + n, text_.data() + pos_, take);
-            const auto* copied = reinterpret_cast<const unsigned char*>(out + n);
-            unsigned special = 0;
-            for (size_t i = 0; i < take; ++i) {
-                const unsigned c = copied[i];
-                special |= static_cast<unsigned>(c < 32) | static_cast<unsigned>(c == '{') |
-                           static_cast<unsigned>((c == '(' || c == '[') && !keep);
-            }
-            if (special == 0) {
+            if (!holdsSpecial(out + n, take, keep)) {
                 n += take;
             } else {
                 for (size_t i = pos_; i < end && n < kMaxCollectedComment; ++i)
@@ -545,6 +546,31 @@ private:
         }
         if (end > pos_) cur_ = asRead(text_[end - 1]);
         pos_ = end;
+    }
+
+    // Whether a comment's text holds a control character, a "{", or (unless keep) a "(" or "[",
+    // looked at eight characters at a time.
+    static bool holdsSpecial(const char* text, size_t length, bool keep) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+        // Nonzero exactly when some byte of x is zero.
+        auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        auto equalByte = [&](std::uint64_t x, char c) {
+            return zeroByte(x ^ (kOnes * static_cast<unsigned char>(c)));
+        };
+        size_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, text + i, 8);
+            // A byte below 32 has none of its three high bits set.
+            std::uint64_t hit = zeroByte(x & 0xE0E0E0E0E0E0E0E0ULL) | equalByte(x, '{');
+            if (!keep) hit |= equalByte(x, '(') | equalByte(x, '[');
+            if (hit) return true;
+        }
+        for (; i < length; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 32 || c == '{' || (!keep && (c == '(' || c == '['))) return true;
+        }
+        return false;
     }
 
     bool endWithResult(GameResult found) {

@@ -154,6 +154,21 @@ TEST_F(ImportFixture, CommentsAreTheSameWithAndWithoutTheLabel) {
     EXPECT_EQ(fast[1], "tab here x y");
     EXPECT_EQ(fast[3], std::string(kMaxCommentText, 'b'));
     EXPECT_EQ(fast, comments(true));
+    // A character to drop or blank at any place of a comment, whichever eight it falls among.
+    for (const char special : {'\t', '\x01', '{', '(', '['})
+        for (size_t at = 0; at < 19; ++at) {
+            std::string comment(19, 'k');
+            comment[at] = special;
+            std::string expected = comment;
+            if (special == '\t' || special == '\x01') expected[at] = ' ';
+            else expected.erase(at, 1);
+            FakeUi quiet;
+            Session s(quiet);
+            importGameText(s, "1. e4 {" + comment + "} e5");
+            const auto line = gameLineNodes(s);
+            ASSERT_EQ(line.size(), 2u);
+            EXPECT_EQ(line[0]->comment, expected) << "at " << at;
+        }
 }
 
 TEST_F(ImportFixture, TagsFillTheHeader) {
