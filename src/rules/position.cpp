@@ -83,8 +83,11 @@ void makeMove(Position& position, const Move& move, int nodeId) {
 
     if (piece == WhiteKing) position.castlingLost |= WhiteKingMoved;
     if (piece == BlackKing) position.castlingLost |= BlackKingMoved;
-    position.castlingLost |= cornerBit(move.fromFile, move.fromRank);
-    position.castlingLost |= cornerBit(move.toFile, move.toRank);
+    // A move from or to a corner takes that side's castling away.
+    if ((move.fromFile == 1 || move.fromFile == 8) && (move.fromRank == 1 || move.fromRank == 8))
+        position.castlingLost |= cornerBit(move.fromFile, move.fromRank);
+    if ((move.toFile == 1 || move.toFile == 8) && (move.toRank == 1 || move.toRank == 8))
+        position.castlingLost |= cornerBit(move.toFile, move.toRank);
 
     board[from] = Empty;
     board[to] = static_cast<std::uint8_t>(piece);
