@@ -173,7 +173,9 @@ class GameTextImporter {
 public:
     GameTextImporter(Session& session, std::string_view text, const ImportOptions& options)
         : session_(session), text_(text), options_(options),
-          showLabel_(static_cast<bool>(options.showLabel)) {}
+          showLabel_(static_cast<bool>(options.showLabel)) {
+        comment_.reserve(kMaxCollectedComment);
+    }
 
     ImportResult run() {
         session_.tree.quietMode = true;
@@ -521,28 +523,24 @@ private:
     void takeComment(std::string& comment, char closing) {
         size_t end = text_.find(closing, pos_);
         if (end == std::string_view::npos) end = text_.size();
-        size_t n = comment.size();
         // With variations read as such, a brace comment keeps its "[%...]" commands and its
         // parentheses: nothing else could take them for a variation.
         const bool keep = options_.variations && closing == '}';
-        if (n < kMaxCollectedComment) {
-            comment.resize(kMaxCollectedComment);
-            char* out = comment.data();
+        if (comment.size() < kMaxCollectedComment) {
             auto collect = [&](char c) {
-                if (c != '{' && ((c != '(' && c != '[') || keep)) out[n++] = c;
+                if (c != '{' && ((c != '(' && c != '[') || keep)) comment.push_back(c);
             };
             collect(cur_);
-            // Most comments hold no bracket or control character: they are copied whole and
-            // looked at once.
-            const size_t take = std::min(end - pos_, kMaxCollectedComment - n);
-            std::memcpy(out + n, text_.data() + pos_, take);
-            if (!holdsSpecial(out + n, take, keep)) {
-                n += take;
+            // Most comments hold no bracket or control character: they are looked at once and
+            // copied whole.
+            const size_t take = std::min(end - pos_, kMaxCollectedComment - comment.size());
+            const char* from = text_.data() + pos_;
+            if (!holdsSpecial(from, take, keep)) {
+                comment.append(from, take);
             } else {
-                for (size_t i = pos_; i < end && n < kMaxCollectedComment; ++i)
+                for (size_t i = pos_; i < end && comment.size() < kMaxCollectedComment; ++i)
                     collect(asRead(text_[i]));
             }
-            comment.resize(n);
         }
         if (end > pos_) cur_ = asRead(text_[end - 1]);
         pos_ = end;
@@ -584,7 +582,7 @@ private:
     // Reads and plays one move. False when the import ends.
     bool readMove() {
         inMove_ = false;
-        session_.computeLegalMoves();
+        session_.prepareReplayedMove();
         std::string& comment = comment_;
         comment.clear();
         const bool more = skipToToken(comment);
@@ -717,7 +715,7 @@ private:
     }
 
     // Normalises the token, finds the one legal move it names and plays it.
-    bool playToken(TokenText token, const TokenText& suffix) {
+    bool playToken(TokenText& token, const TokenText& suffix) {
         if (token == " 0-0-0")
             token = TokenText(" O-O-O");
         else if (token == " 0-0")

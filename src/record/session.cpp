@@ -42,24 +42,30 @@ void Session::collectChildren(std::vector<ChildMove>& children) const {
     } while (child && child != first);
 }
 
-PositionOutcome Session::computeLegalMoves() {
+void Session::prepareReplayedMove() {
+    // The importer is playing moves itself: nothing is generated until it names a target
+    // square (replayMovesTo), and the lists are written out only when somebody asks for
+    // them (ensureLegalMoves, ensureShortMoves). The move it plays gets its check sign and
+    // short form when its node is made.
     collectChildren(children_);
     shortMoves.clear();
+    replayTarget_ = kNoReplayMoves;
+    replaySafetyChecked_ = false;
+    legalMoves.clear();
+    legalMovesDeferred_ = true;
+    shortMovesDeferred_ = true;
+    shortListBuilt = true;
+}
+
+PositionOutcome Session::computeLegalMoves() {
     if (replayMode && deferListTexts) {
-        // The importer is playing moves itself: nothing is generated until it names a target
-        // square (replayMovesTo), and the lists are written out only when somebody asks for
-        // them (ensureLegalMoves, ensureShortMoves). The move it plays gets its check sign and
-        // short form when its node is made.
-        replayTarget_ = kNoReplayMoves;
-        replaySafetyChecked_ = false;
-        legalMoves.clear();
-        legalMovesDeferred_ = true;
-        shortMovesDeferred_ = true;
-        shortListBuilt = true;
+        prepareReplayedMove();
         PositionOutcome outcome;
         outcome.moveCount = -1;
         return outcome;
     }
+    collectChildren(children_);
+    shortMoves.clear();
     legalMovesDeferred_ = false;
     shortMovesDeferred_ = false;
     if (!tree.quietMode || replayMode) {

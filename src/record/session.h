@@ -106,6 +106,10 @@ public:
     // reports the end of the game unless quietMode or replayMode is set. A mate or stalemate
     // writes " # " or "Stalemate" into an empty comment of the current node.
     PositionOutcome computeLegalMoves();
+    // What computeLegalMoves does while replaying with deferListTexts, for a caller that counts
+    // no outcome: the importer, before every move. (Returning the outcome it would throw away
+    // costs more than the rest.)
+    void prepareReplayedMove();
     // The same outcome, announced the same way, with the lists left to be written out when
     // asked for (ensureLegalMoves, ensureShortMoves) or by the next computeLegalMoves.
     PositionOutcome computeOutcome();
@@ -187,6 +191,7 @@ private:
     mutable int replayType_ = 0;                // and the piece type, 0 for all
     // What is known of the kings of replaySafetyPosition_, handed on from move to move.
     const KingSafety& replaySafety() const;
+
     mutable KingSafety replaySafety_;
     // replaySafety() was asked for the moves now in replayMoves_, in the position as it stands.
     mutable bool replaySafetyChecked_ = false;

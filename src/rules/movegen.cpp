@@ -1,6 +1,7 @@
 #include "rules/movegen.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/fatal_error.h"
@@ -18,6 +19,54 @@ constexpr int kKnightSteps[8] = {-25, -23, -14, -10, 10, 14, 23, 25};
 constexpr int kAllSteps[8] = {-13, -12, -11, -1, 1, 11, 12, 13};
 constexpr int kRookSteps[4] = {-12, -1, 1, 12};
 constexpr int kBishopSteps[4] = {-13, -11, 11, 13};
+
+// The 64 playing squares as the bits of a word, file by file: bit (file - 1) * 8 + rank - 1.
+// A file's eight cells stand side by side in the board array, so the squares that hold a piece
+// are read eight at a time.
+std::uint64_t occupiedSquares(const Board& board) {
+    std::uint64_t all = 0;
+    for (int file = 1; file <= 8; ++file) {
+        std::uint64_t x;
+        std::memcpy(&x, board.data() + cellIndex(file, 1), 8);
+        // The high bit of every byte that is not zero (Empty), then those eight bits gathered
+        // into the low byte, rank 1 lowest.
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
+        const std::uint64_t taken = (((x & kLow7) + kLow7) | x) & kHigh;
+        all |= (((taken >> 7) * 0x0102040810204080ULL) >> 56) << ((file - 1) * 8);
+    }
+    return all;
+}
+
+// For each square and each of the eight directions, the squares along that line from it, the
+// square itself left out. Directions 0 to 3 are the rook's (towards file a, rank 1, rank 8,
+// file h), 4 to 7 the bishop's (a1, a8, h1, h8 way). The first two of each kind lower the bit
+// number as they go: the nearest square of such a line is its highest bit, of the others its
+// lowest.
+struct RayTable {
+    std::array<std::array<std::uint64_t, 8>, 64> rays{};
+    constexpr RayTable() {
+        constexpr int df[8] = {-1, 0, 0, 1, -1, -1, 1, 1};
+        constexpr int dr[8] = {0, -1, 1, 0, -1, 1, -1, 1};
+        for (int square = 0; square < 64; ++square)
+            for (int d = 0; d < 8; ++d) {
+                int f = square / 8 + df[d], r = square % 8 + dr[d];
+                for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
+                    rays[static_cast<size_t>(square)][static_cast<size_t>(d)] |=
+                        std::uint64_t{1} << (f * 8 + r);
+            }
+    }
+};
+constexpr RayTable kRays;
+constexpr bool kRayTowardsLowerBits[8] = {true, true, false, false, true, true, false, false};
+
+// The cell of the first piece along direction d from the square, or -1 when the line is empty
+// up to the edge.
+int firstPieceAlong(std::uint64_t occupied, int square, int d) {
+    const std::uint64_t met = kRays.rays[static_cast<size_t>(square)][static_cast<size_t>(d)] & occupied;
+    if (met == 0) return -1;
+    const int bit = kRayTowardsLowerBits[d] ? 63 - std::countl_zero(met) : std::countr_zero(met);
+    return cellIndex(bit / 8 + 1, bit % 8 + 1);
+}
 
 // The step from one playing square towards another on the same rank, file or diagonal, or 0.
 // Two squares differ by 12 * files + ranks, with both at most 7 either way, so the difference
@@ -264,16 +313,21 @@ private:
                 if (board_[t + step] == knight) add(t + step, kind);
         // The first piece along each line, when it is a slider of the mover that moves along it.
         const int queen = white_ ? WhiteQueen : BlackQueen;
-        auto slidersAlong = [&](const int (&steps)[4], int slider, bool sliderWanted) {
-            for (int step : steps) {
-                int at = t + step;
-                while (board_[at] == Empty) at += step;
+        // The lines are searched on the squares that hold a piece, a word at a time: walking
+        // them cell by cell stops at a place no branch predictor can foresee.
+        const bool sliders = rooks || bishops || queens;
+        const std::uint64_t occupied = sliders ? occupiedSquares(board_) : 0;
+        const int square = (file - 1) * 8 + rank - 1;
+        auto slidersAlong = [&](int firstDirection, int slider, bool sliderWanted) {
+            for (int d = firstDirection; d < firstDirection + 4; ++d) {
+                const int at = firstPieceAlong(occupied, square, d);
+                if (at < 0) continue;
                 const int piece = board_[at];
                 if ((piece == slider && sliderWanted) || (piece == queen && queens)) add(at, kind);
             }
         };
-        if (rooks || queens) slidersAlong(kRookSteps, white_ ? WhiteRook : BlackRook, rooks);
-        if (bishops || queens) slidersAlong(kBishopSteps, white_ ? WhiteBishop : BlackBishop, bishops);
+        if (rooks || queens) slidersAlong(0, white_ ? WhiteRook : BlackRook, rooks);
+        if (bishops || queens) slidersAlong(4, white_ ? WhiteBishop : BlackBishop, bishops);
         if (kingWanted)
             for (int step : kAllSteps)
                 if (board_[t + step] == ownKingCode_) add(t + step, kind);
@@ -620,15 +674,6 @@ KingSafety kingSafety(const Position& position) {
     return safety;
 }
 
-KingSafety kingSafetyAfter(const KingSafety& before, int movedPiece, const GeneratedMove& move,
-                           bool moveGivesCheck) {
-    KingSafety safety = before;
-    safety.moverInCheck = moveGivesCheck;
-    safety.otherAttacked = false;
-    if (movedPiece == WhiteKing) safety.whiteKing = move.to;
-    if (movedPiece == BlackKing) safety.blackKing = move.to;
-    return safety;
-}
 
 int writeLongMoveText(const GeneratedMove& move, const Board& board, char* buf) {
     return writeLongText(move, board[move.from], buf);

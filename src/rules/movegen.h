@@ -47,8 +47,17 @@ KingSafety kingSafety(const Position& position);
 // The same after a legal move of the position whose KingSafety is given: the mover's king is
 // safe and the other is in check exactly when the move gives check.
 // movedPiece is the code on the move's from-square before the move.
-KingSafety kingSafetyAfter(const KingSafety& before, int movedPiece, const GeneratedMove& move,
-                           bool moveGivesCheck);
+// Inline: built field by field where it is used, it is not packed into a returned value and read
+// back, which stalls the processor on every move of a replay.
+inline KingSafety kingSafetyAfter(const KingSafety& before, int movedPiece,
+                                  const GeneratedMove& move, bool moveGivesCheck) {
+    KingSafety safety = before;
+    safety.moverInCheck = moveGivesCheck;
+    safety.otherAttacked = false;
+    if (movedPiece == WhiteKing) safety.whiteKing = move.to;
+    if (movedPiece == BlackKing) safety.blackKing = move.to;
+    return safety;
+}
 
 // The legal moves that end on one square (a board cell), in the same order and without check
 // signs. They are all that is needed to find a move named by its target and to write its short
