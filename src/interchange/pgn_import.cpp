@@ -434,6 +434,17 @@ private:
                 }
                 continue;
             }
+            // Blanks and the first character of a move are by far the most common: they are
+            // told apart before the rarer characters are looked up.
+            if (c == ' ') {
+                beforeThat = before;
+                before = c;
+                continue;
+            }
+            if (isDigit(c) || isLetter(c)) {
+                junk_ = gluedCharacter(before, beforeThat);
+                return true;
+            }
             switch (c) {
             case '{':
                 closing = '}';
@@ -469,10 +480,6 @@ private:
                 continue;
             default:
                 break;
-            }
-            if (isDigit(c) || isLetter(c)) {
-                junk_ = gluedCharacter(before, beforeThat);
-                return true;
             }
             beforeThat = before;
             before = c;
