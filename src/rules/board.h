@@ -34,9 +34,8 @@ constexpr bool isBlackPiece(int code) { return code >= 7 && code <= 12; }
 using Board = std::array<std::uint8_t, 144>;
 
 constexpr int cellIndex(int file, int rank) { return (file + 1) * 12 + (rank + 1); }
-// Cells are never negative: unsigned division by 12 is the cheaper one.
-constexpr int fileOfCell(int cell) { return static_cast<int>(static_cast<unsigned>(cell) / 12u) - 1; }
-constexpr int rankOfCell(int cell) { return static_cast<int>(static_cast<unsigned>(cell) % 12u) - 1; }
+constexpr int fileOfCell(int cell) { return cell / 12 - 1; }
+constexpr int rankOfCell(int cell) { return cell % 12 - 1; }
 
 // Step sizes in cells: one file is 12 cells, one rank is 1 cell.
 constexpr int kFileStep = 12;
