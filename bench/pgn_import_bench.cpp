@@ -1,6 +1,8 @@
 // The PGN import of many games: 10,000 random legal games of about 80 half-moves, written as PGN
-// by the bench itself, read back by the importer, one new game each. The goal is 5,000 games a
-// second on one core; the rate is reported as items_per_second.
+// by the bench itself, read back by the importer, one new game each. The import itself aims at
+// 10,000 games in 0.3 s on one core (about 33,000 a second), what a chess database takes to read
+// the same games into its own store on this kind of machine; writing them as game files aims at
+// 5,000 a second. The rate is reported as items_per_second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -52,35 +54,11 @@ struct RecordingWriter {
     }
 };
 
-void BM_ImportGameText(benchmark::State& state) {
+void importEveryGameText(benchmark::State& state, const ImportOptions& options) {
     const std::vector<std::string>& texts = gameTexts();
     QuietUi ui;
     Session session(ui);
     RecordingWriter writer;
-    for (auto _ : state) {
-        for (const std::string& text : texts) {
-            session.tree.quietMode = true;
-            session.newStartNode(false);
-            session.header = GameHeader{};
-            importGameText(session, text);
-            writer(session, "0001.ZRK");
-        }
-    }
-    benchmark::DoNotOptimize(writer.moves);
-    state.SetItemsProcessed(state.iterations() * kGames);
-}
-BENCHMARK(BM_ImportGameText)->Unit(benchmark::kMillisecond);
-
-// The same games read as the multiple import reads them, one after another for game files: the
-// end of each game is still found, but the lists of the last position are not written out,
-// since the next game replaces them at once.
-void BM_ImportGameTextForGameFiles(benchmark::State& state) {
-    const std::vector<std::string>& texts = gameTexts();
-    QuietUi ui;
-    Session session(ui);
-    RecordingWriter writer;
-    ImportOptions options;
-    options.finalLists = false;
     for (auto _ : state) {
         for (const std::string& text : texts) {
             session.tree.quietMode = true;
@@ -92,6 +70,21 @@ void BM_ImportGameTextForGameFiles(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(writer.moves);
     state.SetItemsProcessed(state.iterations() * kGames);
+}
+
+// Each game as a single import leaves it: with the lists of its last position written out.
+void BM_ImportGameText(benchmark::State& state) {
+    importEveryGameText(state, ImportOptions{});
+}
+BENCHMARK(BM_ImportGameText)->Unit(benchmark::kMillisecond);
+
+// The same games read as the multiple import reads them, one after another for game files: the
+// end of each game is still found, but the lists of the last position are not written out,
+// since the next game replaces them at once.
+void BM_ImportGameTextForGameFiles(benchmark::State& state) {
+    ImportOptions options;
+    options.finalLists = false;
+    importEveryGameText(state, options);
 }
 BENCHMARK(BM_ImportGameTextForGameFiles)->Unit(benchmark::kMillisecond);
 
