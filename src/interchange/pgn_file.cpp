@@ -143,6 +143,27 @@ size_t skipQuiet(std::string_view text, size_t i) {
     return i;
 }
 
+// Whether the text holds a control character other than the tab, looked at sixteen bytes at a
+// time: every line of a file is looked at so.
+bool holdsControlByte(std::string_view text) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i highestControl = _mm_set1_epi8(0x1F), tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // The bytes up to 0x1F are those the unsigned minimum with 0x1F leaves as they are.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, highestControl), block);
+        if (_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(block, tab), control)) != 0)
+            return true;
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] < ' ' && data[i] != '\t') return true;
+    return false;
+}
+
 // A move number ("12." or "1...") or a result marker among the words of the text.
 // A move as movetext writes it right after its number: a square, a piece letter and a square,
 // or a castling.
@@ -300,12 +321,7 @@ void PgnGameScanner::feed(const PgnLine& line) {
     // Binary bytes are no PGN: a line with control characters other than the tab holds no tag
     // and starts no game, so junk that happens to hold a bracket and two quotes is no tag line.
     // The moves of a game already started read on.
-    bool binary = false;
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < ' ' && c != '\t') {
-            binary = true;
-            break;
-        }
+    const bool binary = holdsControlByte(text);
     for (size_t i = 0; i < text.size();) {
         if (block_ == Block::Game && hasMoves_ && !terminated_ && !blankAfterMoves_ && !inBrace_ &&
             variationDepth_ == 0) {

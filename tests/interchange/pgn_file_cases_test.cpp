@@ -153,6 +153,15 @@ std::vector<FileCase> cases() {
         {"ControlBytesInsideAGameStartNoOther",
          "[Event \"A\"]\n\n1. e4 e5\n\x05[White \"x\"\n2. Nf3 *\n",
          {{2, ""}}},
+        // The same far into a long line, where the bytes are looked at sixteen at a time; a
+        // tab is no control byte.
+        {"ControlByteFarIntoALongLine",
+         "[Event \"A\"]\n\n1. e4 e5\n[White \"a name long\x05 enough to pass sixteen bytes\"]\n"
+         "2. Nf3 *\n",
+         {{3, ""}}},
+        {"TabFarIntoALongLine",
+         "[Event \"An event\tname longer than sixteen bytes\"]\n\n1. e4 e5 *\n",
+         {{2, ""}}},
         {"NulByteInsideAGame",
          std::string("[Event \"A\"]\n\n1. e4 e5\0 2. Nf3 *\n", 30),
          {{2, "The text holds a NUL byte: it was read up to there"}}},
