@@ -17,6 +17,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
+#include "platform/file_bytes.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/single_instance.h"
@@ -26,21 +27,13 @@
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
 using zrk::testing::FakeUi;
+using zrk::testing::readAll;
+using zrk::testing::writeAll;
 
 namespace {
 
 const QString kNew = QString(QChar(0xA0));
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 

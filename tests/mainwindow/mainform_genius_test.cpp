@@ -14,11 +14,14 @@
 #include "mainwindow/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
+#include "platform/file_bytes.h"
 #include "platform/fixed_clock.h"
 
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
 using zrk::testing::FakeUi;
+using zrk::testing::readAll;
+using zrk::testing::writeAll;
 
 namespace {
 
@@ -31,16 +34,6 @@ QByteArray e4e5File() {
     return bytes;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 

@@ -31,6 +31,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
+#include "platform/file_bytes.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_file.h"
 #include "rules/notation.h"
@@ -40,6 +41,8 @@
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
 using zrk::testing::FakeUi;
+using zrk::testing::readAll;
+using zrk::testing::writeAll;
 
 namespace {
 
@@ -75,16 +78,6 @@ const char* const kVariationPgn = "[Event \"Club\"]\n"
                                   "\n"
                                   "1. e4 (1. d4 {queen} d5 (1... Nf6 {Indian})) e5 *\n";
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList rowOf(QTableWidget* grid, int row) {
     QStringList cells;
