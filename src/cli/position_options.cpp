@@ -37,6 +37,7 @@ bool applyFenOption(Arguments& args, Session& session, std::ostream& err) {
         const FenPosition& p = *fen.position;
         session.startFromPosition(p.board, p.whiteToMove, p.castlingLost, p.enPassantFile);
         session.tree.firstMoveNumber = p.fullmoveNumber;
+        session.tree.startHalfmoveClock = p.halfmoveClock;
         return true;
     }
     return true;

@@ -20,8 +20,8 @@ int usage(std::ostream& err) {
 
 // zrk search TEXT: the game files below the current directory that hold the text in their
 // details, comments or dates (with --moves in the moves as well), one line a file: its path and
-// the first field of the matching line (the node id, or White for a hit in the details),
-// separated by a TAB. The count goes to standard error at the end. A file that cannot be read
+// the node id of the matching line, or "details" for a hit in the game details, separated by a
+// TAB. The count goes to standard error at the end. A file that cannot be read
 // is named on standard error and the exit status is then 1.
 int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::string text, file;
@@ -58,8 +58,14 @@ int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         Session session(ui);
         search.searchCollection(session, directory, text, options);
     }
-    for (const SearchHit& hit : search.hits())
-        out << hit.directory << hit.name << '\t' << cp1252ToUtf8(hit.firstField) << '\n';
+    for (const SearchHit& hit : search.hits()) {
+        std::string where = "details";
+        if (!hit.inDetails) {
+            const std::optional<int> node = hitNodeId(hit);
+            where = node ? std::to_string(*node) : cp1252ToUtf8(hit.firstField);
+        }
+        out << hit.directory << hit.name << '\t' << where << '\n';
+    }
     err << search.countText() << '\n';
     return search.unreadableFiles() == 0 ? 0 : 1;
 }

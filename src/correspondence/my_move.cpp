@@ -230,6 +230,8 @@ std::optional<GameLineEnd> GameLineEndReader::read(std::string_view bytes) {
     if (!sound) return std::nullopt;
 
     line_.freeTree();
+    line_.setUpStart = !whiteStarts;
+    line_.whiteStarts = whiteStarts;
     line_.startNode = line_.allocateNode();
     line_.startNode->isGame = true;
     GameNode* parent = line_.startNode;

@@ -59,7 +59,9 @@ std::string tagLine(const char* tag, const std::string& value) {
 std::string startFenText(const Session& session) {
     Position start;
     resetPosition(start, session.startSetup());
-    std::string fen = fenText(start, nullptr, 0, Language::English);
+    const GameTree& tree = session.tree;
+    std::string fen = fenText(start, nullptr, tree.setUpStart ? tree.startHalfmoveClock : 0,
+                              Language::English, tree.setUpStart ? tree.firstMoveNumber : 1);
     const int file = session.tree.startEnPassantFile;
     if (file >= 1 && file <= 8) {
         // The fourth field: "-" becomes the square behind the pawn that has just stepped.
@@ -70,12 +72,6 @@ std::string startFenText(const Session& session) {
             fen.replace(at + 1, 1,
                         std::string(1, static_cast<char>('a' + file - 1)) +
                             (start.whiteToMove() ? "6" : "3"));
-    }
-    // The move number: the start's own, which the board's position does not carry.
-    if (session.tree.setUpStart && session.tree.firstMoveNumber > 1) {
-        const size_t last = fen.rfind(' ');
-        if (last != std::string::npos)
-            fen.replace(last + 1, std::string::npos, std::to_string(session.tree.firstMoveNumber));
     }
     return fen;
 }
@@ -101,13 +97,19 @@ MoveLines collectMoveLines(const GameTree& tree, const NotationStyle& style, boo
         }
     };
 
-    // A PGN game from a set-up position with Black to move opens with "1..."; its moves are
-    // numbered from the start's own move number.
-    const bool blackStarts = pgn && tree.setUpStart && !tree.whiteStarts;
+    // A game from a set-up position with Black to move opens with White's place left empty,
+    // "1..." in PGN and "1." and "..." elsewhere, so Black's move stands in Black's column. PGN
+    // numbers the moves from the start's own move number.
+    const bool blackStarts = tree.setUpStart && !tree.whiteStarts;
     const int numberOffset = pgn && tree.setUpStart ? tree.firstMoveNumber - 1 : 0;
     int count = blackStarts ? 1 : 0;
     if (blackStarts && GameTree::gameChild(tree.startNode)) {
-        lines.push_back(std::to_string(1 + numberOffset) + "...");
+        const std::string number = std::to_string(1 + numberOffset);
+        if (pgn)
+            lines.push_back(number + "...");
+        else
+            lines.push_back(number + "." + separator + "..." +
+                            (mode == TextMode::MovesSemicolons ? "," : ""));
         out.current = 0;
     }
     for (const GameNode* node = GameTree::gameChild(tree.startNode); node;
@@ -213,7 +215,8 @@ std::string resultText(GameResult result) {
 
 DayTotals totalDays(const GameTree& tree) {
     DayTotals totals;
-    bool white = true;
+    // The first move is that of the side the start position gives the move.
+    bool white = !tree.setUpStart || tree.whiteStarts;
     // Along the Game line itself: after Mark Game a Game move need not be its parent's first
     // child, and the totals must not stop there.
     for (const GameNode* node = GameTree::gameChild(tree.startNode); node;

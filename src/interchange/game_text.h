@@ -31,8 +31,9 @@ struct GameTextOptions {
 // "1-0", "0-1", "1/2-1/2" or "*" for a game in progress.
 std::string resultText(GameResult result);
 
-// The days taken along the Game line, the first move counted to White, the next to Black and so
-// on; only values above 0 count. any tells whether a move had such a value.
+// The days taken along the Game line, the first move counted to the side to move at the start
+// (White but in a set-up game with Black to move), the next to the other side and so on; only
+// values above 0 count. any tells whether a move had such a value.
 struct DayTotals {
     int white = 0;
     int black = 0;

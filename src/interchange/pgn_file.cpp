@@ -649,14 +649,12 @@ namespace {
 
 ImportResult importGameOfFile(Session& session, std::string_view details, int number, bool utf8,
                               std::string_view text, bool excludeFromLibrary,
-                              const ImportOptions& options, const GameHeader* startHeader) {
+                              const ImportOptions& options) {
     // A new game from the initial position; the caller has dealt with unsaved work.
     session.tree.quietMode = true;
     session.tree.setUpStart = false;
     session.newStartNode(false);
-    session.header = GameHeader{};
-    session.header.iPlayed = SidePlayed::Neither;
-    if (startHeader) session.header = *startHeader;
+    session.header = importedGameHeader(excludeFromLibrary);
     session.tree.fileName = safeFileName(details.substr(0, kMaxGameFileNameFromDetails));
     ImportOptions fileOptions = options;
     // The scan has found out whether this game alone reads as UTF-8.
@@ -668,22 +666,30 @@ ImportResult importGameOfFile(Session& session, std::string_view details, int nu
     return result;
 }
 
+// A relative path without a ".." step stays below the directory it is taken from.
+bool leavesItsParent(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (path.has_root_path()) return true;
+    for (const std::filesystem::path& part : path)
+        if (part == "..") return true;
+    return false;
+}
+
 } // namespace
 
 ImportResult importScannedGame(Session& session, const ScannedGame& game, bool excludeFromLibrary,
-                               const ImportOptions& options, const GameHeader* startHeader) {
+                               const ImportOptions& options) {
     return importGameOfFile(session, game.row.details, std::atoi(game.row.number.c_str()),
-                            game.row.utf8, game.text, excludeFromLibrary, options, startHeader);
+                            game.row.utf8, game.text, excludeFromLibrary, options);
 }
 
 ImportResult importGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
-                        const ImportOptions& options, const GameHeader* startHeader) {
+                        const ImportOptions& options) {
     const bool inList = n >= 1 && n <= file.gameCount();
     const std::string text = inList ? file.rawGameText(n) : std::string();
     const PgnListRow* row = inList ? &file.rows()[static_cast<size_t>(n)] : nullptr;
     return importGameOfFile(session, row ? std::string_view(row->details) : std::string_view(),
-                            inList ? n : 0, row && row->utf8, text, excludeFromLibrary, options,
-                            startHeader);
+                            inList ? n : 0, row && row->utf8, text, excludeFromLibrary, options);
 }
 
 std::string numberedGameFileName(int number) {
@@ -716,6 +722,11 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
 
     namespace fs = std::filesystem;
     std::error_code error;
+    if (request.folderBelowParent && leavesItsParent(request.folderName)) {
+        session.ui.message("Could not create a new subdir/folder " + request.folderName +
+                           " : it must lie below " + request.parentDir);
+        return report;
+    }
     const fs::path folder = fs::path(request.parentDir) / request.folderName;
     if (request.folderName.empty() || !fs::create_directory(folder, error)) {
         session.ui.message("Could not create a new subdir/folder " +

@@ -142,18 +142,15 @@ private:
 // directory separators, drive colons and control characters become "_", and so do leading dots.
 std::string safeFileName(std::string_view text);
 
-// Reads game n of the file into the session as a new game from the initial position: the header
-// cleared as for a new game, the game's file name made from the first 60 characters of its
-// details, the text imported, and the library exclusion set as asked. The file's text is
-// Windows-1252 already. A startHeader given (the window's new-game header) takes the place of the
-// cleared one.
+// Reads game n of the file into the session as a new game from the initial position: the details
+// from its tags alone (importedGameHeader), the game's file name made from the first 60
+// characters of its row's details, the text imported, and the library exclusion set as asked.
+// The file's text is Windows-1252 already.
 ImportResult importGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
-                        const ImportOptions& options = {},
-                        const GameHeader* startHeader = nullptr);
+                        const ImportOptions& options = {});
 // The same for a game already cut out of its file.
 ImportResult importScannedGame(Session& session, const ScannedGame& game, bool excludeFromLibrary,
-                               const ImportOptions& options = {},
-                               const GameHeader* startHeader = nullptr);
+                               const ImportOptions& options = {});
 
 // Writes the session's game to a file; false when nothing was written.
 using GameWriter = std::function<bool(Session& session, const std::string& path)>;
@@ -169,6 +166,9 @@ struct RangeImportRequest {
     std::string lastGame;
     std::string parentDir = "."; // the start directory
     std::string folderName;      // the new folder below parentDir
+    // The folder must lie below parentDir: no absolute path, no ".." step. The window's folder
+    // box sets it; a path given on the command line is the user's own.
+    bool folderBelowParent = false;
     bool excludeFromLibrary = true;
     ImportOptions import; // how each game is read (variations, ...)
     // Called before each game with its number (the dialog shows it in its caption).

@@ -319,6 +319,7 @@ private:
         session_.startFromPosition(start.board, start.whiteToMove, start.castlingLost,
                                    start.enPassantFile);
         session_.tree.firstMoveNumber = start.fullmoveNumber;
+        session_.tree.startHalfmoveClock = start.halfmoveClock;
         numberOffset_ = start.fullmoveNumber - 1;
         return true;
     }
@@ -909,6 +910,13 @@ ImportResult importGameText(Session& session, std::string_view text, const Impor
     return result;
 }
 
+GameHeader importedGameHeader(bool excludedFromLibrary) {
+    GameHeader header;
+    header.iPlayed = SidePlayed::Neither;
+    header.excludedFromLibrary = excludedFromLibrary;
+    return header;
+}
+
 ImportResult importFromClipboard(Session& session, const Clipboard& clipboard,
                                  const ImportOptions& options) {
     const std::string text = clipboard.text();
@@ -919,6 +927,7 @@ ImportResult importFromClipboard(Session& session, const Clipboard& clipboard,
         session.ui.message(result.stopMessage);
         return result;
     }
+    session.header = importedGameHeader(session.header.excludedFromLibrary);
     return importGameText(session, text, options);
 }
 

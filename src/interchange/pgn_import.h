@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "record/game_header.h"
 #include "record/session.h"
 
 namespace zrk {
@@ -59,8 +60,13 @@ struct ImportResult {
 ImportResult importGameText(Session& session, std::string_view text,
                             const ImportOptions& options = {});
 
+// The details an imported game starts from, before its tags fill them in: nothing the previous
+// game left, no date, no result, neither side played.
+GameHeader importedGameHeader(bool excludedFromLibrary);
+
 // The clipboard import: "There is no text in the clipboard to import from" when it is empty,
-// otherwise importGameText on its text.
+// otherwise importGameText on its text, the details starting from importedGameHeader (the new
+// game's place in the library kept).
 ImportResult importFromClipboard(Session& session, const Clipboard& clipboard,
                                  const ImportOptions& options = {});
 

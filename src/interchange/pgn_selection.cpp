@@ -13,10 +13,10 @@ std::string fetchListedGame(const PgnFile& file, int n, Clipboard& clipboard, Em
 }
 
 ImportResult importListedGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
-                              const GameHeader& startHeader, Clipboard& clipboard,
-                              EmailWindow* email, const ImportOptions& options) {
+                              Clipboard& clipboard, EmailWindow* email,
+                              const ImportOptions& options) {
     fetchListedGame(file, n, clipboard, email);
-    return importGame(session, file, n, excludeFromLibrary, options, &startHeader);
+    return importGame(session, file, n, excludeFromLibrary, options);
 }
 
 } // namespace zrk

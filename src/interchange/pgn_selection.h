@@ -16,10 +16,10 @@ namespace zrk {
 std::string fetchListedGame(const PgnFile& file, int n, Clipboard& clipboard, EmailWindow* email);
 
 // A click on a game of the list: the game is fetched as above, then read into the session as a
-// new game from the initial position whose header starts as startHeader (the window's new-game
-// header) and whose file name is made from its details.
+// new game from the initial position (importGame): its details come from its tags alone, never
+// from the game before it, and its file name is made from its row's details.
 ImportResult importListedGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
-                              const GameHeader& startHeader, Clipboard& clipboard,
-                              EmailWindow* email, const ImportOptions& options = {});
+                              Clipboard& clipboard, EmailWindow* email,
+                              const ImportOptions& options = {});
 
 } // namespace zrk

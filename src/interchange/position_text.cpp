@@ -2,6 +2,7 @@
 
 #include "platform/text_lines.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "interchange/text_delivery.h"
@@ -37,7 +38,7 @@ char charAt(const std::string& line, size_t index) {
 } // namespace
 
 std::string fenText(const Position& position, const GameNode* current, int halfmoveClock,
-                    Language language) {
+                    Language language, int firstMoveNumber) {
     std::string fen;
     for (int rank = 8; rank >= 1; --rank) {
         int empty = 0;
@@ -78,7 +79,8 @@ std::string fenText(const Position& position, const GameNode* current, int halfm
             enPassant = std::string(1, (*move)[1]) + "3";
     }
     for (const std::string& field :
-         {enPassant, std::to_string(halfmoveClock), std::to_string((position.plyCount + 2) / 2)}) {
+         {enPassant, std::to_string(halfmoveClock),
+          std::to_string((position.plyCount + 2) / 2 + std::max(firstMoveNumber, 1) - 1)}) {
         fen += ' ';
         fen += field;
     }
@@ -86,8 +88,9 @@ std::string fenText(const Position& position, const GameNode* current, int halfm
 }
 
 std::string fenText(const Session& session) {
-    return fenText(session.position, session.tree.currentNode, session.fiftyMoveCount(),
-                   session.style.language);
+    const GameTree& tree = session.tree;
+    return fenText(session.position, tree.currentNode, session.fiftyMoveCount(),
+                   session.style.language, tree.setUpStart ? tree.firstMoveNumber : 1);
 }
 
 std::vector<std::string> boardTextPicture(const Board& board, Language language) {

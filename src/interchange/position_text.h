@@ -17,10 +17,12 @@ namespace zrk {
 // The FEN text of a position: placement (with the language's piece letters), side to move,
 // castling, en passant, halfmove clock and move number. The en-passant square follows from the
 // move that led here (current's long text), whether or not a pawn could take; the halfmove clock
-// is given by the caller, counted along the tree.
+// is given by the caller, counted along the tree. The move number counts on from the number of
+// the game's first move.
 std::string fenText(const Position& position, const GameNode* current, int halfmoveClock,
-                    Language language);
-// The FEN text of the session's current position.
+                    Language language, int firstMoveNumber = 1);
+// The FEN text of the session's current position: a set-up game counts its moves from its own
+// first move number and its halfmove clock from the set-up's.
 std::string fenText(const Session& session);
 
 // The board as characters, always from White's side: 35 columns, rank 8 at the top.

@@ -166,6 +166,7 @@ RangeImportRequest TSelectPGNForm::rangeRequest() const {
     request.lastGame = fromQString(Edit2->text());
     request.parentDir = startDir_;
     request.folderName = fromQString(DirName->text());
+    request.folderBelowParent = true;
     request.excludeFromLibrary = excludeFromLibrary();
     request.import.variations = variationsAsVariations();
     return request;

@@ -137,8 +137,6 @@ void TChess::importListedGame(int row) {
     if (!file) return;
     chooseImportLanguage();
     form.hide();
-    // The header the new game starts with is taken before the tree is replaced.
-    const GameHeader start = files_.newGameHeader();
     enableGameControls();
     files_.setImported(false);
     selectedFrom_.reset();
@@ -147,7 +145,7 @@ void TChess::importListedGame(int row) {
     showImporting(true);
     ImportOptions options = importProgress();
     options.variations = form.variationsAsVariations();
-    zrk::importListedGame(session_, *file, row, form.excludeFromLibrary(), start, clipboard(),
+    zrk::importListedGame(session_, *file, row, form.excludeFromLibrary(), clipboard(),
                           &emailWindow(), options);
     showImporting(false);
     // Made from the game's tags, the name may be taken: the first save asks.

@@ -285,6 +285,7 @@ struct FileOptions {
     Board startBoard = emptyBoard();
     bool whiteStarts = true;
     int firstMoveNumber = 1;
+    int halfmoveClock = 0;
     std::uint8_t startFlags = 0;
     CompressionDictionary dictionary;
     size_t firstNodeLine = 0;
@@ -314,6 +315,16 @@ FileOptions readOptions(const std::vector<std::string_view>& lines) {
             std::string_view(options.letters).substr(digits, end == std::string::npos ? end : end - digits));
         if (number && *number > 1 && *number <= std::numeric_limits<int>::max())
             options.firstMoveNumber = static_cast<int>(*number);
+        // The half-move clock: "H" and digits right after the move number.
+        if (end != std::string::npos && options.letters[end] == 'H') {
+            const size_t clockEnd = options.letters.find_first_not_of("0123456789", end + 1);
+            const std::optional<long> clock =
+                numberOf(std::string_view(options.letters)
+                             .substr(end + 1, clockEnd == std::string::npos ? clockEnd
+                                                                            : clockEnd - end - 1));
+            if (clock && *clock > 0 && *clock <= 32767)
+                options.halfmoveClock = static_cast<int>(*clock);
+        }
     }
 
     size_t next = 2;
@@ -496,6 +507,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     tree.whiteStarts = options.whiteStarts;
     tree.startEnPassantFile = 0;
     tree.firstMoveNumber = options.firstMoveNumber;
+    tree.startHalfmoveClock = options.halfmoveClock;
     tree.shortFormsValid = false;
     session.startNewTree(false);
     tree.startNode->startFlags = options.setUp ? options.startFlags : 0;
@@ -672,8 +684,10 @@ std::string gameFileText(Session& session) {
         &h.myReference, &h.comment};
     // The longest forms of the lines besides their text fields.
     constexpr size_t kHeaderLineFixed = 7 + 2 + 2;
-    // The count, the option letters, the first move number of a set-up start, the line end.
-    constexpr size_t kOptionsLineFixed = kMaxNumberText + 8 + kMaxNumberText + 2;
+    // The count, the option letters, the first move number and the half-move clock of a set-up
+    // start, the line end.
+    constexpr size_t kOptionsLineFixed =
+        kMaxNumberText + 8 + kMaxNumberText + 1 + kMaxNumberText + 2;
     constexpr size_t kSetUpLines = 64 + 2 + 1 + kMaxNumberText + 2;
     constexpr size_t kNodeLineFixed = 5 * kMaxShortNumberText + 10 + 1 + 2;
 
@@ -712,8 +726,16 @@ std::string gameFileText(Session& session) {
     if (tree.setUpStart) {
         *out++ = '#';
         // Digits among the letters are passed over by readers that know no move number, which
-        // then count from 1 as they always did.
-        if (tree.firstMoveNumber > 1) out = writeNumber(out, tree.firstMoveNumber);
+        // then count from 1 as they always did. The half-move clock follows as "H" and digits;
+        // the move number is then written also when it is 1, so that such a reader does not
+        // take the clock for it.
+        const int clock = std::clamp(tree.startHalfmoveClock, 0, 32767);
+        if (tree.firstMoveNumber > 1 || clock > 0)
+            out = writeNumber(out, std::max(tree.firstMoveNumber, 1));
+        if (clock > 0) {
+            *out++ = 'H';
+            out = writeNumber(out, clock);
+        }
     }
     out = writeLineEnd(out);
 

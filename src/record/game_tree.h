@@ -43,6 +43,10 @@ public:
     // The number of the first move of a set-up start, from a FEN text's move number; 1 for
     // every start made otherwise. Game files keep it after the set-up letter of line 2.
     int firstMoveNumber = 1;
+    // The half-move clock of a set-up start (plies since the last capture or pawn move before
+    // it), from a FEN text; 0 for every start made otherwise. Game files keep it after the move
+    // number, and only when it is not 0.
+    int startHalfmoveClock = 0;
     bool shortFormsValid = true;
     bool quietMode = false;
     // Nodes currently allocated, the start node included.

@@ -36,6 +36,19 @@ void unlinkFromRing(GameNode* x) {
     x->nextSibling = nullptr;
 }
 
+// The other game's comment on a move both games hold joins this game's, after "; ", unless it is
+// there already. False when the two do not fit in one comment; this game's stays as it was.
+bool takeComment(GameNode& into, const std::string& comment) {
+    if (comment.empty() || into.comment.find(comment) != std::string::npos) return true;
+    if (into.comment.empty()) {
+        into.comment = comment;
+        return true;
+    }
+    if (into.comment.size() + 2 + comment.size() > kMaxCommentText) return false;
+    into.comment += "; " + comment;
+    return true;
+}
+
 // New ids for a subtree moved into a, each node after all nodes below it.
 int renumber(GameTree& a, GameNode* root) {
     int count = 0;
@@ -73,9 +86,14 @@ int mergedNodeCount(const GameTree& a, const GameTree& b) {
     return count;
 }
 
-int mergeTrees(GameTree& a, GameTree& b) {
+int mergeTrees(GameTree& a, GameTree& b, int* commentsNotTaken) {
     GameNode* const b0 = b.startNode;
     if (!a.startNode || !b0) return 0;
+    int notTaken = 0;
+    const auto shared = [&](GameNode* pa, const GameNode* pb) {
+        if (!takeComment(*pa, pb->comment)) ++notTaken;
+    };
+    shared(a.startNode, b0);
     GameTree::walkSubtree(b0, [](GameNode* node, int) { node->isGame = false; });
     b0->isGame = true;
 
@@ -114,6 +132,7 @@ int mergeTrees(GameTree& a, GameTree& b) {
             continue;
         }
         if (GameNode* match = childWithMove(level.pa, b1->longMove)) {
+            shared(match, b1);
             levels.push_back({match, b1});
             continue;
         }
@@ -124,6 +143,7 @@ int mergeTrees(GameTree& a, GameTree& b) {
         b.nodesInUse -= moved;
         GameTree::linkChild(level.pa, b1);
     }
+    if (commentsNotTaken) *commentsNotTaken = notTaken;
     return added;
 }
 
@@ -163,13 +183,16 @@ MergeOutcome mergeGameFile(Session& session, const std::string& path, bool inter
 
     const std::string into = tree.fileName.empty() ? std::string("?") : tree.fileName;
     outcome.message = path + " has been merged into " + into + " to give \"Merged\"";
-    // The other file's details and display options come with it, as when it is opened.
-    session.header = other.header;
+    // The game details stay this game's; the display options come with the file, as when it is
+    // opened.
     session.orientation = other.orientation;
     session.style.language = other.style.language;
     session.style.international = other.style.international;
 
-    outcome.added = mergeTrees(tree, other.tree);
+    outcome.added = mergeTrees(tree, other.tree, &outcome.commentsNotTaken);
+    if (const int n = outcome.commentsNotTaken; n > 0)
+        outcome.message += " (" + std::to_string(n) + " comment" + (n == 1 ? "" : "s") +
+                           " of it not taken: no room)";
     outcome.merged = true;
     tree.modified = true;
     tree.fileName = mergedFileName(path);

@@ -111,15 +111,15 @@ PositionOutcome Session::announce(int moveCount) {
 
 int Session::fiftyMoveCount() const {
     int count = 0;
-    for (const GameNode* n = tree.currentNode; n && n != tree.startNode && n->parent;
-         n = n->parent) {
+    for (const GameNode* n = tree.currentNode; n && n->parent; n = n->parent) {
         const std::string& m = n->longMove;
         const bool pawnMove = !m.empty() && m[0] == ' ' && !(m.size() > 1 && m[1] == 'O');
         const bool capture = m.size() > 3 && m[3] == 'x';
-        if (pawnMove || capture) break;
+        if (pawnMove || capture) return count;
         ++count;
     }
-    return count;
+    // No capture or pawn move since the start: a set-up start brings the plies before it.
+    return count + (tree.setUpStart ? tree.startHalfmoveClock : 0);
 }
 
 const LegalMoveList& Session::ensureLegalMoves() {
@@ -447,6 +447,7 @@ void Session::startFromPosition(const Board& board, bool whiteToMove, std::uint8
     tree.whiteStarts = whiteToMove;
     tree.startEnPassantFile = enPassantFile;
     tree.firstMoveNumber = 1;
+    tree.startHalfmoveClock = 0;
     newStartNode(false);
     tree.startNode->startFlags = castlingLost;
     resetPosition();

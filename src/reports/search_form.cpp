@@ -200,8 +200,12 @@ void TSearchForm::DirListClick(int row) {
         return item ? item->text() : QString();
     };
     SearchHit hit{nativePath(cell(0)), nativePath(cell(1)), fromQString(cell(2))};
+    const bool listed = !(hit.directory.empty() && hit.name.empty());
+    // The rows are the search's hits in order, and a hit knows where its text was found.
+    if (listed && search_ && row >= 0 && static_cast<size_t>(row) < search_->hits().size())
+        hit = search_->hits()[static_cast<size_t>(row)];
     resetDialog();
-    if (hit.directory.empty() && hit.name.empty()) return; // a click on an empty list
+    if (!listed) return; // a click on an empty list
     QDialog::accept();
     if (onOpenHit) onOpenHit(hit);
 }

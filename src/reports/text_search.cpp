@@ -119,7 +119,7 @@ FileSearchResult searchGameText(std::string_view bytes, std::string_view key,
         afterFields(line, 7).find_first_of("wb") == std::string_view::npos)
         return {FileSearchResult::NotMine, {}};
     if (contains(line, key, options.matchCase, work))
-        return {FileSearchResult::Hit, firstFieldOf(line)};
+        return {FileSearchResult::Hit, firstFieldOf(line), true};
 
     if (!reader.next(line)) return {};
     const bool compressed = line.find('C') != std::string_view::npos;
@@ -172,7 +172,8 @@ void TextSearch::searchOne(const std::string& path, std::string_view key,
         result = searchGameText(buffer_, key, options);
     switch (result.outcome) {
     case FileSearchResult::Hit:
-        hits_.push_back({directoryOf(path), nameOf(path), std::move(result.firstField)});
+        hits_.push_back(
+            {directoryOf(path), nameOf(path), std::move(result.firstField), result.inDetails});
         break;
     case FileSearchResult::NotMine: --files_; break;
     case FileSearchResult::Unreadable:
@@ -201,6 +202,7 @@ void TextSearch::searchFile(const std::string& path, std::string_view text,
 }
 
 std::optional<int> hitNodeId(const SearchHit& hit) {
+    if (hit.inDetails) return std::nullopt;
     int id = 0;
     const char* first = hit.firstField.data();
     const char* last = first + hit.firstField.size();

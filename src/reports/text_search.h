@@ -27,6 +27,8 @@ struct FileSearchResult {
     enum Outcome { Hit, NoHit, NotMine, Unreadable } outcome = NoHit;
     // The first field of the matching line: the node id for a node line, White for line 1.
     std::string firstField;
+    // The match was in line 1, the game details, not in a node line.
+    bool inDetails = false;
 };
 
 // The text as compared: unchanged when matching case, otherwise a to z in capitals (accented
@@ -41,6 +43,7 @@ struct SearchHit {
     std::string directory; // ending in the separator
     std::string name;
     std::string firstField;
+    bool inDetails = false; // found in the game details, not in a move's line
 };
 
 // "3 hits out of 41 files", "1 hit out of 1 file".
@@ -85,8 +88,8 @@ private:
     std::string buffer_;
 };
 
-// The file to open for a hit and the node to go to: the node id when the hit was in a node
-// line, nothing when it was in the header line.
+// The node to go to for a hit: the node id when the hit was in a node line, nothing when it was
+// in the details (whatever their first field, White's name, reads) or the line's id is no number.
 std::optional<int> hitNodeId(const SearchHit& hit);
 
 } // namespace zrk

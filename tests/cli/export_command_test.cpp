@@ -7,6 +7,8 @@
 
 #include "cli/cli_run.h"
 #include "cli/commands.h"
+#include "interchange/pgn_import.h"
+#include "interchange/position_text.h"
 #include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
 #include "record/game_file.h"
@@ -107,6 +109,25 @@ TEST_F(ExportCommandTest, FenAtTheEndOrAtANode) {
     const CliRun missing = run({"fen", path, "--node", "999"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("Not found"), std::string::npos);
+}
+
+// A game set up at move 20 with the half-move clock at 7: its FEN counts on from both, in the
+// game file and in the PGN's FEN tag.
+TEST_F(ExportCommandTest, FenOfASetUpGameCountsOnFromItsStart) {
+    testing::FakeUi ui;
+    Session session(ui);
+    const ImportResult imported = importGameText(
+        session, "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K2R w - - 7 20\"]\n20. Kf2 Kd7 21. Kg3 *");
+    ASSERT_EQ(imported.movesImported, 3) << imported.stopMessage;
+    EXPECT_EQ(fenText(session), "8/3k4/8/8/8/6K1/8/7R b - - 10 21");
+    const std::string setUp = (dir / "setup.zrk").string();
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(setUp, gameFileText(session), error)) << error;
+    EXPECT_EQ(run({"fen", setUp}).out, "8/3k4/8/8/8/6K1/8/7R b - - 10 21\n");
+    EXPECT_EQ(run({"fen", setUp, "--node", "1"}).out, "4k3/8/8/8/8/8/8/4K2R w - - 7 20\n");
+    EXPECT_EQ(run({"fen", setUp, "--node", "3"}).out, "8/3k4/8/8/8/8/5K2/7R w - - 9 21\n");
+    EXPECT_NE(run({"export", setUp}).out.find("[FEN \"4k3/8/8/8/8/8/8/4K2R w - - 7 20\"]"),
+              std::string::npos);
 }
 
 TEST_F(ExportCommandTest, RefusesBadArguments) {

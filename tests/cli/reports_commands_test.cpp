@@ -30,6 +30,8 @@ TEST_F(ReportCommands, SearchPrintsAPathAndTheMatchingLinesFirstFieldPerHit) {
         std::string err;
     } rows[] = {
         {{"search", "quiet"}, 0, top + "/Aachen.zrk\t3\n", "1 hit out of 5 files\n"},
+        // A hit in the details has no node: the line says where it was found.
+        {{"search", "open 1998"}, 0, top + "/Aachen.zrk\tdetails\n", "1 hit out of 5 files\n"},
         {{"search", "Nf3"}, 0, top + "/sub/Celle.zrk\t2\n", "1 hit out of 5 files\n"},
         {{"search", "Nf3", "--moves"}, 0, top + "/Aachen.zrk\t4\n" + top + "/sub/Celle.zrk\t2\n",
          "2 hits out of 5 files\n"},

@@ -138,6 +138,17 @@ TEST_F(MoveDetailsTest, DaysAreStoredAtOnceAndARefusedEntryNeverReachesTheMove) 
     EXPECT_EQ(details.daysText, "3");
 }
 
+TEST_F(MoveDetailsTest, DayTotalsOfASetUpGameWithBlackToMoveStartWithBlack) {
+    Board board = emptyBoard();
+    board[cellIndex(5, 1)] = WhiteKing;
+    board[cellIndex(5, 8)] = BlackKing;
+    session.startFromPosition(board, false, WhiteKingMoved | BlackKingMoved, 0);
+    play("Kd7")->daysTaken = 5;
+    play("Ke2")->daysTaken = 2;
+    details.open(1);
+    EXPECT_EQ(details.totals, "Total: White = 2, Black = 5");
+}
+
 TEST_F(MoveDetailsTest, DayTotalsPassSixteenBits) {
     play("e4")->daysTaken = 30000;
     play("e5");

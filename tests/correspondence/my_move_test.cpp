@@ -116,11 +116,17 @@ TEST_F(MyMoveTest, ASetUpStartWithBlackToMove) {
                               fen.position->castlingLost, fen.position->enPassantFile);
     session.header.iPlayed = SidePlayed::Black;
     EXPECT_EQ(row("a").turn, MyMoveRow::Turn::Mine);
-    play("Kd7");
-    const GameLineEnd end = read();
+    play("Kd7")->daysTaken = 5;
+    GameLineEnd end = read();
     EXPECT_EQ(end.lastMove, "1... Kd7");
     EXPECT_TRUE(end.whiteToMove);
     EXPECT_EQ(row("a").turn, MyMoveRow::Turn::Theirs);
+    // The days count from the side that moves first: Black's first move is Black's.
+    play("Ke2")->daysTaken = 2;
+    play("Ke6")->daysTaken = 3;
+    end = read();
+    EXPECT_EQ(end.days.white, 2);
+    EXPECT_EQ(end.days.black, 8);
 }
 
 TEST_F(MyMoveTest, DamagedFilesAreNotRead) {

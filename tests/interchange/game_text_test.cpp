@@ -194,6 +194,38 @@ TEST_F(GameTextTest, TotalDaysFollowsTheGameLine) {
     EXPECT_FALSE(totalDays(GameTree{}).any);
 }
 
+// A set-up game with Black to move: Black's first move is Black's, in its column and its days,
+// as the PGN layout numbers it.
+TEST_F(GameTextTest, ASetUpGameWithBlackToMoveStartsInBlacksColumn) {
+    Board board = emptyBoard();
+    board[cellIndex(5, 1)] = WhiteKing;
+    board[cellIndex(8, 1)] = WhiteRook;
+    board[cellIndex(5, 8)] = BlackKing;
+    session.startFromPosition(board, false, WhiteKingMoved | BlackKingMoved, 0);
+    session.header.white = "Smith";
+    session.header.black = "Jones";
+    play("Kd7")->daysTaken = 5;
+    play("Ke2")->daysTaken = 2;
+    play("Ke6")->daysTaken = 3;
+    const DayTotals totals = totalDays(session.tree);
+    EXPECT_EQ(totals.white, 2);
+    EXPECT_EQ(totals.black, 8);
+    EXPECT_EQ(lines(TextMode::Correspondence),
+              (Lines{"\tSmith - Jones", "1.\t...\tKd7", "2.\tKe2\tKe6", "",
+                     "Total days : White = 2, Black = 8", ""}));
+    EXPECT_EQ(lines(TextMode::MovesNewlines),
+              (Lines{"\tSmith - Jones", "1.\t...\tKd7", "2.\tKe2\tKe6"}));
+    EXPECT_EQ(lines(TextMode::MovesSemicolons),
+              (Lines{" Smith - Jones", "1. ..., Kd7;  2. Ke2, Ke6;  "}));
+    // After White's move the extract ends with White's line, as from the standard start.
+    play("Rh7");
+    EXPECT_EQ(lines(TextMode::Correspondence, false, false, 0),
+              (Lines{"Rh7", "", "Total days : White = 2, Black = 8"}));
+    const Lines extract = lines(TextMode::Correspondence);
+    EXPECT_EQ(Lines(extract.begin() + 1, extract.begin() + 4),
+              (Lines{"1.\t...\tKd7", "2.\tKe2\tKe6", "3.\tRh7"}));
+}
+
 TEST_F(GameTextTest, CorrespondenceButtonOnlyAtTheEndOfTheGameLine) {
     GameNode* e4 = play("e4");
     play("e5");

@@ -248,6 +248,37 @@ TEST_F(RangeFixture, BadRangesAndExistingFolders) {
     EXPECT_TRUE(written.empty());
 }
 
+// The folder named in the window lies below the start directory: a ".." step or an absolute path
+// would put the games elsewhere, and is refused before anything is made.
+TEST_F(RangeFixture, AFolderNameStaysBelowTheStartDirectory) {
+    const PgnFile file = PgnFile::fromText(kThreeGames, "club.pgn");
+    std::filesystem::create_directory(dir / "below");
+    const std::string outside = (dir.parent_path() / (dir.filename().string() + "_out")).string();
+    for (const std::string& name :
+         {std::string(".."), "../" + dir.filename().string() + "_out", outside,
+          "below/../../" + dir.filename().string() + "_x", std::string("below/..")}) {
+        SCOPED_TRACE(name);
+        ui.events.clear();
+        RangeImportRequest r = request("1", "1");
+        r.folderName = name;
+        r.folderBelowParent = true;
+        EXPECT_FALSE(importRange(session, file, r, writer).started);
+        EXPECT_EQ(ui.messages(),
+                  std::vector<std::string>{"Could not create a new subdir/folder " + name +
+                                           " : it must lie below " + dir.string()});
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / (dir.filename().string() + "_x")));
+    EXPECT_TRUE(written.empty());
+    // A folder below a folder of the start directory is below it too.
+    RangeImportRequest r = request("1", "1");
+    r.folderName = "below/Club";
+    r.folderBelowParent = true;
+    EXPECT_TRUE(importRange(session, file, r, writer).started);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "below" / "Club"));
+    std::filesystem::remove_all(outside);
+}
+
 TEST(ImportGame, StartsANewGameNamedByItsDetails) {
     FakeUi ui;
     Session session(ui);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interchange/export_fixture.h"
+#include "interchange/pgn_import.h"
 #include "platform/fake_ui.h"
 
 namespace zrk {
@@ -40,26 +41,59 @@ TEST(PgnSelection, AFetchedGameGoesToTheClipboardAndTheEmailWindow) {
     EXPECT_EQ(fetchListedGame(file, 1, clipboard, nullptr).substr(0, 13), "[Event \"A\"]\r\n");
 }
 
-// The game starts from the header it is given, and its tags are read over it.
-TEST(PgnSelection, AListedGameStartsFromTheGivenHeader) {
+// An imported game's details are its tags and nothing else: the players, event and dates the
+// previous game left (kept there for a return game) and today's date of a new game stay out,
+// whether the game comes from the list or from the clipboard.
+TEST(PgnSelection, AnImportedGameTakesItsDetailsFromItsTagsOnly) {
+    GameHeader previous;
+    previous.white = "Kept";
+    previous.black = "Also kept";
+    previous.tournament = "Club Ch 2026";
+    previous.startDate = "26/12/2026";
+    previous.adjudicationDate = "01/01/2027";
+    previous.myReference = "ref";
+    previous.comment = "old";
+    previous.result = GameResult::Draw;
+    previous.iPlayed = SidePlayed::Black;
+    const auto expectTagsOnly = [](const GameHeader& h, const std::string& black,
+                                   const std::string& tournament) {
+        EXPECT_EQ(h.white, "");
+        EXPECT_EQ(h.black, black);
+        EXPECT_EQ(h.tournament, tournament);
+        EXPECT_EQ(h.startDate, "");
+        EXPECT_EQ(h.adjudicationDate, "");
+        EXPECT_EQ(h.myReference, "");
+        EXPECT_EQ(h.comment, "");
+        EXPECT_EQ(h.result, GameResult::Unknown);
+        EXPECT_EQ(h.iPlayed, SidePlayed::Neither);
+    };
+
     const PgnFile file = PgnFile::fromText(kTwoGames, "TWO.PGN");
     FakeUi ui;
     Session session(ui);
-    GameHeader start;
-    start.white = "Kept";
-    start.startDate = "05/01/1998";
-    start.iPlayed = SidePlayed::Black;
+    session.header = previous;
     FakeClipboard clipboard;
-    const ImportResult result =
-        importListedGame(session, file, 2, false, start, clipboard, nullptr);
-    EXPECT_EQ(result.movesImported, 1);
-    EXPECT_EQ(session.header.white, "Kept");
-    EXPECT_EQ(session.header.black, "Bob");
-    EXPECT_EQ(session.header.startDate, "05/01/1998");
-    EXPECT_EQ(session.header.iPlayed, SidePlayed::Black);
+    const ImportResult listed = importListedGame(session, file, 2, false, clipboard, nullptr);
+    EXPECT_EQ(listed.movesImported, 1);
+    expectTagsOnly(session.header, "Bob", "B  ");
     EXPECT_FALSE(session.header.excludedFromLibrary);
     EXPECT_EQ(session.tree.fileName, "B _ Bob");
     EXPECT_EQ(clipboard.text().substr(0, 13), "[Event \"B\"]\r\n");
+
+    // The clipboard import's new game keeps its place out of the library.
+    session.startNewTree(false);
+    session.header = previous;
+    session.header.excludedFromLibrary = true;
+    clipboard.setText("[Event \"Linares\"]\n[Round \"12\"]\n[Black \"Bob\"]\n1. e4 *");
+    EXPECT_EQ(importFromClipboard(session, clipboard).movesImported, 1);
+    expectTagsOnly(session.header, "Bob", "Linares  12  ");
+    EXPECT_TRUE(session.header.excludedFromLibrary);
+
+    // Nothing on the clipboard: nothing is imported, and the details stay as the game had them.
+    session.header = previous;
+    clipboard.setText("");
+    importFromClipboard(session, clipboard);
+    EXPECT_EQ(session.header.white, "Kept");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -220,6 +221,28 @@ private slots:
                  "&1 " + inDir("again.zrk").toStdString());
     }
 
+    // A clipboard game without tags for them has no players, event or date, whatever the game
+    // before it kept for a return game; its PGN says so.
+    void clipboardImportTakesNoDetailsFromTheGameBefore() {
+        window->New1Click();
+        session().header.white = "Kasparov";
+        session().header.tournament = "Club Ch 2026";
+        window->fileCommands().offerReversal = true;
+        clipboard.held = "[Event \"Linares\"]\n[Round \"12\"]\n1. e4 e5";
+        answerLanguage(zrk::Language::English);
+        window->action("ImportfromClipboard1")->trigger();
+        QCOMPARE(shown, (QStringList{"TNewGameEntry", "TLingoSelect"}));
+        QCOMPARE(QString::fromStdString(session().header.tournament), QString("Linares  12  "));
+        answers["TMyClipboard"] = [](QDialog& dialog) {
+            static_cast<zrk::TMyClipboard&>(dialog).PGN->click();
+        };
+        window->action("ExporttoClipboard1")->trigger();
+        const QString pgn = QString::fromStdString(clipboard.held);
+        QVERIFY2(pgn.startsWith("[Event \"Linares  12  \"]\r\n[Site \"?\"]\r\n[Date \"?\"]\r\n"
+                                "[Round \"?\"]\r\n[White \"?\"]\r\n"),
+                 qPrintable(pgn));
+    }
+
     // --- the PGN game list ---
 
     void pgnListShowsTheGamesAndTheRange() {
@@ -275,19 +298,15 @@ private slots:
         });
     }
 
+    // The fetched game's details are its tags alone, also when the game before it was confirmed
+    // without reversal and so keeps its players and event for a return game.
     void aClickedGameIsFetchedAndStartsAsANewGame_data() {
         QTest::addColumn<bool>("reversal");
-        QTest::addColumn<QString>("black");
-        QTest::addColumn<QString>("tournament");
-        QTest::newRow("new players") << false << ""
-                                     << "Open  ";
-        QTest::newRow("return game on offer") << true << "Kasparov"
-                                              << "Match  Open  ";
+        QTest::newRow("new players") << false;
+        QTest::newRow("return game on offer") << true;
     }
     void aClickedGameIsFetchedAndStartsAsANewGame() {
         QFETCH(bool, reversal);
-        QFETCH(QString, black);
-        QFETCH(QString, tournament);
         window->New1Click();
         session().header.black = "Kasparov";
         session().header.tournament = "Match  ";
@@ -306,9 +325,9 @@ private slots:
         QCOMPARE(current()->longMove, std::string(" c2-c4"));
         const zrk::GameHeader& h = session().header;
         QCOMPARE(QString::fromStdString(h.white), QString("Smith"));
-        QCOMPARE(QString::fromStdString(h.black), black);
-        QCOMPARE(QString::fromStdString(h.tournament), tournament);
-        QCOMPARE(h.startDate, std::string("05/01/1998")); // no Date tag: today, as a new game
+        QCOMPARE(QString::fromStdString(h.black), QString());
+        QCOMPARE(QString::fromStdString(h.tournament), QString("Open  "));
+        QCOMPARE(h.startDate, std::string()); // no Date tag, no date
         QCOMPARE(h.comment, std::string());
         QVERIFY(!h.excludedFromLibrary);
         QCOMPARE(session().tree.fileName, std::string("Open _ Smith"));
@@ -449,6 +468,26 @@ private slots:
         QVERIFY(zrk::restoreGame(session(), false));
         QCOMPARE(current()->longMove, std::string(" c2-c4"));
         QVERIFY(session().header.excludedFromLibrary);
+    }
+
+    // The folder typed for a range import lies below the start directory: ".." is refused, and
+    // a single import after it still lands in the start directory.
+    void rangeImportFolderStaysBelowTheStartDirectory() {
+        const QString outside = dir->path() + "_out";
+        answerLanguage(zrk::Language::English);
+        openPgnList([&](zrk::TSelectPGNForm& form) {
+            form.DirName->setText("../" + QFileInfo(outside).fileName());
+            form.ImportAll->click();
+            QVERIFY(form.result() != QDialog::Accepted);
+            form.Choice->cellClicked(2, 1);
+        });
+        QCOMPARE(ui->messages().size(), size_t(1));
+        QVERIFY2(QString::fromStdString(ui->messages().front())
+                     .endsWith(" : it must lie below " + dir->path()),
+                 ui->messages().front().c_str());
+        QVERIFY(!QFileInfo::exists(outside));
+        QCOMPARE(QDir::current().canonicalPath(), QDir(dir->path()).canonicalPath());
+        QCOMPARE(session().tree.fileName, std::string("Club _ Brown _ Green"));
     }
 
     // The box steers the single import and the range import alike; a variation nested in a

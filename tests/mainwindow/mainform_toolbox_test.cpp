@@ -258,6 +258,7 @@ private slots:
 
     void mergeAddsTheOtherFilesMovesAndAsksBeforeReplacingMergedZrk() {
         play({" e2-e4", " e7-e5"});
+        session().header.white = "This game's";
         const std::string other = path("other.zrk");
         writeOther(other, {" e2-e4", " c7-c5", "Ng1-f3"});
         ui->script({Answer::No}); // the two moves need not be saved first
@@ -270,7 +271,7 @@ private slots:
         QCOMPARE(session().tree.fileName, path("Merged.zrk"));
         QVERIFY(window->windowTitle().endsWith("Merged.zrk"));
         QVERIFY(session().tree.modified);
-        QCOMPARE(session().header.white, std::string("From the file"));
+        QCOMPARE(session().header.white, std::string("This game's")); // the details stay
 
         // A Merged.zrk already there: No keeps it and asks for a name instead.
         QFile existing(QString::fromStdString(path("Merged.zrk")));

@@ -113,6 +113,42 @@ TEST_F(GameFileFixture, SetUpStartKeepsItsFirstMoveNumber) {
     EXPECT_EQ(session.tree.firstMoveNumber, 1);
 }
 
+// The half-move clock of a set-up start follows its move number as "H" and digits, and only when
+// it is not 0, so every file written before reads and is written as it was. The move number is
+// then written also when it is 1, so a reader that knows no clock takes no clock for the number.
+TEST_F(GameFileFixture, SetUpStartKeepsItsHalfmoveClock) {
+    Board board = emptyBoard();
+    board[cellIndex(5, 1)] = WhiteKing;
+    board[cellIndex(5, 8)] = BlackKing;
+    const std::uint8_t noCastling = WhiteKingMoved | BlackKingMoved;
+    struct Row {
+        int firstMoveNumber;
+        int clock;
+        const char* letters;
+    };
+    for (const Row& row : {Row{20, 7, " LEXW*#20H7\r\n"}, Row{1, 12, " LEXW*#1H12\r\n"},
+                           Row{20, 0, " LEXW*#20\r\n"}, Row{1, 0, " LEXW*#\r\n"}}) {
+        SCOPED_TRACE(row.letters);
+        session.startFromPosition(board, true, noCastling, 0);
+        session.tree.firstMoveNumber = row.firstMoveNumber;
+        session.tree.startHalfmoveClock = row.clock;
+        play("Ke1-d1");
+        ASSERT_EQ(saveGame(session, path("h.zrk")), SaveOutcome::Saved);
+        const std::string text = read("h.zrk");
+        EXPECT_NE(text.find(row.letters), std::string::npos) << text;
+        session.tree.startHalfmoveClock = 99;
+        ASSERT_TRUE(load("h.zrk"));
+        EXPECT_EQ(session.tree.firstMoveNumber, row.firstMoveNumber);
+        EXPECT_EQ(session.tree.startHalfmoveClock, row.clock);
+        EXPECT_EQ(session.fiftyMoveCount(), row.clock + 1);
+        ASSERT_EQ(saveGame(session, path("again.zrk")), SaveOutcome::Saved);
+        EXPECT_EQ(read("again.zrk"), text);
+    }
+    // A new set-up start has no clock until a FEN gives one.
+    session.startFromPosition(board, true, noCastling, 0);
+    EXPECT_EQ(session.tree.startHalfmoveClock, 0);
+}
+
 TEST_F(GameFileFixture, VariationsKeepRingOrderThroughARoundTrip) {
     GameNode* e4 = play(" e2-e4");
     play(" e7-e5");

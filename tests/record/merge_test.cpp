@@ -71,9 +71,70 @@ TEST_F(MergeTest, TheRestOfASharedLineComesInAsAVariationWithNewIds) {
               other + " has been merged into " + path("mine.zrk") + " to give \"Merged\"");
     EXPECT_EQ(session.tree.fileName, path("Merged.zrk"));
     EXPECT_TRUE(session.tree.modified);
-    EXPECT_EQ(session.header.white, "Other"); // the other file's details come with it
+    EXPECT_EQ(session.header.white, "");                     // this game's details stay
     EXPECT_EQ(session.tree.currentNode->longMove, "Nb8-c6"); // the Game line is shown
     nodesAccountedFor();
+}
+
+// The merged game keeps its own details. A comment of the other file on a move both games share
+// is added to this game's comment where there is room, and the message counts those that found
+// none.
+TEST_F(MergeTest, TheDetailsStayAndTheOtherCommentsJoinTheSharedMoves) {
+    build(session, {{" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6"}});
+    session.header.white = "Mine";
+    session.header.tournament = "Club Ch 2026";
+    GameNode* e4 = session.tree.startNode->firstChild;
+    GameNode* e5 = e4->firstChild;
+    GameNode* nf3 = e5->firstChild;
+    GameNode* nc6 = nf3->firstChild;
+    e4->comment = "main";
+    nf3->comment = std::string(120, 'a');
+    nc6->comment = "same";
+    session.tree.startNode->comment = "before";
+    session.tree.fileName = path("mine.zrk");
+
+    FakeUi otherUi;
+    Session other(otherUi);
+    other.header.white = "Other";
+    other.header.tournament = "Linares";
+    build(other, {{" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6", " d2-d4"}});
+    GameNode* o4 = other.tree.startNode->firstChild;
+    o4->comment = "book";                                     // joins "main"
+    o4->firstChild->comment = "sharp";                        // into an empty comment
+    o4->firstChild->firstChild->comment = "no room";          // 120 + 2 + 7 > 128
+    o4->firstChild->firstChild->firstChild->comment = "same"; // already there
+    o4->firstChild->firstChild->firstChild->firstChild->comment = "new move";
+    other.tree.startNode->comment = std::string(127, 'b'); // no room before the first move
+    ASSERT_EQ(saveGame(other, path("other.zrk")), SaveOutcome::Saved);
+
+    const MergeOutcome outcome = mergeGameFile(session, path("other.zrk"), false);
+    ASSERT_TRUE(outcome.merged);
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_EQ(outcome.commentsNotTaken, 2);
+    EXPECT_EQ(outcome.message, path("other.zrk") + " has been merged into " + path("mine.zrk") +
+                                   " to give \"Merged\" (2 comments of it not taken: no room)");
+    EXPECT_EQ(session.header.white, "Mine");
+    EXPECT_EQ(session.header.tournament, "Club Ch 2026");
+    EXPECT_EQ(e4->comment, "main; book");
+    EXPECT_EQ(e5->comment, "sharp");
+    EXPECT_EQ(nf3->comment, std::string(120, 'a'));
+    EXPECT_EQ(nc6->comment, "same");
+    EXPECT_EQ(session.tree.startNode->comment, "before");
+    EXPECT_EQ(nc6->firstChild->comment, "new move"); // a new move brings its own
+    nodesAccountedFor();
+
+    // One comment that does not fit is one.
+    build(session, {{" c2-c4"}});
+    session.tree.startNode->firstChild->nextSibling->comment = std::string(128, 'c');
+    build(other, {{" c2-c4"}});
+    other.tree.startNode->comment.clear();
+    o4->firstChild->firstChild->comment.clear();
+    other.tree.startNode->firstChild->nextSibling->comment = "x";
+    ASSERT_EQ(saveGame(other, path("other.zrk")), SaveOutcome::Saved);
+    session.tree.fileName.clear();
+    EXPECT_EQ(mergeGameFile(session, path("other.zrk"), false).message,
+              path("other.zrk") + " has been merged into ? to give \"Merged\"" +
+                  " (1 comment of it not taken: no room)");
 }
 
 TEST_F(MergeTest, TranspositionsAreNotMerged) {

@@ -149,6 +149,29 @@ TEST_F(ReportsTest, SearchOfOneFileAndOfAFileThatCannotBeRead) {
     EXPECT_EQ(hitNodeId({"", "", "Smith"}), std::nullopt);
 }
 
+// Where the text was found tells a hit in the details from one in a move, whatever the first
+// field of the line reads: a player named 3 is no node 3.
+TEST_F(ReportsTest, AHitInTheDetailsIsNoMoveWhateverItsFirstFieldReads) {
+    const std::string three = collection.top + "/empty/Three.zrk";
+    ReportCollection::write(
+        three, ReportCollection::header("3", "Jones", "Open 2026", "Uw") + "3 LE*\r\n" +
+                   ReportCollection::node(3, 2, 0, 3, "T", "", "", "", " e7-e5", " e5") +
+                   ReportCollection::node(2, 1, 3, 2, "T", "", "", "sharp", " e2-e4", " e4") +
+                   ReportCollection::node(1, 0, 2, 0, "T", "", "", "", "Start node", "Start"));
+    struct Row {
+        const char* text;
+        std::optional<int> node;
+    } rows[] = {{"jones", std::nullopt}, {"open 2026", std::nullopt}, {"sharp", 2}};
+    for (const Row& row : rows) {
+        TextSearch search(ui);
+        search.searchFile(three, row.text, {});
+        ASSERT_EQ(search.hits().size(), 1u) << row.text;
+        const SearchHit& hit = search.hits()[0];
+        EXPECT_EQ(hit.inDetails, !row.node) << row.text;
+        EXPECT_EQ(hitNodeId(hit), row.node) << row.text;
+    }
+}
+
 // A Ui that fails while the walk lets events run, as a window closing under it might.
 struct FailingUi : FakeUi {
     void processEvents() override { throw std::runtime_error("gone"); }

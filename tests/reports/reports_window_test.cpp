@@ -137,6 +137,30 @@ private slots:
         QCOMPARE(ui->messages(), std::vector<std::string>{"No text given"});
     }
 
+    // A player named 3 found in the details opens the game with its details, not at node 3.
+    void aHitInTheDetailsOpensTheDetailsWhateverTheFirstFieldReads() {
+        using zrk::testing::ReportCollection;
+        ReportCollection::write(
+            collection->top + "/empty/Three.zrk",
+            ReportCollection::header("3", "Jones", "Linares 2026", "Uw") + "4 LE*\r\n" +
+                ReportCollection::node(4, 3, 0, 4, "T", "", "", "", "Ng1-f3", "Nf3") +
+                ReportCollection::node(3, 2, 4, 3, "T", "", "", "", " e7-e5", " e5") +
+                ReportCollection::node(2, 1, 3, 2, "T", "", "", "", " e2-e4", " e4") +
+                ReportCollection::node(1, 0, 2, 0, "T", "", "", "", "Start node", "Start"));
+        int detailsShown = 0;
+        window->fileCommands().showGameDetails = [&] { ++detailsShown; };
+        answerDialog = [](QDialog& dialog) {
+            searchFor(dialog, "linares", false);
+            clickRow(dialog, 0);
+        };
+        trigger("TextSearch1");
+        const zrk::Session& s = window->session();
+        QCOMPARE(s.tree.fileName, collection->top + "/empty/Three.zrk");
+        QCOMPARE(detailsShown, 1);
+        QCOMPARE(s.tree.currentNode->id, 4); // the end of the game, not node 3
+        QVERIFY(ui->messages().empty());
+    }
+
     void onlyTheWalksOwnCancelTakesInput() {
         QDialog dialog;
         auto* cancel = new QPushButton("Cancel", &dialog);
