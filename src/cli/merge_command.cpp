@@ -10,7 +10,8 @@
 namespace zrk::cli {
 
 // zrk merge A.zrk B.zrk --into OUT.zrk: the game of A with every move of B that it lacks added
-// as Variations, written to OUT. A and B are only read.
+// as Variations, written to OUT, with A's details. B's comments on moves both hold join A's where
+// there is room; those that found none are counted. A and B are only read.
 int mergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     std::string into;
@@ -42,6 +43,8 @@ int mergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     if (!saveGameFile(session, ui, into, err)) return 1;
     out << "added\t" << outcome.added << '\n';
+    if (outcome.commentsNotTaken > 0)
+        out << "comments not taken\t" << outcome.commentsNotTaken << '\n';
     out << "written\t" << into << '\n';
     return 0;
 }

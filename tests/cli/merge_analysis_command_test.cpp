@@ -59,6 +59,17 @@ TEST_F(MergeAnalysisCommandTest, MergeWritesOnlyTheNamedFile) {
                         "\t\t\tb1\t?1 \t\t_ c5     \n");
 }
 
+// A comment of the other file on a shared move that finds no room beside this game's is counted.
+TEST_F(MergeAnalysisCommandTest, MergeCountsTheCommentsItCouldNotTake) {
+    testing::FakeUi ui;
+    Session other(ui);
+    testing::playLongMove(other, " e2-e4")->comment = std::string(127, 'x');
+    ASSERT_EQ(saveGame(other, b), SaveOutcome::Saved);
+    const CliRun merged = run({"merge", a, b, "--into", out});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, "added\t0\ncomments not taken\t1\nwritten\t" + out + "\n");
+}
+
 TEST_F(MergeAnalysisCommandTest, AnalysisWithoutOptionsListsTheGameMoves) {
     const CliRun rows = run({"analysis", a, "--international"});
     ASSERT_EQ(rows.status, 0) << rows.err;

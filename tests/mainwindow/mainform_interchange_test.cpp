@@ -474,6 +474,11 @@ private slots:
     // a single import after it still lands in the start directory.
     void rangeImportFolderStaysBelowTheStartDirectory() {
         const QString outside = dir->path() + "_out";
+        // Whatever the outcome, nothing is left beside the test's folder.
+        struct Removed {
+            QString path;
+            ~Removed() { QDir(path).removeRecursively(); }
+        } removed{outside};
         answerLanguage(zrk::Language::English);
         openPgnList([&](zrk::TSelectPGNForm& form) {
             form.DirName->setText("../" + QFileInfo(outside).fileName());
