@@ -21,8 +21,8 @@ int usage(std::ostream& err) {
 // zrk search TEXT: the game files below the current directory that hold the text in their
 // details, comments or dates (with --moves in the moves as well), one line a file: its path and
 // the node id of the matching line, or "details" for a hit in the game details, separated by a
-// TAB. The count goes to standard error at the end. A file that cannot be read
-// is named on standard error and the exit status is then 1.
+// TAB. The count goes to standard error at the end. A file that cannot be read is named on
+// standard error and the exit status is then 1.
 int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::string text, file;
     bool haveText = false, onlyFile = false;
