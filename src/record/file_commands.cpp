@@ -1,5 +1,7 @@
 #include "record/file_commands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -36,7 +38,28 @@ std::string incremented(std::string digits) {
     return "1" + digits;
 }
 
+// One of the files the program keeps for itself in its start directory, whatever the letter
+// case: a game saved there would be written over by the program's own next write of it (the
+// settings at the exit), which nobody was asked about.
+bool isProgramFile(const std::string& path, const std::string& startDir) {
+    namespace fs = std::filesystem;
+    std::string name = fs::path(path).filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const kOwn[] = {"zaveroru.ini", "libfile1.dat", "libfile2.dat",
+                                       "shortcut.txt", "sig.txt"};
+    if (std::find(std::begin(kOwn), std::end(kOwn), name) == std::end(kOwn)) return false;
+    std::error_code ec;
+    const fs::path folder = fs::path(path).parent_path();
+    const fs::path here = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+    const fs::path start = fs::weakly_canonical(fs::path(startDir.empty() ? "." : startDir), ec);
+    return here == start;
+}
+
 } // namespace
+
+std::string programFileRefusal(const std::string& path) {
+    return path + " is kept by ZRK Chess itself: save the game under another name";
+}
 
 std::optional<std::string> nextNumberName(const std::string& path) {
     const size_t start = path.find_first_of("0123456789", afterLastSeparator(path));
@@ -221,6 +244,10 @@ bool FileCommands::saveAs() {
         }
     }
     const std::string target = saveTarget(session_, name);
+    if (isProgramFile(target, session_.settings.startDir)) {
+        session_.ui.message(programFileRefusal(target));
+        return false;
+    }
     const std::optional<OlderBackup> older = mayReplace(target, "");
     if (!older) return answered_ == Answer::No ? saveAs() : false; // No: another name
     session_.tree.fileName = name;

@@ -90,6 +90,11 @@ private:
     const Clock& clock_;
 };
 
+// What Save As says, changing nothing, when the name it would write is one of the program's own
+// files in the start directory (the settings file, the library files, the shortcut and signature
+// files).
+std::string programFileRefusal(const std::string& path);
+
 // The file name after the number in it is raised by one, or nothing when no digit follows the
 // last path separator. The run of digits keeps its width, so the files a multiple import writes
 // follow one another (0009.ZRK, 0010.ZRK), and grows only when it must: GAME09.ZRK becomes

@@ -84,6 +84,7 @@ enum class Flow {
     PgnF11Save,    // the same, then F11 (Game details) and File > Save
     Merge,         // File > New, a move, File > Merge with other.zrk, File > Save
     GeniusF3,      // File > Import > Genius of e4e5.gam, F3
+    SaveAsExit,    // Save As as above, then the window closed
     Exit,          // the window closed; the settings file is written
     ExitSavingOwn, // F2 on "opened", a move, the window closed with Yes to "Save it?"
     Compress,      // File > Compress Directory on the start directory
@@ -174,6 +175,11 @@ std::vector<Row> rows() {
                      backups, QStringList(kAll) << "e4e5.gam",
                      backups ? std::vector<Answer>{N} : std::vector<Answer>{N, C}, {"x.pgn"}, "",
                      0, backups ? "x.zrk" : "", " e7-e5"});
+        // A game is never saved as the settings file, which the exit would write over: the
+        // .zrk of that name with backups on, a refusal without.
+        r.push_back({name("Save As ZAVERORU.INI, rename No, then the exit"), Flow::SaveAsExit,
+                     backups, kAll, backups ? std::vector<Answer>{N} : std::vector<Answer>{N, N},
+                     {"ZAVERORU.INI"}, "", 0, backups ? "ZAVERORU.zrk" : "", " d2-d4"});
         // The exit writes the settings file, the program's own, and nothing else.
         r.push_back({name("Exit"), Flow::Exit, backups, kAll, {}, {}, "", 0, "", ""});
         r.push_back({name("Exit saving the own game"), Flow::ExitSavingOwn, backups, kAll, {Y},
@@ -192,7 +198,8 @@ QStringList ownFiles(const Row& row) {
         own << row.opened;
         if (row.opened.endsWith(".zrk")) own << QString(row.opened).replace(".zrk", ".bak");
     }
-    if (row.flow == Flow::Exit || row.flow == Flow::ExitSavingOwn) own << "ZAVERORU.INI";
+    if (row.flow == Flow::Exit || row.flow == Flow::ExitSavingOwn || row.flow == Flow::SaveAsExit)
+        own << "ZAVERORU.INI";
     if (row.flow == Flow::Compress)
         for (const QString& name : row.there)
             if (name.endsWith(".zrk", Qt::CaseInsensitive)) own << name;
@@ -299,6 +306,11 @@ private:
             dialogs->scriptOpen(inDir("e4e5.gam").toStdString());
             window->action("ImportfromGenius1")->trigger();
             window->QuickSave(false);
+            break;
+        case Flow::SaveAsExit:
+            newGameAndPlay();
+            window->SaveAsClick();
+            QVERIFY(window->close());
             break;
         case Flow::Exit: QVERIFY(window->close()); break;
         case Flow::ExitSavingOwn:
@@ -410,7 +422,8 @@ private slots:
             const QByteArray game = bytesAfter(row.gameIn);
             QVERIFY2(game.contains(row.marker.toLatin1()), qPrintable(row.gameIn));
             QVERIFY(!before.count(row.gameIn) || before.at(row.gameIn) != game);
-        } else if (row.flow != Flow::Exit && row.flow != Flow::Compress) {
+        } else if (row.flow != Flow::Exit && row.flow != Flow::SaveAsExit &&
+                   row.flow != Flow::Compress) {
             QVERIFY(session().tree.modified); // nothing saved: the game is still to be saved
         }
     }

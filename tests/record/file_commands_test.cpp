@@ -184,6 +184,30 @@ TEST_F(FileCommandsFixture, SaveAsAsksAboutTheFileItWritesAndItsBackup) {
     }
 }
 
+// A game is never saved as one of the program's own files in the start directory: the exit's
+// settings, or the next library creation, would write over it without a word.
+TEST_F(FileCommandsFixture, SaveAsRefusesTheProgramsOwnFiles) {
+    session.settings.startDir = dir.string();
+    for (const char* name : {"ZAVERORU.INI", "zaveroru.ini", "LibFile2.dat", "SIG.TXT"}) {
+        SCOPED_TRACE(name);
+        ui.events.clear();
+        write(name, "own");
+        play(" d2-d4");
+        dialogs.scriptSave(path(name));
+        ui.script({Answer::No}); // keep the name as typed
+        EXPECT_FALSE(commands.saveAs());
+        EXPECT_EQ(ui.messages(), std::vector<std::string>{programFileRefusal(path(name))});
+        EXPECT_EQ(read(name), "own");
+        EXPECT_TRUE(session.tree.modified);
+        session.startNewTree(false);
+    }
+    // Elsewhere the name is a name like any other.
+    std::filesystem::create_directories(dir / "games");
+    dialogs.scriptSave(path("games/ZAVERORU.INI"));
+    ui.script({Answer::No});
+    EXPECT_TRUE(commands.saveAs());
+}
+
 // A name made up from a PGN game's details never touches a file that is not a game file of that
 // exact name: it is written as that name's .zrk file, and the files of the bare name stay.
 TEST_F(FileCommandsFixture, AProposedNameTouchesNoOtherFile) {
