@@ -31,6 +31,7 @@
 #include "platform/fixed_clock.h"
 #include "record/compress_form.h"
 #include "record/file_commands.h"
+#include "record/game_file_fixtures.h"
 
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
@@ -68,6 +69,7 @@ QByteArray fixtureBytes(const QString& name) {
     if (name == "LibFile1.dat") return "library index";
     if (name == "x.pgn") return kPgn;
     if (name == "other.zrk") return gameFile("Other");
+    if (name == "Big.zrk") return QByteArray::fromStdString(zrk::testing::gameFileText({}));
     if (name == "e4e5.gam") {
         // A Genius file of 1. e4 e5: 70 fixed bytes, the move count, the two move bytes, one more.
         QByteArray bytes(70, '\0');
@@ -104,7 +106,6 @@ struct Row {
 };
 
 const QStringList kAll = {"Smith.zrk", "Smith.bak", "ZAVERORU.INI", "LibFile1.dat", "x.pgn"};
-const QStringList kGame = {"Smith.zrk", "Smith.bak"};
 
 std::vector<Row> rows() {
     const Answer Y = Answer::Yes, N = Answer::No, C = Answer::Cancel;
@@ -118,24 +119,24 @@ std::vector<Row> rows() {
         r.push_back({name("Save, own file and its backup"), Flow::Save, backups, kAll, {}, {},
                      "Smith.zrk", 0, "Smith.zrk", "Ng1-f3"});
         // A game opened from its backup goes to the newer .zrk only after a Yes about it.
-        r.push_back({name("Save of a .bak, Yes"), Flow::Save, backups, kAll,
+        r.push_back({name("Save of a .bak"), Flow::Save, backups, kAll,
                      backups ? std::vector<Answer>{Y} : std::vector<Answer>{}, {}, "Smith.bak", 0,
                      backups ? "Smith.zrk" : "Smith.bak", "Ng1-f3"});
         if (backups)
-            r.push_back({name("Save of a .bak, No, Save As cancelled"), Flow::Save, backups, kAll,
+            r.push_back({name("Save of a .bak, Save As cancelled"), Flow::Save, backups, kAll,
                          {N}, {""}, "Smith.bak", 0, "", ""});
         // Save As "Smith": the rename question, then the name finally written and its backup.
-        r.push_back({name("Save As Smith, rename No, Yes, Yes"), Flow::SaveAs, backups, kAll,
+        r.push_back({name("Save As Smith, not renamed"), Flow::SaveAs, backups, kAll,
                      backups ? std::vector<Answer>{N, Y, Y} : std::vector<Answer>{N}, {"Smith"},
                      "", 0, backups ? "Smith.zrk" : "Smith", " d2-d4"});
-        r.push_back({name("Save As Smith, rename Yes, Yes, backup kept"), Flow::SaveAs, backups,
+        r.push_back({name("Save As Smith, renamed, backup kept"), Flow::SaveAs, backups,
                      kAll, backups ? std::vector<Answer>{Y, Y, N} : std::vector<Answer>{Y, Y},
                      {"Smith"}, "", 0, "Smith.zrk", " d2-d4"});
-        r.push_back({name("Save As Smith, rename Yes, No, the dialog cancelled"), Flow::SaveAs,
+        r.push_back({name("Save As Smith, renamed, another name cancelled"), Flow::SaveAs,
                      backups, kAll, {Y, N}, {"Smith", ""}, "", 0, "", ""});
-        r.push_back({name("Save As Smith, rename Yes, Cancel"), Flow::SaveAs, backups, kAll,
+        r.push_back({name("Save As Smith, renamed, cancelled"), Flow::SaveAs, backups, kAll,
                      {Y, C}, {"Smith"}, "", 0, "", ""});
-        r.push_back({name("Save As Smith.zrk, Yes"), Flow::SaveAs, backups, kAll,
+        r.push_back({name("Save As Smith.zrk"), Flow::SaveAs, backups, kAll,
                      backups ? std::vector<Answer>{Y, Y} : std::vector<Answer>{Y}, {"Smith.zrk"},
                      "", 0, "Smith.zrk", " d2-d4"});
         r.push_back({name("Save As into an empty folder"), Flow::SaveAs, backups, {},
@@ -147,37 +148,37 @@ std::vector<Row> rows() {
                      2, "LibFile1.dat.zrk", " d2-d4"});
         r.push_back({name("PGN game x.pgn, F3"), Flow::PgnF3, backups, kAll, {}, {}, "", 3,
                      "x.pgn.zrk", " c2-c4"});
-        r.push_back({name("PGN game Smith.zrk, F3, Yes"), Flow::PgnF3, backups, kAll,
+        r.push_back({name("PGN game Smith.zrk, F3"), Flow::PgnF3, backups, kAll,
                      backups ? std::vector<Answer>{Y, Y} : std::vector<Answer>{Y}, {}, "", 4,
                      "Smith.zrk", "Ng1-f3"});
-        r.push_back({name("PGN game Smith.zrk, F3, No, Save As cancelled"), Flow::PgnF3, backups,
+        r.push_back({name("PGN game Smith.zrk, F3, Save As cancelled"), Flow::PgnF3, backups,
                      kAll, {N}, {""}, "", 4, "", ""});
         r.push_back({name("PGN game ZAVERORU.INI, F11, Save"), Flow::PgnF11Save, backups, kAll,
                      {}, {}, "", 1, "ZAVERORU.INI.zrk", " e2-e4"});
-        r.push_back({name("PGN game Smith.zrk, F11, Save, Yes, backup kept"), Flow::PgnF11Save,
+        r.push_back({name("PGN game Smith.zrk, F11, Save, backup kept"), Flow::PgnF11Save,
                      backups, kAll, backups ? std::vector<Answer>{Y, N} : std::vector<Answer>{Y},
                      {}, "", 4, "Smith.zrk", "Ng1-f3"});
         // Merge proposes Merged.zrk beside the file read.
         const QStringList merged = {"other.zrk", "Merged.zrk", "Merged.bak", "ZAVERORU.INI"};
-        r.push_back({name("Merge, Merged.zrk there, Yes, Yes"), Flow::Merge, backups, merged,
+        r.push_back({name("Merge, Merged.zrk there"), Flow::Merge, backups, merged,
                      backups ? std::vector<Answer>{N, Y, Y} : std::vector<Answer>{N, Y}, {}, "", 0,
                      "Merged.zrk", " d2-d4"});
-        r.push_back({name("Merge, Merged.zrk there, No, Save As cancelled"), Flow::Merge, backups,
+        r.push_back({name("Merge, Merged.zrk there, Save As cancelled"), Flow::Merge, backups,
                      merged, {N, N}, {""}, "", 0, "", ""});
         r.push_back({name("Merge into a folder without Merged.zrk"), Flow::Merge, backups,
                      {"other.zrk", "Merged.bak"}, {N}, {}, "", 0, "Merged.zrk", " d2-d4"});
         // The Genius import starts an unnamed game: its save is a Save As.
-        r.push_back({name("Genius import, F3, Save As Smith.zrk, Yes"), Flow::GeniusF3, backups,
+        r.push_back({name("Genius import, F3, Save As Smith.zrk"), Flow::GeniusF3, backups,
                      QStringList(kAll) << "e4e5.gam",
                      backups ? std::vector<Answer>{Y, Y} : std::vector<Answer>{Y}, {"Smith.zrk"},
                      "", 0, "Smith.zrk", " e7-e5"});
-        r.push_back({name("Genius import, F3, Save As x.pgn, rename No"), Flow::GeniusF3,
+        r.push_back({name("Genius import, F3, Save As x.pgn, not renamed"), Flow::GeniusF3,
                      backups, QStringList(kAll) << "e4e5.gam",
                      backups ? std::vector<Answer>{N} : std::vector<Answer>{N, C}, {"x.pgn"}, "",
                      0, backups ? "x.zrk" : "", " e7-e5"});
         // A game is never saved as the settings file, which the exit would write over: the
         // .zrk of that name with backups on, a refusal without.
-        r.push_back({name("Save As ZAVERORU.INI, rename No, then the exit"), Flow::SaveAsExit,
+        r.push_back({name("Save As ZAVERORU.INI, not renamed, then the exit"), Flow::SaveAsExit,
                      backups, kAll, backups ? std::vector<Answer>{N} : std::vector<Answer>{N, N},
                      {"ZAVERORU.INI"}, "", 0, backups ? "ZAVERORU.zrk" : "", " d2-d4"});
         // The exit writes the settings file, the program's own, and nothing else.
@@ -185,7 +186,15 @@ std::vector<Row> rows() {
         r.push_back({name("Exit saving the own game"), Flow::ExitSavingOwn, backups, kAll, {Y},
                      {}, "Smith.zrk", 0, "Smith.zrk", "Ng1-f3"});
         // Compress rewrites the game files of the directory and only those.
-        r.push_back({name("Compress"), Flow::Compress, backups, kAll, {}, {}, "", 0, "", ""});
+        r.push_back({name("Compress"), Flow::Compress, backups, QStringList(kAll) << "Big.zrk",
+                     {}, {}, "", 0, "Big.zrk", ""});
+    }
+    // The answers given are part of the row's name.
+    for (Row& row : r) {
+        row.name += ":";
+        for (Answer a : row.answers)
+            row.name += a == Y ? " Yes" : a == N ? " No" : a == C ? " Cancel" : " ?";
+        if (row.answers.empty()) row.name += " no question";
     }
     return r;
 }
