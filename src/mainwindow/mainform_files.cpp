@@ -100,8 +100,8 @@ void TChess::OpenNextNumber() {
 
 void TChess::RecentFileClick(int entry) {
     runCommand([&] {
+        // The path is taken before the save that openNamed offers moves the entries.
         const std::string path = session_.settings.recentPath(entry);
-        if (!files_.offerSave()) return; // the save did not go through: nothing is lost
         afterOpen(files_.openNamed(path));
     });
 }

@@ -75,6 +75,9 @@ void TChess::syncLibraryChecks() {
 }
 
 void TChess::Create1Click() {
+    // The creation ends with a new empty game: the unsaved one is offered first, and stays when
+    // its save does not go through.
+    if (!files_.offerSave()) return;
     TDepthForm& depth = dialogs_->depthForm;
     depth.setDepth(analysisDepth_);
     depth.FormActivate();
@@ -87,7 +90,7 @@ void TChess::Create1Click() {
         ValidBox->hide();
         LastFewBox->hide();
         LibraryReport->clear();
-        session_.newStartNode(true);
+        session_.startNewTree(true);
         redraw();
         LibGauge->setValue(0);
         LibGauge->show();
@@ -117,7 +120,7 @@ void TChess::Create1Click() {
         ignoreHits_ = false;
         ui_.message(library_.summary());
     }
-    session_.newStartNode(true);
+    session_.startNewTree(true);
     session_.header.white.clear();
     session_.header.black.clear();
     session_.header.tournament.clear();

@@ -44,7 +44,7 @@ void TChess::TextSearch1Click() {
 }
 
 void TChess::openSearchHit(const SearchHit& hit) {
-    if (!files_.offerSave()) return; // the unsaved game stays
+    // openNamed asks about the unsaved game, once.
     const bool loaded = files_.openNamed(hit.directory + hit.name);
     afterOpen(loaded);
     if (!loaded) return;

@@ -95,6 +95,21 @@ Target targetOf(const fs::path& target) {
 #endif
 }
 
+// The file a path names once its symbolic links are followed, as an editor saving through a
+// link writes the file it leads to and leaves the link in place. A chain too long to be a chain
+// (a loop) is left as it is, and refused when looked at.
+std::string linkTarget(const std::string& path) {
+    fs::path p(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) return p.string();
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) return p.string();
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return path;
+}
+
 std::string temporaryName(const std::string& path) {
     static std::atomic<unsigned> serial{0};
     const fs::path target(path);
@@ -105,8 +120,8 @@ std::string temporaryName(const std::string& path) {
 } // namespace
 
 PendingFile::PendingFile(const std::string& path, std::string_view bytes, bool syncLater)
-    : path_(path), temporary_(temporaryName(path)) {
-    const Target target = targetOf(path);
+    : path_(linkTarget(path)), temporary_(temporaryName(path_)) {
+    const Target target = targetOf(path_);
     if (target == Target::Refused) {
         error_ = "Cannot write file " + path_;
         return;

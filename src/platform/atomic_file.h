@@ -11,6 +11,9 @@ namespace zrk {
 // is replaced (make a backup of it) writes the new content first, so a full disk is found out
 // before anything else changes.
 //
+// A target that is a symbolic link is written through: the file it leads to is replaced, by a
+// temporary file in that file's directory, and the link stays as it is.
+//
 // Only a plain file is replaced: a target that is a directory, a device, a pipe or a name that
 // cannot be looked at (a symbolic link pointing at itself), or a file this process may not
 // write, is refused ("Cannot write file ...") and left as it is, since the rename would replace

@@ -13,6 +13,9 @@ struct FileDialogOptions {
     std::string filter;
     std::string initialDirectory;
     std::string defaultExtension;
+    // The save dialog asks before the user picks a file that is there already. A caller that
+    // asks itself about the name it finally writes turns this off.
+    bool confirmReplace = true;
 };
 
 // The platform's open and save dialogs, shown modally. Each returns the chosen path, or nothing

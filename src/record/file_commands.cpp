@@ -1,5 +1,7 @@
 #include "record/file_commands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -36,7 +38,28 @@ std::string incremented(std::string digits) {
     return "1" + digits;
 }
 
+// One of the files the program keeps for itself in its start directory, whatever the letter
+// case: a game saved there would be written over by the program's own next write of it (the
+// settings at the exit), which nobody was asked about.
+bool isProgramFile(const std::string& path, const std::string& startDir) {
+    namespace fs = std::filesystem;
+    std::string name = fs::path(path).filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const kOwn[] = {"zaveroru.ini", "libfile1.dat", "libfile2.dat",
+                                       "shortcut.txt", "sig.txt"};
+    if (std::find(std::begin(kOwn), std::end(kOwn), name) == std::end(kOwn)) return false;
+    std::error_code ec;
+    const fs::path folder = fs::path(path).parent_path();
+    const fs::path here = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+    const fs::path start = fs::weakly_canonical(fs::path(startDir.empty() ? "." : startDir), ec);
+    return here == start;
+}
+
 } // namespace
+
+std::string programFileRefusal(const std::string& path) {
+    return path + " is kept by ZRK Chess itself: save the game under another name";
+}
 
 std::optional<std::string> nextNumberName(const std::string& path) {
     const size_t start = path.find_first_of("0123456789", afterLastSeparator(path));
@@ -151,20 +174,45 @@ bool FileCommands::openNextNumber() {
     return restore();
 }
 
+std::optional<OlderBackup> FileCommands::mayReplace(const std::string& target,
+                                                    const std::string& ownFile) {
+    if (!nameIsTaken(target)) return OlderBackup::Replace;
+    if (ask(target) != Answer::Yes) return std::nullopt;
+    // The bytes replaced go to the backup, which itself is asked about unless it is the game's
+    // own file (a game opened from its .bak).
+    const std::string backup = backupName(target);
+    if (!session_.settings.makeBakBackups || backup == ownFile || !nameIsTaken(backup))
+        return OlderBackup::Replace;
+    switch (ask(backup)) {
+    case Answer::Yes: return OlderBackup::Replace;
+    case Answer::No: return OlderBackup::Keep;
+    default: return std::nullopt;
+    }
+}
+
+Answer FileCommands::ask(const std::string& path) {
+    answered_ = session_.ui.question(path + " already exists - Replace it?", Buttons::YesNoCancel,
+                                     QuestionKind::Warning);
+    return answered_;
+}
+
 bool FileCommands::saveCurrent() {
     if (session_.tree.fileName.empty()) return saveAs();
-    std::error_code error;
-    if (nameProposed_ &&
-        std::filesystem::exists(saveTarget(session_, session_.tree.fileName), error)) {
-        // A name made from a game's tags may well be taken already (two games of one match).
-        switch (session_.ui.question(session_.tree.fileName + " already exists - Replace it?",
-                                     Buttons::YesNoCancel, QuestionKind::Warning)) {
-        case Answer::Yes: break;
-        case Answer::No: return saveAs();
-        default: return false;
-        }
+    const std::string name = session_.tree.fileName;
+    // The game's own file (opened or saved) is written over as Save means; any other file is
+    // asked about: a name made up from a game's tags, or the .zrk file a game opened under
+    // another extension goes to with backups on.
+    const std::string target =
+        nameProposed_ ? proposedGameFile(name) : saveTarget(session_, name);
+    OlderBackup older = OlderBackup::Replace;
+    if (nameProposed_ || target != name) {
+        const std::optional<OlderBackup> allowed = mayReplace(target, nameProposed_ ? "" : name);
+        if (!allowed) return answered_ == Answer::No ? saveAs() : false;
+        older = *allowed;
     }
-    const SaveOutcome outcome = saveGame(session_, session_.tree.fileName, imported_);
+    // A made-up name that is not a game file's never reaches the writer: it writes the .zrk.
+    const SaveOutcome outcome =
+        saveGame(session_, nameProposed_ ? target : name, imported_, older);
     if (outcome == SaveOutcome::Saved) nameProposed_ = false;
     // A backup save may have changed the name (a game opened from its .bak file).
     refreshCaption(session_);
@@ -178,8 +226,10 @@ bool FileCommands::quickSave(bool autoPlaying) {
 }
 
 bool FileCommands::saveAs() {
-    const std::optional<std::string> chosen =
-        dialogs_.saveFile({"", kSaveFilter, std::string(".") + kPathSeparator + "games", ""});
+    FileDialogOptions options{"", kSaveFilter, std::string(".") + kPathSeparator + "games", ""};
+    // The name finally written is asked about below, after the rename question.
+    options.confirmReplace = false;
+    const std::optional<std::string> chosen = dialogs_.saveFile(options);
     if (!chosen) return false;
     std::string name = *chosen;
     const std::string extension = extensionOf(name).substr(0, 4);
@@ -193,9 +243,16 @@ bool FileCommands::saveAs() {
             name = name.substr(0, name.size() - old.size()) + ".zrk";
         }
     }
+    const std::string target = saveTarget(session_, name);
+    if (isProgramFile(target, session_.settings.startDir)) {
+        session_.ui.message(programFileRefusal(target));
+        return false;
+    }
+    const std::optional<OlderBackup> older = mayReplace(target, "");
+    if (!older) return answered_ == Answer::No ? saveAs() : false; // No: another name
     session_.tree.fileName = name;
     nameProposed_ = false;
-    const SaveOutcome outcome = saveGame(session_, name, imported_);
+    const SaveOutcome outcome = saveGame(session_, target, imported_, *older);
     refreshCaption(session_);
     if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
     return outcome == SaveOutcome::Saved;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -42,7 +43,9 @@ public:
 
     // Asks "Game in progress - Save current game?" when the game is modified. Every command that
     // would discard the game asks here, once, before it touches the file name or the header, and
-    // goes ahead only when this returns true (nothing to save, No, or saved).
+    // goes ahead only when this returns true (nothing to save, No, or saved). After No the game
+    // stays modified until another game has replaced it, so a command that then stops (a
+    // cancelled dialog) loses nothing.
     bool offerSave() { return session_.offerSave(); }
 
     // Returns false, changing nothing, when unsaved work could not be saved.
@@ -57,23 +60,40 @@ public:
     // Opens the file whose number (the first run of digits after the last path separator) is
     // one more (nextNumberName). "Can't find digits in current filename" otherwise.
     bool openNextNumber();
-    // Saves under fileName, or through saveAs when the game has none. True when saved.
+    // Saves under fileName, or through saveAs when the game has none. True when saved. The
+    // game's own file is written over (and kept as its .bak with backups on); any other file the
+    // save would replace is asked about first, "... already exists - Replace it?", and so is an
+    // older backup it would replace: a made-up name (setNameProposed), the .zrk file a game opened
+    // under another extension is written to with backups on. No there asks for a name.
     bool saveCurrent();
     // F3: saves when a game is open and auto play is not running. True when it saved; the window
     // then shows the "Saving" label and sets its timer to a second.
     bool quickSave(bool autoPlaying);
-    // Asks for a name (offering to give it the zrk extension) and saves. True when saved.
+    // Asks for a name (offering to give it the zrk extension) and saves. True when saved. The
+    // file finally written, and the older backup its bytes would replace, are asked about when
+    // they are there; No shows the dialog again.
     bool saveAs();
     void toggleBackups() { session_.settings.makeBakBackups = !session_.settings.makeBakBackups; }
 
 private:
     bool restore();
+    // Asks before a save replaces target (and, with backups on, the backup its bytes would go to,
+    // unless that is ownFile). Nothing when the save must not go ahead; answered_ then holds the
+    // answer that stopped it.
+    std::optional<OlderBackup> mayReplace(const std::string& target, const std::string& ownFile);
+    Answer ask(const std::string& path);
+    Answer answered_ = Answer::Cancel;
     bool imported_ = false;
     bool nameProposed_ = false;
     Session& session_;
     FileDialog& dialogs_;
     const Clock& clock_;
 };
+
+// What Save As says, changing nothing, when the name it would write is one of the program's own
+// files in the start directory (the settings file, the library files, the shortcut and signature
+// files).
+std::string programFileRefusal(const std::string& path);
 
 // The file name after the number in it is raised by one, or nothing when no digit follows the
 // last path separator. The run of digits keeps its width, so the files a multiple import writes

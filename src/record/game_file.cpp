@@ -786,7 +786,22 @@ std::string saveTarget(const Session& session, const std::string& path) {
                                                                    : path;
 }
 
-SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame) {
+std::string backupName(const std::string& path) { return withExtension(path, ".bak"); }
+
+std::string proposedGameFile(const std::string& name) {
+    std::string extension = name.substr(withExtension(name, "").size());
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".zrk" ? name : name + ".zrk";
+}
+
+bool nameIsTaken(const std::string& path) {
+    // A dangling symbolic link or a directory is there all the same.
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame,
+                     OlderBackup olderBackup) {
     GameTree& tree = session.tree;
     const bool backups = session.settings.makeBakBackups;
     const std::string target = saveTarget(session, path);
@@ -805,35 +820,45 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
         return SaveOutcome::NotWritten;
     };
 
-    const bool previousExists = backups && fileExists(path);
-    const std::string backup = backups ? withExtension(path, ".bak") : std::string();
-    if (backups && previousExists && path != backup) {
+    // With backups on, the bytes the save replaces become the .bak file: those of the file
+    // written over, or, when the game's own file has another extension and the .zrk name is
+    // free, those of that file, which then gives way to the .zrk file. A backup that is there
+    // already is replaced only when the caller says so; a file of another name is never removed
+    // unless its bytes are in its backup.
+    const std::string backup = backupName(target);
+    std::string previous; // what goes into the backup
+    bool makeBackup = false;
+    bool removePrevious = false;
+    if (backups && backup != target) {
+        if (fileExists(target)) {
+            makeBackup = olderBackup == OlderBackup::Replace || !nameIsTaken(backup);
+            if (makeBackup && !readWholeFile(target, previous)) return SaveOutcome::NotCreated;
+        } else if (path != target && fileExists(path) && path != backup &&
+                   !nameIsTaken(backup)) {
+            if (!readWholeFile(path, previous)) return SaveOutcome::NotCreated;
+            makeBackup = removePrevious = true;
+        }
+    }
+    if (makeBackup) {
         // The new text is written out and synced first, so a full disk is found before the
-        // older backup is replaced; then the previous file is copied to the backup, and only
-        // then does the new file take its name. A failure at any step leaves the file and the
-        // backup as they were.
+        // backup is touched; then the previous bytes go to the backup, and only then does the
+        // new file take its name. A failure at any step leaves the files as they were.
         PendingFile next(target, text);
         if (!next.written()) return failed(next.error());
-        std::string previous, olderBackup;
-        const bool hadBackup = fileExists(backup) && readWholeFile(backup, olderBackup);
-        if (!readWholeFile(path, previous) || !writeFileAtomically(backup, previous, error))
-            return SaveOutcome::NotCreated;
+        std::string olderBytes;
+        const bool hadBackup = fileExists(backup) && readWholeFile(backup, olderBytes);
+        if (!writeFileAtomically(backup, previous, error)) return SaveOutcome::NotCreated;
         if (!next.commit()) {
             std::string ignored;
             if (hadBackup)
-                writeFileAtomically(backup, olderBackup, ignored);
+                writeFileAtomically(backup, olderBytes, ignored);
             else
                 removeFile(backup);
             return failed(next.error());
         }
+        if (removePrevious) removeFile(path);
     } else if (!writeFileAtomically(target, text, error, session.deferSync)) {
         return failed(error);
-    }
-    if (backups) {
-        // The previous file has moved to the backup: a file saved under another extension is gone,
-        // and a game opened from its backup leaves no backup behind.
-        if (path != target && previousExists) removeFile(path);
-        if (!previousExists && backup != target) removeFile(backup);
     }
     tree.fileName = target;
     tree.modified = false;
@@ -877,7 +902,8 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
             session.startNewTree(false);
         }
     }
-    tree.modified = false;
+    // A game that no other has replaced keeps its unsaved work marked.
+    if (loaded || replaced) tree.modified = false;
     if (interactive) ui.progressEnd();
     refreshCaption(session);
     return loaded;

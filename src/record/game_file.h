@@ -25,15 +25,31 @@ enum class SaveOutcome {
     NotWritten,
 };
 
+// What a save does with a backup that is there already when the file it replaces is to be kept
+// in it (makeBakBackups): replace it, or keep it and the replaced file without a copy.
+enum class OlderBackup { Replace, Keep };
+
 // Writes the game to the file, keeping the previous content as the .bak file when makeBakBackups
-// is set, and makes it the game's fileName. Every file is replaced whole or not at all, so a
-// failed save leaves the previous file (and its backup) as they were; fileName and modified then
-// stay unchanged. A saved file becomes recent-file entry 1 unless quietMode is set or the game
-// came from the clipboard import (importedGame).
-SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame = false);
+// is set, and makes it the game's fileName. The previous content is that of the file written
+// over; when there is none and the path has another extension than zrk (a game opened from such
+// a file), that file's bytes go to the backup and it gives way to the .zrk file, but only while
+// the backup name is free. No other file is removed, and an existing backup is replaced only with
+// OlderBackup::Replace: the caller asks first where it is not the game's own. Every file is
+// replaced whole or not at all, so a failed save leaves the previous file (and its backup) as
+// they were; fileName and modified then stay unchanged. A saved file becomes recent-file entry 1
+// unless quietMode is set or the game came from the clipboard import (importedGame).
+SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame = false,
+                     OlderBackup olderBackup = OlderBackup::Replace);
 // The file saveGame writes for a path: with backups on, a name whose extension is not zrk gets
 // that extension.
 std::string saveTarget(const Session& session, const std::string& path);
+// The backup of a game file: its name with the extension .bak.
+std::string backupName(const std::string& path);
+// The game file of a name the program made up from outside text (a PGN game's details): the
+// name with .zrk added unless it ends in zrk, so it never names a file of another kind.
+std::string proposedGameFile(const std::string& name);
+// Something of that name is there: a file, a directory, a link (even one that leads nowhere).
+bool nameIsTaken(const std::string& path);
 
 // Reads the file named by fileName into the tree and the header. Every move is replayed against
 // the legal moves of its position, so a damaged file is refused here rather than failing later.

@@ -187,11 +187,11 @@ std::string Session::shortFormOf(std::string_view longText) const {
 
 bool Session::offerSave() {
     if (!tree.modified) return true;
-    if (ui.question("Game in progress - Save current game?", Buttons::YesNo) == Answer::Yes) {
-        if (saveCurrent) saveCurrent();
-    } else {
-        tree.modified = false;
-    }
+    // No lets the caller go on and replace the game, but until a new game has taken its place
+    // it stays marked: a command that stops short (a cancelled file dialog) loses nothing.
+    if (ui.question("Game in progress - Save current game?", Buttons::YesNo) != Answer::Yes)
+        return true;
+    if (saveCurrent) saveCurrent();
     return !tree.modified;
 }
 

@@ -172,8 +172,9 @@ public:
     int narrowToSquare(int file, int rank);
 
     // Asks "Game in progress - Save current game?" when the game is modified: Yes saves through
-    // saveCurrent, No drops the changes. Returns whether the caller may go ahead, that is
-    // whether the game is no longer modified; false when a Yes's save was cancelled or failed.
+    // saveCurrent, No lets the changes go. Returns whether the caller may go ahead: true for No
+    // or a save that went through, false when a Yes's save was cancelled or failed. The game
+    // stays modified after No; only a new game in its place (startNewTree, a file read) clears it.
     bool offerSave();
 
 private:

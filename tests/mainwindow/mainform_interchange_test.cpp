@@ -335,42 +335,50 @@ private slots:
         QVERIFY(list()->count() > 0);
     }
 
-    // A name made from the tags never replaces a file without asking.
+    // A name made from the tags is written as the .zrk file of that name: a file of the bare
+    // name, which is no game file, is never touched, and the .zrk file is asked about.
     void aSaveUnderTheTagNameAsksBeforeReplacingAFile_data() {
-        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("there");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<bool>("savedElsewhere");
-        QTest::newRow("no such file") << false << -1 << true << false;
-        QTest::newRow("Yes replaces it") << true << int(Answer::Yes) << true << false;
-        QTest::newRow("No asks for a name") << true << int(Answer::No) << false << true;
-        QTest::newRow("Cancel saves nothing") << true << int(Answer::Cancel) << false << false;
+        QTest::newRow("no such file") << "" << -1 << true << false;
+        QTest::newRow("a file of the bare name") << "Club _ Brown _ Green" << -1 << true << false;
+        QTest::newRow("Yes replaces it") << "Club _ Brown _ Green.zrk" << int(Answer::Yes) << true
+                                         << false;
+        QTest::newRow("No asks for a name")
+            << "Club _ Brown _ Green.zrk" << int(Answer::No) << false << true;
+        QTest::newRow("Cancel saves nothing")
+            << "Club _ Brown _ Green.zrk" << int(Answer::Cancel) << false << false;
     }
     void aSaveUnderTheTagNameAsksBeforeReplacingAFile() {
-        QFETCH(bool, exists);
+        QFETCH(QString, there);
         QFETCH(int, answer);
         QFETCH(bool, replaced);
         QFETCH(bool, savedElsewhere);
-        const QString named = inDir("Club _ Brown _ Green");
-        if (exists) writeAll(named, "precious");
+        const QString written = inDir("Club _ Brown _ Green.zrk");
+        if (!there.isEmpty()) writeAll(inDir(there), "precious");
         answerLanguage(zrk::Language::English);
         openPgnList([](zrk::TSelectPGNForm& form) { form.Choice->cellClicked(2, 1); });
         QCOMPARE(session().tree.fileName, std::string("Club _ Brown _ Green"));
         if (answer >= 0) ui->script({static_cast<Answer>(answer)});
         if (savedElsewhere) fileDialog->scriptSave(inDir("other.zrk").toStdString());
         window->QuickSave(false);
-        QCOMPARE(ui->questions().size(), size_t(exists ? 1 : 0));
-        if (exists)
+        const bool asked = answer >= 0;
+        QCOMPARE(ui->questions().size(), size_t(asked ? 1 : 0));
+        if (asked)
             QCOMPARE(ui->questions().front(),
-                     std::string("Club _ Brown _ Green already exists - Replace it?"));
-        QCOMPARE(readAll(named).startsWith("precious"), exists && !replaced);
-        QCOMPARE(QFile::exists(named), exists || replaced);
+                     std::string("Club _ Brown _ Green.zrk already exists - Replace it?"));
+        if (!there.isEmpty() && there != "Club _ Brown _ Green.zrk")
+            QCOMPARE(readAll(inDir(there)), QByteArray("precious"));
+        QCOMPARE(readAll(written).startsWith("precious"), asked && !replaced);
+        QCOMPARE(QFile::exists(written), asked || replaced);
         QCOMPARE(QFile::exists(inDir("other.zrk")), savedElsewhere);
         QCOMPARE(session().tree.modified, !replaced && !savedElsewhere);
         // Once saved, or once the user has said Yes, the name is the user's: no second question.
         if (replaced || savedElsewhere) {
             window->QuickSave(false);
-            QCOMPARE(ui->questions().size(), size_t(exists ? 1 : 0));
+            QCOMPARE(ui->questions().size(), size_t(asked ? 1 : 0));
         }
     }
 

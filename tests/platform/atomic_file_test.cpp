@@ -68,6 +68,35 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
+// Every writer writes through a symbolic link: the file the link leads to (along a chain of
+// links, relative ones taken from the link's own directory) gets the new bytes, the links stay,
+// and a link that leads nowhere yet makes that file. A loop of links is still refused.
+TEST(AtomicFile, WritesThroughASymbolicLink) {
+    TempDir dir;
+    fs::create_directories(dir.path / "real");
+    std::string error, bytes;
+    ASSERT_TRUE(writeFileAtomically((dir.path / "real" / "ZAVERORU.INI").string(), "old", error));
+    fs::create_symlink("real/ZAVERORU.INI", dir.path / "middle");
+    fs::create_symlink("middle", dir.path / "ZAVERORU.INI");
+    ASSERT_TRUE(writeFileAtomically((dir.path / "ZAVERORU.INI").string(), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir.path / "ZAVERORU.INI"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "middle"));
+    ASSERT_TRUE(readWholeFile((dir.path / "real" / "ZAVERORU.INI").string(), bytes));
+    EXPECT_EQ(bytes, "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "real"), fs::directory_iterator()),
+              1);
+
+    fs::create_symlink("real/later.zrk", dir.path / "later.zrk");
+    ASSERT_TRUE(writeFileAtomically((dir.path / "later.zrk").string(), "made", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir.path / "later.zrk"));
+    ASSERT_TRUE(readWholeFile((dir.path / "real" / "later.zrk").string(), bytes));
+    EXPECT_EQ(bytes, "made");
+
+    fs::create_symlink("loop", dir.path / "loop");
+    EXPECT_FALSE(writeFileAtomically((dir.path / "loop").string(), "x", error));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "loop"));
+}
+
 // A new file is whole or absent: when the disk refuses part of it, no piece of it stays behind.
 TEST(AtomicFile, NewFileIsWholeOrAbsent) {
     TempDir dir;

@@ -123,6 +123,151 @@ TEST_F(FileCommandsFixture, SaveAsRenameQuestion) {
     EXPECT_EQ(dialogs.calls[0].options.initialDirectory, "./games");
 }
 
+// Save As onto a game that is there with its backup: the name finally written, after the rename
+// question, is asked about, and so is the older backup its bytes would replace. Nothing goes
+// without a Yes about it; a No to the backup keeps it and replaces the game file alone.
+TEST_F(FileCommandsFixture, SaveAsAsksAboutTheFileItWritesAndItsBackup) {
+    const std::string zrk = path("Smith.zrk"), bak = path("Smith.bak");
+    const std::string rename = "Shall I rename " + path("Smith") + " to have a zrk extension?";
+    const std::string replaceZrk = zrk + " already exists - Replace it?";
+    const std::string replaceBak = bak + " already exists - Replace it?";
+    struct Row {
+        const char* name;
+        bool backups;
+        std::vector<Answer> answers;
+        std::vector<std::string> questions;
+        bool saved;
+        const char* zrkAfter; // "old", "new"
+        const char* bakAfter; // "older", "old"
+    } rows[] = {
+        {"backups, rename No, Yes, Yes", true, {Answer::No, Answer::Yes, Answer::Yes},
+         {rename, replaceZrk, replaceBak}, true, "new", "old"},
+        {"backups, rename Yes, Yes, backup kept", true, {Answer::Yes, Answer::Yes, Answer::No},
+         {rename, replaceZrk, replaceBak}, true, "new", "older"},
+        {"backups, replace No, then the dialog again, cancelled", true, {Answer::Yes, Answer::No},
+         {rename, replaceZrk}, false, "old", "older"},
+        {"backups, replace Yes, backup Cancel", true, {Answer::No, Answer::Yes, Answer::Cancel},
+         {rename, replaceZrk, replaceBak}, false, "old", "older"},
+        {"backups, Cancel", true, {Answer::Yes, Answer::Cancel}, {rename, replaceZrk}, false, "old",
+         "older"},
+        {"no backups, rename Yes, Yes", false, {Answer::Yes, Answer::Yes}, {rename, replaceZrk},
+         true, "new", "older"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ui.events.clear();
+        write("Smith.zrk", twoMoveGame());
+        write("Smith.bak", "older backup");
+        session.settings.makeBakBackups = row.backups;
+        session.startNewTree(false);
+        session.tree.fileName.clear();
+        play(" d2-d4");
+        dialogs.calls.clear();
+        dialogs.scriptSave(path("Smith"));
+        if (row.answers.size() == 2 && row.answers[1] == Answer::No)
+            dialogs.scriptSave(std::nullopt);
+        for (Answer a : row.answers) ui.script({a});
+        EXPECT_EQ(commands.saveAs(), row.saved);
+        EXPECT_TRUE(ui.allAnswersUsed());
+        EXPECT_EQ(ui.questions(), row.questions);
+        EXPECT_FALSE(dialogs.calls[0].options.confirmReplace);
+        const std::string zrkBytes = read("Smith.zrk");
+        EXPECT_EQ(zrkBytes == twoMoveGame(), std::string(row.zrkAfter) == "old");
+        EXPECT_EQ(zrkBytes.find("d2-d4") != std::string::npos, std::string(row.zrkAfter) == "new");
+        EXPECT_EQ(read("Smith.bak"),
+                  std::string(row.bakAfter) == "old" ? twoMoveGame() : "older backup");
+        EXPECT_FALSE(exists("Smith")); // with backups on, No to the rename still writes .zrk
+        EXPECT_EQ(session.tree.modified, !row.saved);
+        session.tree.modified = false;
+    }
+}
+
+// A game is never saved as one of the program's own files in the start directory: the exit's
+// settings, or the next library creation, would write over it without a word.
+TEST_F(FileCommandsFixture, SaveAsRefusesTheProgramsOwnFiles) {
+    session.settings.startDir = dir.string();
+    for (const char* name : {"ZAVERORU.INI", "zaveroru.ini", "LibFile2.dat", "SIG.TXT"}) {
+        SCOPED_TRACE(name);
+        ui.events.clear();
+        write(name, "own");
+        play(" d2-d4");
+        dialogs.scriptSave(path(name));
+        ui.script({Answer::No}); // keep the name as typed
+        EXPECT_FALSE(commands.saveAs());
+        EXPECT_EQ(ui.messages(), std::vector<std::string>{programFileRefusal(path(name))});
+        EXPECT_EQ(read(name), "own");
+        EXPECT_TRUE(session.tree.modified);
+        session.startNewTree(false);
+    }
+    // Elsewhere the name is a name like any other.
+    std::filesystem::create_directories(dir / "games");
+    dialogs.scriptSave(path("games/ZAVERORU.INI"));
+    ui.script({Answer::No});
+    EXPECT_TRUE(commands.saveAs());
+}
+
+// A name made up from a PGN game's details never touches a file that is not a game file of that
+// exact name: it is written as that name's .zrk file, and the files of the bare name stay.
+TEST_F(FileCommandsFixture, AProposedNameTouchesNoOtherFile) {
+    for (const char* name : {"ZAVERORU.INI", "LibFile1.dat", "x.pgn", "Club _ Smith"}) {
+        for (const bool backups : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (backups ? ", backups" : ""));
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            ui.events.clear();
+            write(name, "not a game");
+            session.settings.makeBakBackups = backups;
+            session.startNewTree(false);
+            session.tree.fileName = path(name);
+            commands.setNameProposed(true);
+            play(" d2-d4");
+            ASSERT_TRUE(commands.saveCurrent());
+            EXPECT_TRUE(ui.questions().empty());
+            EXPECT_EQ(read(name), "not a game");
+            const std::string written = std::string(name) + ".zrk";
+            EXPECT_EQ(session.tree.fileName, path(written));
+            EXPECT_NE(read(written).find("d2-d4"), std::string::npos);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+
+            // Taken from the next game, the same name finds its game file and asks about it;
+            // with backups on the older game becomes its backup under that same Yes.
+            session.tree.fileName = path(name);
+            commands.setNameProposed(true);
+            play(" d7-d5");
+            ui.script({Answer::Yes});
+            ASSERT_TRUE(commands.saveCurrent());
+            EXPECT_EQ(ui.questions(),
+                      std::vector<std::string>{path(written) + " already exists - Replace it?"});
+            EXPECT_EQ(read(name), "not a game");
+            EXPECT_EQ(exists(std::string(name) + ".bak"), backups);
+        }
+    }
+}
+
+// A game opened through a symbolic link is saved into the file the link leads to, and the link
+// stays a link; with backups on, the previous bytes go to the link's .bak beside it.
+TEST_F(FileCommandsFixture, SavingThroughALinkWritesItsTarget) {
+    for (const bool backups : {false, true}) {
+        SCOPED_TRACE(backups);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "real");
+        write("real/G.zrk", twoMoveGame());
+        std::filesystem::create_symlink("real/G.zrk", dir / "G.zrk");
+        session.settings.makeBakBackups = backups;
+        session.tree.modified = false;
+        ASSERT_TRUE(commands.openNamed(path("G.zrk")));
+        play("Ng1-f3");
+        ASSERT_TRUE(commands.saveCurrent());
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "G.zrk"));
+        EXPECT_NE(read("real/G.zrk").find("Ng1-f3"), std::string::npos);
+        EXPECT_EQ(exists("G.bak"), backups);
+        if (backups) EXPECT_EQ(read("G.bak"), twoMoveGame());
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), {}), 1);
+    }
+}
+
 TEST_F(FileCommandsFixture, SaveAsThatCannotCreateTheFile) {
     session.tree.modified = true;
     dialogs.scriptSave(path("no/such/dir/g.zrk"));
@@ -164,25 +309,57 @@ TEST_F(FileCommandsFixture, BackupsKeepThePreviousSave) {
     EXPECT_FALSE(session.settings.makeBakBackups);
 }
 
+// A game opened from its .bak file: with backups on it is written as the .zrk file of that name,
+// which is newer and not the game's own, so the save asks first and keeps it as the .bak; without
+// backups the game goes back into the .bak file itself.
 TEST_F(FileCommandsFixture, GameOpenedFromItsBackup) {
-    write("X.zrk", twoMoveGame());
     std::string older = twoMoveGame();
     older.replace(older.find("Smith"), 5, "Older");
-    for (bool backups : {true, false}) {
-        SCOPED_TRACE(backups);
+    const std::string question = path("X.zrk") + " already exists - Replace it?";
+    struct Row {
+        const char* name;
+        bool backups;
+        bool zrkThere;
+        std::vector<Answer> answers;
+        bool saved;
+    } rows[] = {
+        {"backups, Yes", true, true, {Answer::Yes}, true},
+        {"backups, No, Save As cancelled", true, true, {Answer::No}, false},
+        {"backups, Cancel", true, true, {Answer::Cancel}, false},
+        {"backups, no .zrk yet", true, false, {}, true},
+        {"no backups", false, true, {}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ui.events.clear();
         write("X.bak", older);
-        write("X.zrk", twoMoveGame());
+        if (row.zrkThere) write("X.zrk", twoMoveGame());
         session.settings.makeBakBackups = false;
+        session.tree.modified = false; // what the row before left unsaved goes
         dialogs.scriptOpen(path("X.bak"));
         ASSERT_TRUE(commands.openWithDialog());
         EXPECT_EQ(session.header.white, "Older");
         session.header.white = "Edited";
-        session.settings.makeBakBackups = backups;
-        ASSERT_TRUE(commands.saveCurrent());
-        if (backups) {
-            // Written as the .zrk file of that name; the backup it came from is gone.
-            EXPECT_FALSE(exists("X.bak"));
+        session.tree.modified = true;
+        session.settings.makeBakBackups = row.backups;
+        for (Answer a : row.answers) ui.script({a});
+        if (row.answers.size() == 1 && row.answers[0] == Answer::No)
+            dialogs.scriptSave(std::nullopt);
+        EXPECT_EQ(commands.saveCurrent(), row.saved);
+        EXPECT_TRUE(ui.allAnswersUsed());
+        EXPECT_EQ(ui.questions(),
+                  row.answers.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{question});
+        if (!row.saved) {
+            EXPECT_EQ(read("X.bak"), older);
+            EXPECT_EQ(read("X.zrk"), twoMoveGame());
+            EXPECT_TRUE(session.tree.modified);
+        } else if (row.backups) {
             EXPECT_EQ(read("X.zrk").substr(0, 6), "Edited");
+            // The .zrk it replaced is kept as the backup; with no .zrk, the .bak stays as it was.
+            EXPECT_EQ(read("X.bak"), row.zrkThere ? twoMoveGame() : older);
             EXPECT_EQ(session.tree.fileName, path("X.zrk"));
             EXPECT_EQ(session.caption, "ZRK Chess : " + path("X.zrk"));
         } else {
@@ -349,14 +526,15 @@ TEST_F(FileCommandsFixture, OpenAndNewWaitForTheSaveTheyOffered) {
     }
 }
 
-// offerSave says whether the caller may go ahead: the game is no longer modified.
+// offerSave says whether the caller may go ahead: No, or a save that went through.
 TEST_F(FileCommandsFixture, OfferSaveSaysWhetherToGoAhead) {
     EXPECT_TRUE(commands.offerSave()); // nothing to save
     EXPECT_TRUE(ui.questions().empty());
     play(" e2-e4");
     ui.script({Answer::No});
     EXPECT_TRUE(commands.offerSave());
-    EXPECT_FALSE(session.tree.modified);
+    // No lets the caller go ahead; until another game replaces this one it stays modified.
+    EXPECT_TRUE(session.tree.modified);
     play(" e7-e5");
     ui.script({Answer::Yes});
     dialogs.scriptSave(path("saved.zrk"));

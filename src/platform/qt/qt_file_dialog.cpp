@@ -43,6 +43,7 @@ std::optional<std::string> QtFileDialog::run(const FileDialogOptions& options, b
     dialog.resize(720, 460);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save && !options.confirmReplace) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!options.title.empty()) dialog.setWindowTitle(toQString(options.title));
     dialog.setNameFilters(qtNameFilters(options.filter));
     if (!options.defaultExtension.empty())
