@@ -141,6 +141,9 @@ void TChess::createControls() {
     BoardImage->setObjectName("BoardImage");
     BoardImage->setGeometry(kBoardLeft, kBoardTop, kBoardSize, kBoardSize);
     BoardImage->setCursor(Qt::CrossCursor);
+    // A press on the board gives it the keys, so that Home, End and the page keys move through
+    // the game after a move made there.
+    BoardImage->setFocusPolicy(Qt::ClickFocus);
     BoardImage->setEnabled(false);
     BoardImage->onMouseDown = [this](QMouseEvent* e) { BoardImageMouseDown(e); };
     BoardImage->onMouseUp = [this](QMouseEvent* e) { BoardImageMouseUp(e); };
@@ -305,8 +308,17 @@ void TChess::redraw() {
     fillingComment_ = false;
     lookupHits();
     if (LastFewBox->isVisible()) refillLastFew();
-    if (!autoPlaying_ && CommentMemo->isVisible()) CommentMemo->setFocus();
+    if (!autoPlaying_) keepFocusInGame();
     syncCaption();
+}
+
+void TChess::keepFocusInGame() {
+    // A move or a step through the game leaves the keys where the user had them: in the list,
+    // on the board or in the comment box. Only when none of the window's controls holds the focus
+    // (a game just opened) does the list take it, where every key of the window works.
+    const QWidget* focused = focusWidget();
+    if (focused && focused->isVisible() && focused->isEnabled()) return;
+    if (ValidBox->isVisible() && ValidBox->isEnabled()) ValidBox->setFocus();
 }
 
 void TChess::redisplayAll() {
