@@ -1,5 +1,6 @@
 #include "mainwindow/mainform.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -284,7 +286,15 @@ void TChess::runCommand(const std::function<void()>& work) {
 }
 
 int TChess::runDialog(QDialog& dialog) {
-    return ports_.runDialog ? ports_.runDialog(dialog) : dialog.exec();
+    // Once the dialog is closed the keys go back to the control that had them, also where no
+    // window manager hands the focus back to this window.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const int result = ports_.runDialog ? ports_.runDialog(dialog) : dialog.exec();
+    if (focused && focused->isVisible()) {
+        focused->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    return result;
 }
 
 MoveListOptions TChess::listOptions() const {

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "mainwindow/lingo_select.h"
 #include "mainwindow/main_dialogs.h"
@@ -33,6 +34,8 @@ class MainFormKeysTest : public QObject {
 private:
     FakeUi* ui = nullptr;
     zrk::TChess* window = nullptr;
+    // Answers a dialog the window shows; without it every dialog is cancelled at once.
+    std::function<void(QDialog&)> answerDialog;
 
     QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     QPlainTextEdit* memo() { return window->findChild<QPlainTextEdit*>("CommentMemo"); }
@@ -58,8 +61,11 @@ private slots:
         ui = new FakeUi;
         zrk::MainWindowPorts ports;
         ports.ui = ui;
-        ports.runDialog = [](QDialog& dialog) {
-            dialog.reject();
+        ports.runDialog = [this](QDialog& dialog) {
+            if (answerDialog)
+                answerDialog(dialog);
+            else
+                dialog.reject();
             return dialog.result();
         };
         window = new zrk::TChess(ports);
@@ -70,6 +76,7 @@ private slots:
         window->New1Click();
     }
     void cleanup() {
+        answerDialog = nullptr;
         delete window;
         delete ui;
     }
@@ -232,6 +239,27 @@ private slots:
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!form.isVisible());
         QVERIFY(!form.chosen());
+    }
+
+    // View | Language shown as the user meets it: the window takes the keys, Down and Enter choose
+    // Spanish, and then the keys are back in the list.
+    void theFocusComesBackAfterTheLanguageWindow() {
+        list()->setFocus();
+        answerDialog = [](QDialog& dialog) {
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTRY_VERIFY(QApplication::focusWidget() &&
+                        QApplication::focusWidget()->window() == &dialog);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        window->action("Language1")->trigger();
+        QCOMPARE(window->session().style.language, zrk::Language::Spanish);
+        QVERIFY(!list()->findItems(" Cc3", Qt::MatchEndsWith).isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), list());
+        type(Qt::Key_Down);
+        type(Qt::Key_Return);
+        QCOMPARE(ply(), 1);
     }
 
     // After a message box the keys go where they went before it.
