@@ -72,13 +72,13 @@ void paintSheet(QPainter& painter, const PrintLayout& layout, size_t sheet, cons
                                 pixels(layout.diagramSize), pixels(layout.diagramSize)),
                           board);
     }
+    // A text's place is the top left corner of its first character in the chosen font; a text
+    // printed smaller stands on the same base line as the rest of its row.
     const QFont font = painter.font();
+    const int ascent = QFontMetrics(font, painter.device()).ascent();
     for (const PrintText& text : layout.sheets[sheet].texts) {
         const QString shown = toUnicode(text.text);
-        const QFont fitted = fittedFont(font, shown, pixels(text.width), painter.device());
-        painter.setFont(fitted);
-        // The text's place is the top left corner of its first character.
-        const int ascent = QFontMetrics(fitted, painter.device()).ascent();
+        painter.setFont(fittedFont(font, shown, pixels(text.width), painter.device()));
         painter.drawText(QPoint(pixels(text.x), pixels(text.y) + ascent), shown);
     }
     painter.setFont(font);
