@@ -29,8 +29,14 @@ std::optional<std::string> BitmapSet::loadSource(const BitmapSource& source) {
                 ? QStringLiteral(":/bitmaps/%1.bmp").arg(QLatin1String(kBitmapNames[i].data(),
                                                                        kBitmapNames[i].size()))
                 : QFile::decodeName(QByteArray::fromStdString(source.files[i]));
+        // A file cut short is refused before the reader fills its missing rows with whatever
+        // it finds.
+        QFile input(file);
+        const QByteArray bytes = input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
         QImage image;
-        if (!image.load(file, "BMP") || image.isNull())
+        if (!wholeBitmapFile(
+                std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))) ||
+            !image.loadFromData(bytes, "BMP") || image.isNull())
             return source.builtIn ? file.toStdString() : source.files[i];
         // Sets drawn for another square size are fitted to the 48-pixel squares.
         if (image.width() != kBitmapSize || image.height() != kBitmapSize)

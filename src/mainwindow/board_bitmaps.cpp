@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -71,6 +72,50 @@ BitmapSource findBitmapFiles(const std::string& directory) {
     source.builtIn = found == 0;
     if (source.builtIn) source.missing.reset();
     return source;
+}
+
+namespace {
+
+std::uint32_t littleEndian(std::string_view bytes, size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+} // namespace
+
+bool wholeBitmapFile(std::string_view bytes) {
+    // The file header (14 bytes) and at least the old 12-byte information header.
+    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    const std::uint64_t pixelsAt = littleEndian(bytes, 10, 4);
+    const std::uint64_t headerSize = littleEndian(bytes, 14, 4);
+    if (headerSize != 12 && headerSize < 40) return false;
+    if (bytes.size() < 14 + headerSize) return false;
+    std::int64_t width = 0, height = 0;
+    std::uint32_t bitsPerPixel = 0, compression = 0, imageSize = 0;
+    if (headerSize == 12) {
+        width = littleEndian(bytes, 18, 2);
+        height = littleEndian(bytes, 20, 2);
+        bitsPerPixel = littleEndian(bytes, 24, 2);
+    } else {
+        width = static_cast<std::int32_t>(littleEndian(bytes, 18, 4));
+        height = static_cast<std::int32_t>(littleEndian(bytes, 22, 4));
+        bitsPerPixel = littleEndian(bytes, 28, 2);
+        compression = littleEndian(bytes, 30, 4);
+        imageSize = littleEndian(bytes, 34, 4);
+    }
+    if (height < 0) height = -height;
+    if (width <= 0 || height == 0 || bitsPerPixel == 0 || bitsPerPixel > 32) return false;
+    // Plain rows (and rows with bit-field masks) are padded to four bytes; compressed pixels take
+    // the size the header gives them.
+    const bool plainRows = compression == 0 || compression == 3 || compression == 6;
+    const std::uint64_t pixelBytes =
+        plainRows ? static_cast<std::uint64_t>((width * bitsPerPixel + 31) / 32 * 4) *
+                        static_cast<std::uint64_t>(height)
+                  : imageSize;
+    if (!plainRows && pixelBytes == 0) return false;
+    return pixelsAt >= 14 + headerSize && bytes.size() >= pixelsAt + pixelBytes;
 }
 
 std::string bitmapErrorText(const std::string& fileName) {

@@ -42,6 +42,11 @@ BitmapSource findBitmapFiles(const std::string& directory);
 std::array<std::optional<std::string>, kBitmapCount> existingBitmapFiles(
     const std::string& directory);
 
+// True when the bytes are a Windows bitmap file that holds all the pixel data its headers promise.
+// The image readers accept a file cut short and draw the missing rows as whatever they find, so
+// a set is checked with this before its files are read.
+bool wholeBitmapFile(std::string_view bytes);
+
 // The message for a set that cannot be loaded, given the file that failed.
 std::string bitmapErrorText(const std::string& fileName);
 

@@ -8,12 +8,14 @@
 
 class QButtonGroup;
 class QGroupBox;
+class QPushButton;
 class QRadioButton;
 
 namespace zrk {
 
-// The language of the piece letters: a click on a language closes the window with it chosen.
-// Closing the window otherwise chooses nothing.
+// The language of the piece letters: a click on a language closes the window with it chosen; the
+// arrow keys move the choice and Enter or OK takes it. Esc, Cancel or closing the window chooses
+// nothing, and so does a click beside the languages.
 class TLingoSelect : public QDialog {
     Q_OBJECT
 
@@ -31,13 +33,18 @@ public:
     // English, Español, Français, Deutsch, in the order of Language.
     std::array<QRadioButton*, 4> languageButtons{};
 
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
 public slots:
     void GroupClick(int index);
+    void OKBtnClick();
 
 signals:
     void helpRequested(int topic);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

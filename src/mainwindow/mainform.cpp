@@ -1,5 +1,6 @@
 #include "mainwindow/mainform.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -141,6 +143,9 @@ void TChess::createControls() {
     BoardImage->setObjectName("BoardImage");
     BoardImage->setGeometry(kBoardLeft, kBoardTop, kBoardSize, kBoardSize);
     BoardImage->setCursor(Qt::CrossCursor);
+    // A press on the board gives it the keys, so that Home, End and the page keys move through
+    // the game after a move made there.
+    BoardImage->setFocusPolicy(Qt::ClickFocus);
     BoardImage->setEnabled(false);
     BoardImage->onMouseDown = [this](QMouseEvent* e) { BoardImageMouseDown(e); };
     BoardImage->onMouseUp = [this](QMouseEvent* e) { BoardImageMouseUp(e); };
@@ -281,7 +286,15 @@ void TChess::runCommand(const std::function<void()>& work) {
 }
 
 int TChess::runDialog(QDialog& dialog) {
-    return ports_.runDialog ? ports_.runDialog(dialog) : dialog.exec();
+    // Once the dialog is closed the keys go back to the control that had them, also where no
+    // window manager hands the focus back to this window.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const int result = ports_.runDialog ? ports_.runDialog(dialog) : dialog.exec();
+    if (focused && focused->isVisible()) {
+        focused->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    return result;
 }
 
 MoveListOptions TChess::listOptions() const {
@@ -305,8 +318,17 @@ void TChess::redraw() {
     fillingComment_ = false;
     lookupHits();
     if (LastFewBox->isVisible()) refillLastFew();
-    if (!autoPlaying_ && CommentMemo->isVisible()) CommentMemo->setFocus();
+    if (!autoPlaying_) keepFocusInGame();
     syncCaption();
+}
+
+void TChess::keepFocusInGame() {
+    // A move or a step through the game leaves the keys where the user had them: in the list,
+    // on the board or in the comment box. Only when none of the window's controls holds the focus
+    // (a game just opened) does the list take it, where every key of the window works.
+    const QWidget* focused = focusWidget();
+    if (focused && focused->isVisible() && focused->isEnabled()) return;
+    if (ValidBox->isVisible() && ValidBox->isEnabled()) ValidBox->setFocus();
 }
 
 void TChess::redisplayAll() {

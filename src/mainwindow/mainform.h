@@ -135,6 +135,9 @@ public:
     void showHelp(int topic);
     // F1: the topic of the menu item, control or dialog that is active.
     void helpForWidget(const QObject* object);
+    // F1 pressed with the pointer at this point of the screen: the topic of what the pointer is
+    // over in this window, else of the control that has the focus.
+    void helpAt(QPoint globalPos, const QObject* focused);
 
     // --- start-up and shutdown ---
     void FormActivate();
@@ -344,6 +347,7 @@ private:
     void showDate();
     void drawBoard();
     void afterMove();
+    void keepFocusInGame();
     void afterNavigation();
     void afterOpen(bool loaded);
     void setOrientation(ViewOrientation orientation);

@@ -1,5 +1,6 @@
 // Help, About, the home page and the choice of another bitmap set.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include "mainwindow/bitmap_choice.h"
@@ -20,6 +21,17 @@ void TChess::helpForWidget(const QObject* object) {
         return;
     }
     showHelp(object ? helpTopic(object->objectName().toStdString()) : kMainWindowTopic);
+}
+
+void TChess::helpAt(QPoint globalPos, const QObject* focused) {
+    // The pointer names the control the user asks about; off this window (or over a window in
+    // front of it) the control that takes the keys does.
+    QWidget* under = QApplication::widgetAt(globalPos);
+    if (under && under->window() == this) {
+        helpForWidget(under);
+        return;
+    }
+    helpForWidget(focused);
 }
 
 void TChess::About1Click() { runDialog(dialogs_->aboutBox); }

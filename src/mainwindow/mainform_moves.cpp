@@ -1,10 +1,12 @@
 // The legal-move list, the keys of the main window and the comment box.
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QMenu>
 #include <QToolButton>
 #include <algorithm>
 
@@ -240,7 +242,7 @@ void TChess::mousePressEvent(QMouseEvent* event) {
 
 void TChess::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        showHelp(1);
+        helpAt(QCursor::pos(), QApplication::focusWidget());
         return;
     }
     if (!FormKeyDown(event)) QMainWindow::keyPressEvent(event);
@@ -255,10 +257,18 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
                 helpForWidget(menu->activeAction() ? static_cast<QObject*>(menu->activeAction())
                                                    : menu);
             else
-                helpForWidget(watched);
+                helpAt(QCursor::pos(), watched);
             return true;
         }
         if (qobject_cast<QMenu*>(watched)) return false;
+        if (watched == ValidBox && key->key() == Qt::Key_Down &&
+            key->modifiers() == Qt::NoModifier && ValidBox->selectedItems().isEmpty() &&
+            ValidBox->count() > 0) {
+            // With no line selected (a new position, or the list just given the focus), the
+            // first Down selects the first line rather than the one after the current row.
+            ValidBox->setCurrentRow(0);
+            return true;
+        }
         if (FormKeyDown(key, watched == CommentMemo)) return true;
         if (watched == CommentMemo) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;

@@ -61,7 +61,7 @@ void TChess::NewPrint1Click() {
         if (!path) return;
         device.setOutputFileName(toQString(*path));
     }
-    const PrintLayout layout = printLayout(session_, device.height());
+    const PrintLayout layout = printLayout(session_, device.height(), device.width());
     device.setDocName(toQString(layout.jobTitle));
 
     // The dialog is preset to the family the System font stands for here, so that it shows the

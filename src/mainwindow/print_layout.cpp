@@ -40,7 +40,7 @@ std::string printAfterText(const Session& session) {
     return text;
 }
 
-PrintLayout printLayout(const Session& session, std::int64_t pageHeight) {
+PrintLayout printLayout(const Session& session, std::int64_t pageHeight, std::int64_t pageWidth) {
     PrintLayout layout;
     const std::int64_t D = 2 * pageHeight / 11;
     const std::int64_t u = D / 2;
@@ -58,9 +58,13 @@ PrintLayout printLayout(const Session& session, std::int64_t pageHeight) {
 
     layout.sheets.emplace_back();
     std::vector<PrintText>* texts = &layout.sheets.back().texts;
-    auto print = [&](std::int64_t x, std::int64_t y, std::string text) {
-        texts->push_back({x, y, std::move(text)});
+    auto print = [&](std::int64_t x, std::int64_t y, std::string text, std::int64_t width = 0) {
+        texts->push_back({x, y, std::move(text), width});
     };
+    // Everything printed ends a margin of u before the page's right edge, and a gap of u/16
+    // keeps a move number and a move apart from the text after them.
+    const std::int64_t rightEdge = pageWidth - u;
+    const std::int64_t gap = u / 16;
 
     const std::string days = daysText(session.tree);
     const std::array<std::pair<std::string, std::string>, 8> lines = {{
@@ -79,13 +83,13 @@ PrintLayout printLayout(const Session& session, std::int64_t pageHeight) {
     for (size_t i = 0; i < lineCount; ++i) {
         const std::int64_t y = u / 15 + u * static_cast<std::int64_t>(i + 2) / 4;
         print(labelX, y, lines[i].first);
-        print(valueX, y, lines[i].second);
+        print(valueX, y, lines[i].second, rightEdge - valueX);
     }
 
     for (size_t k = 0; k < 3; ++k) {
         if (header.comment.size() <= k * kCommentPiece) break;
         const std::int64_t y = static_cast<std::int64_t>(k + 1) * u / 6 + 10 * u / 4;
-        print(u, y, header.comment.substr(k * kCommentPiece, kCommentPiece));
+        print(u, y, header.comment.substr(k * kCommentPiece, kCommentPiece), rightEdge - u);
     }
 
     // The Game line in rows of a number, White's move and Black's move, 36 rows to a column and
@@ -105,21 +109,23 @@ PrintLayout printLayout(const Session& session, std::int64_t pageHeight) {
             y = 13 * u / 4;
             x += 2 * u;
         }
-        print(x, y, std::to_string(n) + ".");
+        print(x, y, std::to_string(n) + ".", 3 * u / 8 - gap);
     };
+    const std::int64_t whiteRoom = 19 * u / 16 - 3 * u / 8 - gap;
+    const std::int64_t blackRoom = 2 * u - 19 * u / 16 - gap;
     bool whiteMoves = session.tree.whiteStarts;
     if (!whiteMoves && GameTree::gameChild(session.tree.startNode)) {
         beginRow();
-        print(x + 3 * u / 8, y, "...");
+        print(x + 3 * u / 8, y, "...", whiteRoom);
     }
     for (const GameNode* node = GameTree::gameChild(session.tree.startNode); node;
          node = GameTree::gameChild(node)) {
         const std::string move = displayedMove(*node, session.style);
         if (whiteMoves) {
             beginRow();
-            print(x + 3 * u / 8, y, move);
+            print(x + 3 * u / 8, y, move, whiteRoom);
         } else {
-            print(x + 19 * u / 16, y, move);
+            print(x + 19 * u / 16, y, move, blackRoom);
         }
         whiteMoves = !whiteMoves;
     }

@@ -9,11 +9,14 @@ namespace zrk {
 class Session;
 
 // One text of a printed page, with the top left corner of its first character in printer pixels
-// from the top left corner of the page's printable area.
+// from the top left corner of the page's printable area, and the room it has to its right before
+// the next text of its row or the page's margin: a text wider than that in the chosen font is
+// printed smaller, so it neither runs into its neighbour nor off the page.
 struct PrintText {
     std::int64_t x = 0;
     std::int64_t y = 0;
-    std::string text; // Windows-1252, as the core keeps it
+    std::string text;       // Windows-1252, as the core keeps it
+    std::int64_t width = 0; // the room; 0 for a label, which always fits
     bool operator==(const PrintText&) const = default;
 };
 
@@ -23,10 +26,11 @@ struct PrintSheet {
     std::vector<PrintText> texts;
 };
 
-// A whole printout of the game, worked out from the page height alone so that it scales with the
-// printer's resolution: the diagram is D pixels square, D being two elevenths of the page height,
-// and every other distance is a fraction of the unit u, half of D. Arithmetic is 64-bit, because a
-// page of a fine printer has more pixels than 16 bits count.
+// A whole printout of the game, worked out from the page height so that it scales with the
+// printer's resolution (the page width only bounds the texts on the right): the diagram is D pixels
+// square, D being two elevenths of the page height, and every other distance is a fraction of the
+// unit u, half of D. Arithmetic is 64-bit, because a page of a fine printer has more pixels than 16
+// bits count.
 struct PrintLayout {
     std::int64_t diagramSize = 0; // D
     std::int64_t unit = 0;        // u
@@ -43,7 +47,8 @@ struct PrintLayout {
 // The diagram and the "After:" line show the current position when the settings ask for them.
 // A game whose start has Black to move prints its first row as "1." and "..." with that move in
 // Black's column, so the columns keep White on the left.
-PrintLayout printLayout(const Session& session, std::int64_t pageHeight);
+// The right margin is u wide, as the left one.
+PrintLayout printLayout(const Session& session, std::int64_t pageHeight, std::int64_t pageWidth);
 
 // The value of the "After:" line: "." at the start node, otherwise the move number, ". ", "... "
 // after a Black move, the move as shown and " (variation)" for a move off the Game line.

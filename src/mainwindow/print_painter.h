@@ -8,6 +8,8 @@
 #include "mainwindow/print_layout.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 
 namespace zrk {
 
@@ -19,6 +21,14 @@ QImage printBoardImage(const BitmapSet& bitmaps, const Session& session);
 
 // The printout's font unless the user picks another: System, 12 points, bold.
 QFont defaultPrintFont();
+
+// The font made smaller, where needed, for the text to take no more than width pixels on the
+// device; the font itself for a text that fits or a width of 0.
+QFont fittedFont(const QFont& font, const QString& text, int width, QPaintDevice* device);
+
+// Paints one sheet of the layout with the painter's pen and font: on the first sheet the diagram
+// when the layout has one, then the texts, each made smaller where it is wider than its room.
+void paintSheet(QPainter& painter, const PrintLayout& layout, size_t sheet, const QImage& board);
 
 // Paints the layout on the device, one page for each sheet; the board picture is stretched to
 // the diagram's square. A text's position is the top left corner of its first character. Returns

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -96,6 +97,69 @@ TEST_F(BitmapDirectory, APartSetNamesTheFirstMissingFile) {
 
 TEST_F(BitmapDirectory, ADirectoryThatIsNotThereHoldsNoSet) {
     EXPECT_TRUE(findBitmapFiles((dir / "absent").string()).builtIn);
+}
+
+// A Windows bitmap file of width x height pixels, bottom-up unless the height is negative.
+std::string bitmapFile(int width, int height, int bitsPerPixel, int compression = 0,
+                       std::uint32_t imageSize = 0, std::string pixels = {}) {
+    auto le = [](std::string& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const std::uint32_t palette = bitsPerPixel <= 8 ? 4u << bitsPerPixel : 0;
+    const std::uint32_t offset = 14 + 40 + palette;
+    if (pixels.empty()) {
+        const std::uint32_t stride =
+            (static_cast<std::uint32_t>(width) * bitsPerPixel + 31) / 32 * 4;
+        pixels.assign(stride * static_cast<std::uint32_t>(height < 0 ? -height : height), '\x55');
+    }
+    std::string file = "BM";
+    le(file, offset + static_cast<std::uint32_t>(pixels.size()), 4);
+    le(file, 0, 4);
+    le(file, offset, 4);
+    le(file, 40, 4);
+    le(file, static_cast<std::uint32_t>(width), 4);
+    le(file, static_cast<std::uint32_t>(height), 4);
+    le(file, 1, 2);
+    le(file, static_cast<std::uint32_t>(bitsPerPixel), 2);
+    le(file, static_cast<std::uint32_t>(compression), 4);
+    le(file, imageSize, 4);
+    le(file, 2835, 4);
+    le(file, 2835, 4);
+    le(file, 0, 4);
+    le(file, 0, 4);
+    file.append(palette, '\0');
+    return file + pixels;
+}
+
+TEST(BoardBitmaps, AFileCutShortIsNoWholeBitmap) {
+    const std::string rgb = bitmapFile(48, 48, 24);
+    const std::string paletted = bitmapFile(48, 48, 8);
+    const std::string topDown = bitmapFile(48, -48, 32);
+    // Run-length pixels, stored as 48 runs of 48 and the end-of-line and end-of-bitmap marks.
+    std::string runs;
+    for (int row = 0; row < 48; ++row) runs += std::string("\x30\x01\x00\x00", 4);
+    runs[runs.size() - 1] = '\x01';
+    const std::string rle = bitmapFile(48, 48, 8, 1, static_cast<std::uint32_t>(runs.size()), runs);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool whole;
+    } rows[] = {
+        {"24-bit, whole", rgb, true},
+        {"24-bit, one byte short", rgb.substr(0, rgb.size() - 1), false},
+        {"24-bit, half the rows", rgb.substr(0, rgb.size() / 2), false},
+        {"24-bit, the headers alone", rgb.substr(0, 54), false},
+        {"24-bit, cut in the header", rgb.substr(0, 20), false},
+        {"8-bit with its palette, whole", paletted, true},
+        {"8-bit, cut in the palette", paletted.substr(0, 54 + 512), false},
+        {"32-bit top-down, whole", topDown, true},
+        {"32-bit top-down, one row short", topDown.substr(0, topDown.size() - 192), false},
+        {"run-length, whole", rle, true},
+        {"run-length, cut", rle.substr(0, rle.size() - 10), false},
+        {"not a bitmap", std::string(7000, 'x'), false},
+        {"empty", "", false},
+    };
+    for (const auto& row : rows) EXPECT_EQ(wholeBitmapFile(row.bytes), row.whole) << row.what;
 }
 
 } // namespace

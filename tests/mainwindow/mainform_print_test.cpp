@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include "mainwindow/knight_game.h"
 #include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/print_painter.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/fixed_clock.h"
@@ -176,6 +178,37 @@ private slots:
         QCOMPARE(dialogs.calls[1].options.defaultExtension, std::string("pdf"));
         QVERIFY(QFileInfo(path("named.pdf")).size() > 0);
         QCOMPARE(pages(path("named.pdf")).size(), size_t(1));
+    }
+
+    // A sheet painted as on an A4 printer of 150 dots an inch: the longest comment line stays
+    // inside the margins and a move number of three digits stays clear of its move.
+    void longTextsArePrintedSmallerToKeepTheirPlace() {
+        newGame();
+        zrk::Session& session = window->session();
+        session.header.comment = std::string(85, 'W');
+        zrk::testing::playKnightMoves(session, 105);
+        const int width = 1240, height = 1754;
+        const zrk::PrintLayout layout = zrk::printLayout(session, height, width);
+        QImage sheet(width, height, QImage::Format_RGB32);
+        sheet.setDotsPerMeterX(5906);
+        sheet.setDotsPerMeterY(5906);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        painter.setPen(Qt::black);
+        painter.setFont(zrk::defaultPrintFont());
+        zrk::paintSheet(painter, layout, 0, QImage());
+        painter.end();
+
+        const int u = static_cast<int>(layout.unit);
+        // The comment's row, 85 characters from the left margin, and nothing in the right one.
+        const QRect commentRow(0, u / 6 + 10 * u / 4, width, u / 6);
+        QVERIFY(inkShare(sheet, commentRow.adjusted(u, 0, u - width + 4 * u, 0)) > 0.05);
+        QCOMPARE(inkShare(sheet, commentRow.adjusted(width - u, 0, 0, 0)), 0.0);
+        // Move 100 is the 28th row of the third column, at 5u; its move starts 3u/8 right.
+        const int x = 5 * u, y = 13 * u / 4 + 27 * (u / 5);
+        QVERIFY(inkShare(sheet, QRect(x, y, 5 * u / 16, u / 5)) > 0.05);
+        QCOMPARE(inkShare(sheet, QRect(x + 5 * u / 16 + 2, y, u / 16 - 4, u / 5)), 0.0);
+        QVERIFY(inkShare(sheet, QRect(x + 3 * u / 8, y, u / 2, u / 5)) > 0.05);
     }
 
     void aPrintThatCannotStartSaysSo() {

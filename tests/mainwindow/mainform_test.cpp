@@ -2,6 +2,7 @@
 #include "mainwindow/mainform.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -208,6 +209,24 @@ private slots:
         window->redraw();
         const QImage picture = static_cast<zrk::BoardImageWidget*>(board())->picture();
         QCOMPARE(picture.pixelColor(200, 200), QColor(Qt::blue));
+    }
+
+    void aBitmapCutShortIsReported() {
+        QTemporaryDir dir;
+        for (const std::string_view name : zrk::kBitmapNames) {
+            const QString file = QString::fromLatin1(name.data(), name.size()) + ".bmp";
+            QVERIFY(QFile::copy(":/bitmaps/" + file, dir.filePath(file)));
+        }
+        // A copy broken off half-way through its pixels.
+        QFile cut(dir.filePath("wnd.bmp"));
+        QVERIFY(cut.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(cut.open(QIODevice::ReadWrite));
+        QVERIFY(cut.resize(cut.size() / 2));
+        cut.close();
+        QVERIFY(!window->loadBitmaps(dir.path().toStdString()));
+        const std::string expected = "Unable to open all the 26 BMP files for boardimages : " +
+                                     dir.filePath("wnd.bmp").toStdString();
+        QCOMPARE(ui->messages(), std::vector<std::string>{expected});
     }
 
     void aLineOfNoMoveIsAnInternalError() {

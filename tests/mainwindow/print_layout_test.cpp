@@ -9,8 +9,12 @@
 namespace zrk {
 namespace {
 
-// Pages 11000 printer pixels high: D = 2000, u = 1000, so every distance reads off directly.
+// Pages 11000 printer pixels high: D = 2000, u = 1000, so every distance reads off directly. They
+// are as wide as an A4 sheet of that height, so texts end at 6778, u before the right edge.
 constexpr std::int64_t kPageHeight = 11000;
+constexpr std::int64_t kPageWidth = 7778;
+// The room of a move number and of White's and Black's move: up to u/16 before the next text.
+constexpr std::int64_t kNumberRoom = 313, kWhiteRoom = 750, kBlackRoom = 751;
 
 struct PrintLayoutTest : MainWindowFixture {
     // Full moves of knights going out and back, 1. Nf3 Nf6 2. Ng1 Ng8 ...
@@ -18,7 +22,7 @@ struct PrintLayoutTest : MainWindowFixture {
         static const char* const cycle[4] = {"Ng1-f3", "Ng8-f6", "Nf3-g1", "Nf6-g8"};
         for (int ply = 0; ply < 2 * fullMoves; ++ply) play(cycle[ply % 4]);
     }
-    PrintLayout layout() { return printLayout(session, kPageHeight); }
+    PrintLayout layout() { return printLayout(session, kPageHeight, kPageWidth); }
 };
 
 std::optional<PrintText> find(const PrintSheet& sheet, const std::string& text, int nth = 0) {
@@ -39,19 +43,23 @@ TEST_F(PrintLayoutTest, A120MoveGameFillsThreeColumnsOfTheFirstSheetAndGoesOnToA
         size_t sheet;
         const char* text;
         int nth;
-        std::int64_t x, y;
+        std::int64_t x, y, width;
     } rows[] = {
-        {0, "1.", 0, 1000, 3250},   {0, "Nf3", 0, 1375, 3250},  {0, "Nf6", 0, 2187, 3250},
-        {0, "2.", 0, 1000, 3450},   {0, "Ng1", 0, 1375, 3450},  {0, "Ng8", 0, 2187, 3450},
-        {0, "36.", 0, 1000, 10250}, {0, "37.", 0, 3000, 3250},  {0, "72.", 0, 3000, 10250},
-        {0, "73.", 0, 5000, 3250},  {0, "Nf3", 36, 5375, 3250}, {0, "108.", 0, 5000, 10250},
-        {1, "109.", 0, 1000, 3250}, {1, "Nf3", 0, 1375, 3250},  {1, "Nf6", 0, 2187, 3250},
-        {1, "120.", 0, 1000, 5450}, {1, "Ng8", 5, 2187, 5450},
+        {0, "1.", 0, 1000, 3250, kNumberRoom},   {0, "Nf3", 0, 1375, 3250, kWhiteRoom},
+        {0, "Nf6", 0, 2187, 3250, kBlackRoom},   {0, "2.", 0, 1000, 3450, kNumberRoom},
+        {0, "Ng1", 0, 1375, 3450, kWhiteRoom},   {0, "Ng8", 0, 2187, 3450, kBlackRoom},
+        {0, "36.", 0, 1000, 10250, kNumberRoom}, {0, "37.", 0, 3000, 3250, kNumberRoom},
+        {0, "72.", 0, 3000, 10250, kNumberRoom}, {0, "73.", 0, 5000, 3250, kNumberRoom},
+        {0, "Nf3", 36, 5375, 3250, kWhiteRoom},  {0, "108.", 0, 5000, 10250, kNumberRoom},
+        {1, "109.", 0, 1000, 3250, kNumberRoom}, {1, "Nf3", 0, 1375, 3250, kWhiteRoom},
+        {1, "Nf6", 0, 2187, 3250, kBlackRoom},   {1, "120.", 0, 1000, 5450, kNumberRoom},
+        {1, "Ng8", 5, 2187, 5450, kBlackRoom},
     };
     for (const Row& row : rows) {
         const auto t = find(p.sheets[row.sheet], row.text, row.nth);
         ASSERT_TRUE(t) << row.text;
-        EXPECT_EQ((PrintText{row.x, row.y, row.text}), *t) << row.text << " #" << row.nth;
+        EXPECT_EQ((PrintText{row.x, row.y, row.text, row.width}), *t)
+            << row.text << " #" << row.nth;
     }
     // The second sheet carries the moves alone: 12 rows of number, White and Black.
     EXPECT_EQ(p.sheets[1].texts.size(), 36u);
@@ -68,12 +76,15 @@ TEST_F(PrintLayoutTest, HeaderLinesAtTheLeftMarginWithoutTheDiagram) {
     EXPECT_FALSE(p.diagram);
     EXPECT_EQ(p.jobTitle, "ZAVERORU - Ref 7");
     // Line i at u/15 + u(i+2)/4: 66 + 250 (i + 2).
+    // The values have the room up to the right margin: 6778 - 2000.
     const std::vector<PrintText> expected = {
-        {1000, 566, "Game:  "},  {2000, 566, "Ref 7"},    {1000, 816, "White: "},
-        {2000, 816, "Anna"},     {1000, 1066, "Black: "}, {2000, 1066, ""},
-        {1000, 1316, "Event: "}, {2000, 1316, ""},        {1000, 1566, "Date:  "},
-        {2000, 1566, " "},       {1000, 1816, " "},       {2000, 1816, " "}, // no days recorded
-        {1000, 2066, "Result:"}, {2000, 2066, "1/2-1/2"},
+        {1000, 566, "Game:  "},  {2000, 566, "Ref 7", 4778},
+        {1000, 816, "White: "},  {2000, 816, "Anna", 4778},
+        {1000, 1066, "Black: "}, {2000, 1066, "", 4778},
+        {1000, 1316, "Event: "}, {2000, 1316, "", 4778},
+        {1000, 1566, "Date:  "}, {2000, 1566, " ", 4778},
+        {1000, 1816, " "},       {2000, 1816, " ", 4778}, // no days recorded
+        {1000, 2066, "Result:"}, {2000, 2066, "1/2-1/2", 4778},
     };
     ASSERT_GE(p.sheets[0].texts.size(), expected.size());
     EXPECT_EQ(std::vector<PrintText>(p.sheets[0].texts.begin(),
@@ -92,7 +103,8 @@ TEST_F(PrintLayoutTest, TheDiagramMovesTheHeaderRightAndAddsTheAfterLine) {
     EXPECT_EQ(start.diagramTop, 501);
     EXPECT_EQ(find(start.sheets[0], "Game:  ")->x, 3500);
     EXPECT_EQ(*find(start.sheets[0], "After: "), (PrintText{3500, 2316, "After: "}));
-    EXPECT_EQ(*find(start.sheets[0], "."), (PrintText{4500, 2316, "."})); // at the start node
+    // At the start node; the value has the room from 18u/4 to the right margin.
+    EXPECT_EQ(*find(start.sheets[0], "."), (PrintText{4500, 2316, ".", 2278}));
 }
 
 TEST_F(PrintLayoutTest, TheAfterTextNamesTheCurrentMove) {
@@ -126,15 +138,15 @@ TEST_F(PrintLayoutTest, DatesDaysAndComment) {
     play("Ng8-f6")->daysTaken = 9;
     EXPECT_EQ(*find(layout().sheets[0], "Time:  "), (PrintText{1000, 1816, "Time:  "}));
     EXPECT_EQ(*find(layout().sheets[0], "White = 12, Black = 9"),
-              (PrintText{2000, 1816, "White = 12, Black = 9"}));
+              (PrintText{2000, 1816, "White = 12, Black = 9", 4778}));
 
-    // Pieces of 85 characters at (k + 1)u/6 + 10u/4.
+    // Pieces of 85 characters at (k + 1)u/6 + 10u/4, with the room between the margins.
     session.header.comment = std::string(85, 'a') + std::string(15, 'b');
     PrintLayout p = layout();
     EXPECT_EQ(*find(p.sheets[0], std::string(85, 'a')),
-              (PrintText{1000, 2666, std::string(85, 'a')}));
+              (PrintText{1000, 2666, std::string(85, 'a'), 5778}));
     EXPECT_EQ(*find(p.sheets[0], std::string(15, 'b')),
-              (PrintText{1000, 2833, std::string(15, 'b')}));
+              (PrintText{1000, 2833, std::string(15, 'b'), 5778}));
     session.header.comment = std::string(255, 'c');
     p = layout();
     EXPECT_EQ(find(p.sheets[0], std::string(85, 'c'), 2)->y, 3000);
@@ -146,22 +158,22 @@ TEST_F(PrintLayoutTest, ABlackFirstSetUpGameStartsWithDotsInWhitesColumn) {
     play("Ke1-d1");
     const PrintLayout p = layout();
     const PrintSheet& sheet = p.sheets[0];
-    EXPECT_EQ(*find(sheet, "1."), (PrintText{1000, 3250, "1."}));
-    EXPECT_EQ(*find(sheet, "..."), (PrintText{1375, 3250, "..."}));
-    EXPECT_EQ(*find(sheet, "Kd8"), (PrintText{2187, 3250, "Kd8"}));
-    EXPECT_EQ(*find(sheet, "2."), (PrintText{1000, 3450, "2."}));
-    EXPECT_EQ(*find(sheet, "Kd1"), (PrintText{1375, 3450, "Kd1"}));
+    EXPECT_EQ(*find(sheet, "1."), (PrintText{1000, 3250, "1.", kNumberRoom}));
+    EXPECT_EQ(*find(sheet, "..."), (PrintText{1375, 3250, "...", kWhiteRoom}));
+    EXPECT_EQ(*find(sheet, "Kd8"), (PrintText{2187, 3250, "Kd8", kBlackRoom}));
+    EXPECT_EQ(*find(sheet, "2."), (PrintText{1000, 3450, "2.", kNumberRoom}));
+    EXPECT_EQ(*find(sheet, "Kd1"), (PrintText{1375, 3450, "Kd1", kWhiteRoom}));
 }
 
 TEST_F(PrintLayoutTest, FinePrintersPassSixteenAndThirtyTwoBits) {
     // A 1,400-dpi page is 15,400 pixels high: 13u/4 and beyond no longer fit 16 bits.
     playKnightMoves(36);
-    PrintLayout p = printLayout(session, 15400);
+    PrintLayout p = printLayout(session, 15400, 10889);
     EXPECT_EQ(p.unit, 1400);
     EXPECT_EQ(find(p.sheets[0], "36.")->y, 13 * 1400 / 4 + 35 * (1400 / 5)); // 14,350
     EXPECT_EQ(find(p.sheets[0], "Ng8", 17)->x, 1400 + 19 * 1400 / 16);
     const std::int64_t u = 50'000'000'000;
-    p = printLayout(session, 11 * u);
+    p = printLayout(session, 11 * u, 8 * u);
     EXPECT_EQ(p.unit, u);
     EXPECT_EQ(find(p.sheets[0], "Result:")->y, u / 15 + u * 8 / 4);
     EXPECT_EQ(find(p.sheets[0], "36.")->y, 13 * u / 4 + 35 * (u / 5));

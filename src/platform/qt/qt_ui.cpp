@@ -9,11 +9,32 @@
 
 namespace zrk {
 
+namespace {
+
+// While a message box is up it has the keys; once it is answered they go back to the control
+// that had them, also where no window manager hands the focus back to the window below.
+class FocusComesBack {
+public:
+    FocusComesBack() : widget_(QApplication::focusWidget()) {}
+    ~FocusComesBack() {
+        if (!widget_ || !widget_->isVisible()) return;
+        widget_->activateWindow();
+        widget_->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+} // namespace
+
 void QtUi::message(const std::string& text) {
+    const FocusComesBack focus;
     QMessageBox::information(parent_, QApplication::applicationDisplayName(), toQString(text));
 }
 
 Answer QtUi::question(const std::string& text, Buttons buttons, QuestionKind kind) {
+    const FocusComesBack focus;
     QMessageBox::StandardButtons choice;
     switch (buttons) {
     case Buttons::YesNo: choice = QMessageBox::Yes | QMessageBox::No; break;
