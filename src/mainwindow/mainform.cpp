@@ -304,6 +304,7 @@ void TChess::redraw() {
     CommentMemo->setPlainText(node ? toQString(node->comment) : QString());
     fillingComment_ = false;
     lookupHits();
+    refreshTree();
     if (LastFewBox->isVisible()) refillLastFew();
     if (!autoPlaying_ && CommentMemo->isVisible()) CommentMemo->setFocus();
     syncCaption();

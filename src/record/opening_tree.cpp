@@ -95,7 +95,7 @@ TreeSource treeSourceOf(const PositionLibrary& library) {
 }
 
 void OpeningTree::build(const TreeSource& source,
-                        const std::function<void(size_t done, size_t total)>& progress) {
+                        const std::function<bool(size_t done, size_t total)>& progress) {
     // The trie is built with a ring of children per node, then renumbered in preorder, so that
     // a subtree is a range of numbers and a game's leaf says which subtrees it passes through.
     struct Building {
@@ -122,7 +122,7 @@ void OpeningTree::build(const TreeSource& source,
     work.tree.quietMode = true;
     size_t done = 0;
     for (const TreeSource::Game& game : source.games) {
-        if (progress) progress(done, source.games.size());
+        if (progress && !progress(done, source.games.size())) return;
         ++done;
         work.tree.fileName = game.path;
         work.startNewTree(false);
@@ -175,7 +175,6 @@ void OpeningTree::build(const TreeSource& source,
         }
         lines.push_back({&game, at, idsBegin});
     }
-    if (progress) progress(done, source.games.size());
 
     // Preorder numbers, children in the order they were first played.
     std::vector<std::uint32_t> number(trie.size(), kNone);

@@ -64,10 +64,11 @@ TreeSource treeSourceOf(const PositionLibrary& library);
 // look-up.
 class OpeningTree {
 public:
-    // Reads every game of the source once. progress is called after each game with the games
-    // done and the total; it may be left empty.
+    // Reads every game of the source once. progress, when given, is asked before each game
+    // with the games done and the total, and stops the build by answering false: the tree is
+    // then left as it was.
     void build(const TreeSource& source,
-               const std::function<void(size_t done, size_t total)>& progress = {});
+               const std::function<bool(size_t done, size_t total)>& progress = {});
 
     // The generation of the library the tree was built from; see PositionLibrary::generation.
     std::uint64_t generation() const { return generation_; }
