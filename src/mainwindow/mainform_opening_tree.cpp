@@ -27,7 +27,8 @@ struct TreeArea {
     PositionTree shown; // the rows on display
     std::thread worker;
     std::shared_ptr<std::atomic<bool>> stop;
-    std::optional<std::uint64_t> building; // the library generation being read
+    std::optional<std::uint64_t> building;  // the library generation being read
+    std::optional<std::uint64_t> failedFor; // a generation whose games could not be read
     bool placed = false;
 
     ~TreeArea() { stopBuild(); }
@@ -99,19 +100,25 @@ void TChess::startTreeBuild() {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     area.stop = stop;
     area.building = library_.generation();
-    area.worker = std::thread([this, source, stop] {
+    const std::uint64_t generation = library_.generation();
+    area.worker = std::thread([this, source, stop, generation] {
         auto built = std::make_shared<OpeningTree>();
-        built->build(*source, [&stop](size_t, size_t) { return !*stop; });
+        try {
+            built->build(*source, [&stop](size_t, size_t) { return !*stop; });
+        } catch (...) {
+            built.reset(); // what cannot be read leaves the window without a tree, not the program
+        }
         if (*stop) return;
         // Back on the window's thread; dropped if the window is gone by then.
         QMetaObject::invokeMethod(
             this,
-            [this, built] {
+            [this, built, generation] {
                 TreeArea& area = *tree_;
-                if (area.building != built->generation()) return; // a newer build runs
+                if (area.building != generation) return; // a newer build runs
                 if (area.worker.joinable()) area.worker.join();
                 area.building.reset();
                 area.tree = built;
+                area.failedFor = built ? std::nullopt : std::optional(generation);
                 runGuarded(ui_, [this] { refreshTree(); });
             },
             Qt::QueuedConnection);
@@ -124,6 +131,10 @@ void TChess::refreshTree() {
     area.shown = {};
     if (!library_.libraryLoaded) {
         area.form->setStatus("Library not yet loaded");
+        return;
+    }
+    if (area.failedFor == library_.generation()) {
+        area.form->setStatus("The games of the library cannot be read");
         return;
     }
     if (!area.tree || area.tree->generation() != library_.generation()) {
@@ -164,12 +175,7 @@ void TChess::TreeGridDblClick(int row) {
 void TChess::GamesBtnClick(int row) {
     if (row < 0 || row >= static_cast<int>(tree_->shown.moves.size())) return;
     const TreeMove& move = tree_->shown.moves[static_cast<size_t>(row)];
-    HitList hits;
-    hits.rows = move.hits;
-    hits.white = move.whiteWins;
-    hits.drawn = move.draws;
-    hits.black = move.blackWins;
-    dialogs_->hitForm.setHits(hits);
+    dialogs_->hitForm.setHits(hitListOf(move, library_));
     LibHitClick();
     // The Hit List of the position again, for the tool bar's button.
     lookupHits();

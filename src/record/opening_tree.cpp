@@ -65,6 +65,22 @@ std::string TreeMove::myResultsText() const {
            std::to_string(myLosses);
 }
 
+HitList hitListOf(const TreeMove& move, const PositionLibrary& library) {
+    std::vector<std::pair<std::int32_t, NodeId>> played = move.played;
+    std::sort(played.begin(), played.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    HitList hits;
+    for (const auto& [number, node] : played) {
+        const LibraryGame* game = library.game(number);
+        if (!game || game->omitted) continue;
+        hits.rows.push_back({game, node});
+        hits.white += game->resultLetter == 'W';
+        hits.drawn += game->resultLetter == 'D';
+        hits.black += game->resultLetter == 'B';
+    }
+    return hits;
+}
+
 TreeSource treeSourceOf(const PositionLibrary& library) {
     TreeSource source;
     source.generation = library.generation();
@@ -223,6 +239,8 @@ void OpeningTree::build(const TreeSource& source,
     std::sort(games_.begin(), games_.end(), [](const Game& a, const Game& b) {
         return a.leaf != b.leaf ? a.leaf < b.leaf : a.fileNumber > b.fileNumber;
     });
+    numberOfPath_.clear();
+    for (const Line& line : lines) numberOfPath_.emplace(line.game->path, line.game->fileNumber);
     generation_ = source.generation;
     built_ = true;
 }
@@ -254,26 +272,23 @@ PositionTree OpeningTree::treeOf(const Position& position, const PositionLibrary
     const auto& positions = library.positions();
     const char mySide = tree.whiteToMove ? 'w' : 'b';
     const char myWin = tree.whiteToMove ? 'W' : 'B', myLoss = tree.whiteToMove ? 'B' : 'W';
-    struct Counted {
-        TreeMove move;
-        std::vector<std::pair<std::int32_t, LibraryHit>> hits; // with their file numbers
-    };
-    std::map<std::uint16_t, Counted> byMove;
+    std::map<std::uint16_t, TreeMove> byMove;
+    // The game on display, by its number.
+    const auto shown = numberOfPath_.find(fileName);
+    const std::int32_t excluded = shown == numberOfPath_.end() ? 0 : shown->second;
     std::uint32_t coveredUntil = 0;
     for (std::uint32_t node : confirmed) {
         // Inside an earlier confirmed node's subtree: the same games, back at the position.
         if (node < coveredUntil) continue;
         coveredUntil = nodes_[node].end;
         for (std::uint32_t child = node + 1; child < nodes_[node].end; child = nodes_[child].end) {
-            Counted& counted = byMove[nodes_[child].move];
-            TreeMove& move = counted.move;
+            TreeMove& move = byMove[nodes_[child].move];
             const auto first = std::partition_point(games_.begin(), games_.end(),
                                                     [&](const Game& g) { return g.leaf < child; });
             for (auto g = first; g != games_.end() && g->leaf < nodes_[child].end; ++g) {
                 if (g->probe >= positions.size() || positions[g->probe].fileNumber != g->fileNumber)
                     continue; // saved since the library was loaded
-                const LibraryGame* game = library.game(g->fileNumber);
-                if (!game || game->path == fileName) continue;
+                if (g->fileNumber == excluded) continue;
                 ++move.games;
                 switch (g->result) {
                 case 'W':
@@ -295,8 +310,8 @@ PositionTree OpeningTree::treeOf(const Position& position, const PositionLibrary
                     move.myDraws += g->result == 'D';
                     move.myLosses += g->result == myLoss;
                 }
-                counted.hits.push_back(
-                    {g->fileNumber, {game, ids_[g->idsBegin + nodes_[child].depth - 1]}});
+                move.played.emplace_back(g->fileNumber,
+                                         ids_[g->idsBegin + nodes_[child].depth - 1]);
             }
         }
     }
@@ -304,8 +319,7 @@ PositionTree OpeningTree::treeOf(const Position& position, const PositionLibrary
     GeneratedMove legal[kMaxMoves];
     const int count = generateLegalMoves(position, legal, true);
     const std::span<const GeneratedMove> all(legal, static_cast<size_t>(count));
-    for (auto& [packed, counted] : byMove) {
-        TreeMove& move = counted.move;
+    for (auto& [packed, move] : byMove) {
         if (move.games == 0) continue;
         const Move wanted = unpackMove(packed);
         const auto found = std::find_if(
@@ -315,11 +329,6 @@ PositionTree OpeningTree::treeOf(const Position& position, const PositionLibrary
         move.shortMove = shortFormAmong(*found, move.longMove, all, position.board);
         // The blank before a pawn move lines the list up; a cell of its own needs none.
         if (move.shortMove.starts_with(' ')) move.shortMove.erase(0, 1);
-        // Newest entry first, as the Hit List of a position lists its games.
-        std::sort(counted.hits.begin(), counted.hits.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
-        move.hits.reserve(counted.hits.size());
-        for (const auto& [number, hit] : counted.hits) move.hits.push_back(hit);
         tree.games += move.games;
         tree.moves.push_back(std::move(move));
     }

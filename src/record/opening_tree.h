@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "record/library.h"
@@ -17,14 +18,18 @@ struct TreeMove {
     std::string shortMove; // the short form in English, without the blank before a pawn move
     long games = 0, whiteWins = 0, draws = 0, blackWins = 0, unfinished = 0;
     long myGames = 0, myWins = 0, myDraws = 0, myLosses = 0;
-    // The games behind the move, each at the node of this move, newest library entry first.
-    std::vector<LibraryHit> hits;
+    // The games behind the move: each game's file number and the node of this move in it.
+    std::vector<std::pair<std::int32_t, NodeId>> played;
 
     // Points of the side to move in percent of the finished games: "62.5%"; empty with none.
     std::string scoreText(bool whiteToMove) const;
     // "+2 =1 -0" of the user's own games; empty with none.
     std::string myResultsText() const;
 };
+
+// The games behind a move as the Hit List shows them, newest library entry first, each at the
+// node of the move.
+HitList hitListOf(const TreeMove& move, const PositionLibrary& library);
 
 // The tree of one position: every move played next in it, most played first.
 struct PositionTree {
@@ -107,6 +112,7 @@ private:
     std::vector<std::pair<PositionKey, std::uint32_t>> keys_; // sorted
     std::vector<Game> games_;                                 // sorted by leaf
     std::vector<NodeId> ids_;
+    std::unordered_map<std::string, std::int32_t> numberOfPath_;
     std::uint64_t generation_ = 0;
     bool built_ = false;
 };

@@ -147,17 +147,20 @@ TEST_F(OpeningTreeTest, ListsTheGamesBehindAMoveAtTheNodeOfTheMove) {
     ASSERT_EQ(start.moves.size(), 4u);
     EXPECT_EQ(start.games, 7);
     EXPECT_EQ(start.moves[2].longMove, " e2-e4");
+    const HitList e4 = hitListOf(start.moves[2], library);
     std::vector<std::string> hits;
-    for (const LibraryHit& hit : start.moves[2].hits)
+    for (const LibraryHit& hit : e4.rows)
         hits.push_back(hit.name() + ":" + std::to_string(hit.nodeId));
     std::sort(hits.begin(), hits.end());
     EXPECT_EQ(hits, (std::vector<std::string>{"petrov.zrk:2", "ruy.zrk:2"}));
+    EXPECT_EQ(e4.totalText(), "1 White, 0 Drawn, 1 Black.");
     const PositionTree italian =
         tree.treeOf(after({"Ng1-f3", "Nb8-c6", " e2-e4", " e7-e5"}), library, "");
     ASSERT_EQ(italian.moves.size(), 2u);
-    ASSERT_EQ(italian.moves[1].hits.size(), 1u);
-    EXPECT_EQ(italian.moves[1].hits[0].name(), "italian.zrk");
-    EXPECT_EQ(italian.moves[1].hits[0].nodeId, 6); // the start node is 1
+    const HitList bc4 = hitListOf(italian.moves[1], library);
+    ASSERT_EQ(bc4.rows.size(), 1u);
+    EXPECT_EQ(bc4.rows[0].name(), "italian.zrk");
+    EXPECT_EQ(bc4.rows[0].nodeId, 6); // the start node is 1
     // The game on display is left out, as the Hit List leaves it out.
     EXPECT_EQ(rows({}, path("queens.zrk")),
               (Rows{"Nf3 2 0 1 0 1 50.0% | 1 +0 =0 -0", "e4 2 1 0 1 0 50.0% | 1 +1 =0 -0",
