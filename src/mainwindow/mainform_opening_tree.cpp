@@ -104,7 +104,20 @@ void TChess::startTreeBuild() {
     area.worker = std::thread([this, source, stop, generation] {
         auto built = std::make_shared<OpeningTree>();
         try {
-            built->build(*source, [&stop](size_t, size_t) { return !*stop; });
+            built->build(*source, [this, &stop, generation](size_t done, size_t total) {
+                if (done % 1000 == 0 && done > 0)
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, done, total, generation] {
+                            if (tree_->building != generation) return;
+                            tree_->form->setStatus(
+                                QString("Reading the games of the library: %1 of %2")
+                                    .arg(done)
+                                    .arg(total));
+                        },
+                        Qt::QueuedConnection);
+                return !*stop;
+            });
         } catch (...) {
             built.reset(); // what cannot be read leaves the window without a tree, not the program
         }
@@ -148,7 +161,8 @@ void TChess::refreshTree() {
 
 void TChess::TreeGridDblClick(int row) {
     if (row < 0 || row >= static_cast<int>(tree_->shown.moves.size())) return;
-    if (!session_.tree.gameOpen || refusedInSetUp()) {
+    if (refusedInSetUp()) return;
+    if (!session_.tree.gameOpen) {
         ui_.beep(BeepKind::Warning);
         return;
     }
