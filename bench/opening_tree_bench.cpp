@@ -1,8 +1,7 @@
 // The opening tree over a collection of 10,000 game files (ZRK_BENCH_TREE_GAMES sets another
 // number, such as 100000) of about 80 half-moves, indexed at the default depth. The games are
-// random legal games whose first twelve half-moves favour a few moves the way real openings do:
-// each move is the first not yet refused of the list, every one refused with a chance of one in
-// two, so a handful of lines carry most games and transpositions occur. Measured: reading the
+// random legal games whose first twelve half-moves favour a few moves the way real openings do
+// (bench/opening_games.h), so a handful of lines carry most games. Measured: reading the
 // games once for the tree (at a load, on a thread of its own in the window), the tree of the start
 // position (every game), of the positions along the most played line, and of positions taken at
 // random from the games. The goal: under 50 ms for any tree over 10,000 games.
@@ -13,8 +12,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "platform/quiet_ui.h"
-#include "record/game_file.h"
+#include "opening_games.h"
 #include "record/library_build.h"
 #include "record/opening_tree.h"
 #include "record/session.h"
@@ -42,42 +40,19 @@ struct Collection {
     Collection() {
         fs::remove_all(root);
         std::mt19937 rng(20261226);
-        QuietUi ui;
-        Session session(ui);
-        session.deferSync = true; // a scratch collection: no file needs to survive a crash
-        const int games = gameCount();
-        for (int g = 0; g < games; ++g) {
-            session.startNewTree(false);
-            const int plies = 76 + static_cast<int>(rng() % 9);
-            for (int ply = 0; ply < plies; ++ply) {
-                session.computeLegalMoves();
-                const auto count = static_cast<unsigned>(session.legalMoves.size());
-                if (count == 0) break;
-                unsigned pick = rng() % count;
-                if (ply < 12) {
-                    pick = 0;
-                    while (pick + 1 < count && rng() % 2) ++pick;
-                }
-                session.playEntry(session.legalMoves[pick]);
+        int written = 0;
+        bench::writeOpeningGames(root, gameCount(), rng, [&](Session& session) {
+            if (written++ % 10 != 0) return;
+            // A position of this game at random within the indexed depth.
+            session.goToNode(session.tree.startNode, false);
+            const int depth = 1 + static_cast<int>(rng() % 24);
+            for (int ply = 0; ply < depth; ++ply) {
+                GameNode* next = GameTree::gameChild(session.tree.currentNode);
+                if (!next) break;
+                session.goToNode(next, false);
             }
-            session.header.result = static_cast<GameResult>(rng() % 4);
-            session.header.iPlayed = static_cast<SidePlayed>(rng() % 3);
-            session.header.excludedFromLibrary = false;
-            const fs::path dir = root / std::to_string(g / 1000);
-            fs::create_directories(dir);
-            saveGame(session, (dir / (std::to_string(g) + ".zrk")).string());
-            if (g % 10 == 0) {
-                // A position of this game at random within the indexed depth.
-                session.goToNode(session.tree.startNode, false);
-                const int depth = 1 + static_cast<int>(rng() % 24);
-                for (int ply = 0; ply < depth; ++ply) {
-                    GameNode* next = GameTree::gameChild(session.tree.currentNode);
-                    if (!next) break;
-                    session.goToNode(next, false);
-                }
-                randomPositions.push_back(session.position);
-            }
-        }
+            randomPositions.push_back(session.position);
+        });
         createLibrary(library, root.string(), kDefaultAnalysisDepth);
         tree.build(treeSourceOf(library));
         // The most played line: at each position the first move of the tree.
