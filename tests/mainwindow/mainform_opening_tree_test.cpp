@@ -2,6 +2,7 @@
 // and taken back, a double click playing a move as the legal-move list would, and the Games
 // button opening the Hit List of a move.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -134,10 +135,14 @@ private slots:
         QAction* item = window->action("Openingtree1");
         QVERIFY(item);
         QCOMPARE(item->shortcut(), QKeySequence("Ctrl+T"));
-        item->trigger();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
         QVERIFY(form().isVisible());
         QCOMPARE(form().Total->text(), QString("Library not yet loaded"));
         QCOMPARE(model()->rowCount(), 0);
+        // The main window keeps the keys.
+        QCOMPARE(QApplication::activeWindow(), window.get());
         item->trigger();
         QVERIFY(!form().isVisible());
     }
