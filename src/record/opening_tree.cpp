@@ -145,12 +145,17 @@ void OpeningTree::build(const TreeSource& source,
         if (!restoreGame(work, false)) continue;
         Position position;
         resetPosition(position, work.startSetup());
+        // Games from set-up positions have start positions of their own; the key sorts out
+        // most of them before the whole position is compared.
+        const PositionKey startKey = positionKey(position);
         std::uint32_t root = 0;
-        while (root < roots.size() && !samePosition(roots[root], position)) ++root;
+        while (root < roots.size() &&
+               (trie[rootNodes[root]].key != startKey || !samePosition(roots[root], position)))
+            ++root;
         if (root == roots.size()) {
             roots.push_back(position);
             rootNodes.push_back(static_cast<std::uint32_t>(trie.size()));
-            trie.push_back({kNone, kNone, kNone, 0, 0, root, true, positionKey(position)});
+            trie.push_back({kNone, kNone, kNone, 0, 0, root, true, startKey});
         }
         // The moves of the Game line while the library records their positions for this game,
         // and the move played from the last of them.

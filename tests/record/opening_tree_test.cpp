@@ -15,6 +15,7 @@
 #include "record/library_build.h"
 #include "record/play_moves.h"
 #include "record/session.h"
+#include "rules/fen.h"
 
 namespace zrk {
 namespace {
@@ -27,12 +28,19 @@ struct GameSpec {
     GameResult result = GameResult::Unknown;
     SidePlayed played = SidePlayed::Neither;
     bool excluded = false;
+    std::string fen; // a set-up start position, when not empty
 };
 
 void writeGame(const fs::path& path, const GameSpec& spec, long stamp = 1000000000) {
     QuietUi ui;
     Session session(ui);
     session.newStartNode(false);
+    if (!spec.fen.empty()) {
+        const FenResult read = readFen(spec.fen);
+        ASSERT_TRUE(read.position);
+        session.startFromPosition(read.position->board, read.position->whiteToMove,
+                                  read.position->castlingLost, read.position->enPassantFile);
+    }
     for (const auto& line : spec.lines) {
         session.goToNode(session.tree.startNode, false);
         for (const std::string& move : line) playLongMove(session, move);
@@ -184,6 +192,19 @@ TEST_F(OpeningTreeTest, FollowsTheLibraryThroughSavesLoadsAndUpdates) {
     updateLibrary(library, dir.string(), 23);
     tree.build(treeSourceOf(library));
     EXPECT_EQ(rows({})[3], "b3 1 1 0 0 0 100.0% | 1 +1 =0 -0");
+}
+
+TEST_F(OpeningTreeTest, AGameFromASetUpPositionCountsWhereItsStartIsReached) {
+    // Set up at the position after 1.e4 e5, with 2.Nc3 played from there.
+    writeGame(dir / "setup.zrk", {{{"Nb1-c3"}},
+                                  GameResult::Draw,
+                                  SidePlayed::Neither,
+                                  false,
+                                  "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2"});
+    create();
+    EXPECT_EQ(rows({" e2-e4", " e7-e5"}),
+              (Rows{"Nf3 2 1 0 1 0 50.0% | 1 +1 =0 -0", "Nc3 1 0 1 0 0 50.0% | 0 "}));
+    EXPECT_EQ(rows({}).size(), 4u); // not among the first moves from the standard start
 }
 
 TEST_F(OpeningTreeTest, ReachesAsFarAsTheLibraryIndexes) {
