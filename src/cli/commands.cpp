@@ -24,7 +24,7 @@ const std::vector<Verb>& verbs() {
         {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
         {"library",
          "zrk library create [--depth N] | load | hits (--fen FEN | FILE.zrk [--node ID]) | "
-         "update [--depth N]  [--dir DIR]",
+         "tree (--fen FEN | FILE.zrk [--node ID]) | update [--depth N]  [--dir DIR]",
          libraryCommand},
         {"details", "zrk details FILE [--set FIELD=VALUE ...]", detailsCommand},
         {"mymove", "zrk mymove [DIR]", mymoveCommand},

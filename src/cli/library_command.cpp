@@ -10,6 +10,7 @@
 #include "platform/console_ui.h"
 #include "platform/cp1252.h"
 #include "record/library_build.h"
+#include "record/opening_tree.h"
 
 namespace zrk::cli {
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: zrk library create [--depth N] | load | hits (--fen FEN | FILE.zrk [--node ID]) | "
-    "update [--depth N], each with [--dir DIR]\n";
+    "tree (--fen FEN | FILE.zrk [--node ID]) | update [--depth N], each with [--dir DIR]\n";
 
 bool readNumber(const std::string& text, long& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -117,13 +118,11 @@ int loadVerb(Arguments args, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int hits(Arguments args, std::ostream& out, std::ostream& err) {
-    LibraryOptions options;
-    if (!takeOptions(args, options, false, err)) return 1;
-    ConsoleUi ui(err);
-    Session session(ui);
+// The position a verb is asked about: a FEN, or a game file at the end of its Game line or at a
+// node. False, with the reason on err, when it cannot be had.
+bool positionOf(Arguments& args, Session& session, ConsoleUi& ui, std::ostream& err) {
     const size_t before = args.size();
-    if (!applyFenOption(args, session, err)) return 1;
+    if (!applyFenOption(args, session, err)) return false;
     const bool fen = args.size() != before;
     std::optional<NodeId> node;
     std::string path;
@@ -132,28 +131,37 @@ int hits(Arguments args, std::ostream& out, std::ostream& err) {
         if (args[i] == "--node" && i + 1 < args.size() && !fen) {
             if (!readNumber(args[++i], id)) {
                 err << "zrk: --node takes a move id\n";
-                return 1;
+                return false;
             }
             node = static_cast<NodeId>(id);
         } else if (path.empty() && !fen && !args[i].starts_with("--")) {
             path = args[i];
         } else {
             err << "zrk: unexpected argument '" << args[i] << "'\n";
-            return 1;
+            return false;
         }
     }
     if (!fen && path.empty()) {
         err << kUsage;
-        return 1;
+        return false;
     }
     if (!fen) {
         // The library names its games by their full paths; so is the game given, so that it is
         // not its own hit.
         std::error_code ec;
         path = fs::absolute(path, ec).lexically_normal().string();
-        if (!loadGameFile(session, ui, path, err)) return 1;
-        if (node && !session.findById(*node)) return 1;
+        if (!loadGameFile(session, ui, path, err)) return false;
+        if (node && !session.findById(*node)) return false;
     }
+    return true;
+}
+
+int hits(Arguments args, std::ostream& out, std::ostream& err) {
+    LibraryOptions options;
+    if (!takeOptions(args, options, false, err)) return 1;
+    ConsoleUi ui(err);
+    Session session(ui);
+    if (!positionOf(args, session, ui, err)) return 1;
     PositionLibrary library;
     LoadResult result;
     if (!load(library, options.directory, result, err)) return 1;
@@ -161,6 +169,28 @@ int hits(Arguments args, std::ostream& out, std::ostream& err) {
     for (const LibraryHit& hit : list.rows)
         out << cp1252ToUtf8(hit.result()) << '\t' << hit.sidePlayed() << '\t' << hit.directory()
             << hit.name() << '\t' << hit.nodeId << '\n';
+    return 0;
+}
+
+// One line per move played next: the move, games, White wins, draws, Black wins, unfinished,
+// the score of the side to move, and the games in which I played that side with my wins, draws
+// and losses in them.
+int tree(Arguments args, std::ostream& out, std::ostream& err) {
+    LibraryOptions options;
+    if (!takeOptions(args, options, false, err)) return 1;
+    ConsoleUi ui(err);
+    Session session(ui);
+    if (!positionOf(args, session, ui, err)) return 1;
+    PositionLibrary library;
+    LoadResult result;
+    if (!load(library, options.directory, result, err)) return 1;
+    OpeningTree openingTree;
+    openingTree.build(treeSourceOf(library));
+    const PositionTree tree = openingTree.treeOf(session.position, library, session.tree.fileName);
+    for (const TreeMove& m : tree.moves)
+        out << m.shortMove << '\t' << m.games << '\t' << m.whiteWins << '\t' << m.draws << '\t'
+            << m.blackWins << '\t' << m.unfinished << '\t' << m.scoreText(tree.whiteToMove) << '\t'
+            << m.myGames << '\t' << m.myWins << '\t' << m.myDraws << '\t' << m.myLosses << '\n';
     return 0;
 }
 
@@ -178,6 +208,7 @@ int libraryCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     if (args[0] == "update") return create(rest, true, out, err);
     if (args[0] == "load") return loadVerb(rest, out, err);
     if (args[0] == "hits") return hits(rest, out, err);
+    if (args[0] == "tree") return tree(rest, out, err);
     err << "zrk: unknown library command '" << args[0] << "'\n" << kUsage;
     return 1;
 }

@@ -41,6 +41,7 @@ constexpr std::array kTopics{
     HelpTopicInfo{40, "The e-mail window"},
     HelpTopicInfo{41, "Shortcut texts"},
     HelpTopicInfo{42, "Directory compression"},
+    HelpTopicInfo{43, "The opening tree"},
 };
 
 // Grouped by topic. Items of the main window that have no topic of their own are left out: they
@@ -228,6 +229,10 @@ constexpr std::array kNames{
     HelpTopicName{"TCompressForm", 42},
     HelpTopicName{"CompressDirectory1", 42},
     HelpTopicName{"TCompressForm.HelpBtn", 42},
+    // 43: the opening tree window and its item in the Library menu
+    HelpTopicName{"Openingtree1", 43},
+    HelpTopicName{"TTreeForm", 43},
+    HelpTopicName{"TreeGrid", 43},
 };
 
 } // namespace

@@ -317,6 +317,7 @@ void TChess::redraw() {
     CommentMemo->setPlainText(node ? toQString(node->comment) : QString());
     fillingComment_ = false;
     lookupHits();
+    refreshTree();
     if (LastFewBox->isVisible()) refillLastFew();
     if (!autoPlaying_) keepFocusInGame();
     syncCaption();

@@ -54,6 +54,12 @@ class MainDialogs;
 struct ImportOptions;
 class TBitmapDirectoryList;
 class TCalendarPanel;
+class TTreeForm;
+struct TreeArea;
+// Frees the opening tree's state where it is complete (mainform_opening_tree.cpp).
+struct TreeAreaDeleter {
+    void operator()(TreeArea* area) const;
+};
 
 // The board image: shows the picture the main window composed and hands mouse presses and
 // releases back to it.
@@ -226,6 +232,22 @@ public:
     void openHit(const std::string& path, NodeId node);
     PositionLibrary& library() { return library_; }
     int analysisDepth() const { return analysisDepth_; }
+    // --- opening tree (mainform_opening_tree.cpp) ---
+    void createTreeMenus();
+    // Library | Opening tree (Ctrl+T): shows the tree window beside the board, or hides it.
+    void Openingtree1Click();
+    // The tree of the position on the board into the window, while it is shown. The first time
+    // after a load or creation the games of the library are read for it on a thread of their
+    // own; the window says so meanwhile and fills itself when they are read.
+    void refreshTree();
+    // Plays the move of a row of the tree as a click on it in the legal-move list would: a new
+    // move becomes a Game move at the end of the Game line and a Variation anywhere else.
+    void TreeGridDblClick(int row);
+    // The Hit List with the games behind the move of a row.
+    void GamesBtnClick(int row);
+    TTreeForm& treeForm() const;
+    // True while the games of the library are read for the tree.
+    bool treeBuilding() const;
     // --- correspondence (mainform_correspondence.cpp) ---
     // Edit | Game details and F11: the game details, with the reversal offered for a game from a
     // set-up position; the flag is as before afterwards.
@@ -458,6 +480,10 @@ private:
 
     // --- genius (mainform_genius.cpp) ---
     GeniusFiles genius_;
+
+    // --- opening tree (mainform_opening_tree.cpp) ---
+    void startTreeBuild();
+    std::unique_ptr<TreeArea, TreeAreaDeleter> tree_;
 };
 
 } // namespace zrk

@@ -155,6 +155,7 @@ void TChess::Load1Click() {
         }
         syncLibraryChecks();
         if (Edit1->menuAction()->isVisible()) lookupHits();
+        refreshTree();
     });
 }
 

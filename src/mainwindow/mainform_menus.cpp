@@ -131,6 +131,7 @@ void TChess::createMenus() {
     createPrintMenus();
     createGeniusMenus();
     createLibraryMenus();
+    createTreeMenus();
     // Today's date, right of the menus, never chosen.
     Date1 = bar->addAction(QString());
     Date1->setObjectName("Date1");

@@ -32,6 +32,7 @@ std::string HitList::totalText() const {
 }
 
 void PositionLibrary::clear() {
+    ++generation_;
     libraryFiles_.clear();
     games_.clear();
     omittedCount = 0;

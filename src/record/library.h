@@ -86,6 +86,15 @@ public:
 
     // Empties both lists and the counts; libraryLoaded is cleared.
     void clear();
+    // Counts the clears: whatever was built from the library's content (the opening tree) is
+    // out of date once this has moved on, since every create, update and load starts with one.
+    std::uint64_t generation() const { return generation_; }
+    // The game of a file number; null for a number the library does not have.
+    const LibraryGame* game(std::int32_t fileNumber) const {
+        return fileNumber >= 1 && static_cast<size_t>(fileNumber) <= games_.size()
+                   ? &games_[static_cast<size_t>(fileNumber) - 1]
+                   : nullptr;
+    }
     void reservePositions(size_t count);
     // Puts a position in front of the list.
     void addPosition(std::int32_t fileNumber, NodeId nodeId, PositionKey key);
@@ -111,6 +120,7 @@ private:
     void addHit(HitList& hits, const LibraryPosition& position, const std::string& fileName) const;
 
     std::vector<std::string> libraryFiles_;
+    std::uint64_t generation_ = 0;
     // The same games taken apart; a deque, so a hit's pointer stays good while games are added.
     std::deque<LibraryGame> games_;
     void growIndex();

@@ -56,6 +56,27 @@ TEST_F(LibraryCommand, CreatesLoadsAndListsTheHitsOfAPosition) {
     EXPECT_EQ(load.out, "Library information from 1 files, 3 positions.\nomitted\t0002.ZRK\n");
 }
 
+TEST_F(LibraryCommand, PrintsTheTreeOfAPositionMostPlayedFirst) {
+    ASSERT_EQ(run({"library", "create", "--dir", dir.string()}).status, 0);
+    const auto tree = [&](Arguments args) {
+        args.insert(args.begin(), {"library", "tree", "--dir", dir.string()});
+        const CliRun result = run(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
+    };
+    // Move, games, White wins, draws, Black wins, unfinished, score of the side to move, and my
+    // games with my wins, draws and losses (these imported games name no side of mine).
+    EXPECT_EQ(tree({"--fen", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}),
+              "e4\t2\t1\t1\t0\t0\t75.0%\t0\t0\t0\t0\n");
+    EXPECT_EQ(tree({"--fen", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"}),
+              "Nc3\t1\t0\t1\t0\t0\t50.0%\t0\t0\t0\t0\n"
+              "Nf3\t1\t1\t0\t0\t0\t100.0%\t0\t0\t0\t0\n");
+    // The game given is left out of its own tree; Black to move after 1.e4 has nothing else.
+    EXPECT_EQ(tree({game(1), "--node", "3"}), "Nc3\t1\t0\t1\t0\t0\t50.0%\t0\t0\t0\t0\n");
+    EXPECT_EQ(tree({"--fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"}), "");
+    EXPECT_EQ(run({"library", "tree", "--dir", dir.string()}).status, 1);
+}
+
 TEST_F(LibraryCommand, UpdateWritesTheFilesOfAFullCreation) {
     ASSERT_EQ(run({"library", "create", "--dir", dir.string()}).status, 0);
     ASSERT_EQ(run({"import", (dir / "g.pgn").string(), "--games", "1-1", "--into",

@@ -109,12 +109,13 @@ private slots:
         dir.reset();
     }
 
-    void theLibraryMenuHoldsItsFourItems() {
+    void theLibraryMenuHoldsItsItems() {
         auto* menu = window->findChild<QMenu*>("Library1");
         QVERIFY(menu);
         QStringList captions;
         for (QAction* item : menu->actions()) captions << item->text();
-        QCOMPARE(captions, (QStringList{"&Create", "&Load", "Load on &Startup", "&Ignore"}));
+        QCOMPARE(captions, (QStringList{"&Create", "&Load", "Load on &Startup", "&Ignore",
+                                        "Opening &tree"}));
         window->action("LoadonStartup1")->trigger();
         QVERIFY(window->session().settings.loadLibraryOnStartup);
         QVERIFY(window->action("LoadonStartup1")->isChecked());
