@@ -46,6 +46,11 @@ int renumber(GameTree& a, GameNode* root) {
     return count;
 }
 
+// A move both games have keeps this game's annotations and gains those only the other has.
+void addMissingNags(GameNode& mine, const GameNode& other) {
+    for (std::uint8_t code : other.nags) mine.nags.add(code);
+}
+
 } // namespace
 
 int mergedNodeCount(const GameTree& a, const GameTree& b) {
@@ -85,6 +90,7 @@ int mergeTrees(GameTree& a, GameTree& b) {
         GameNode* pa;
         GameNode* pb;
     };
+    addMissingNags(*a.startNode, *b0);
     std::vector<Level> levels{{a.startNode, b0}};
     int added = 0;
     while (!levels.empty()) {
@@ -114,6 +120,7 @@ int mergeTrees(GameTree& a, GameTree& b) {
             continue;
         }
         if (GameNode* match = childWithMove(level.pa, b1->longMove)) {
+            addMissingNags(*match, *b1);
             levels.push_back({match, b1});
             continue;
         }
