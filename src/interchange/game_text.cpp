@@ -2,6 +2,7 @@
 
 #include "interchange/position_text.h"
 #include "interchange/text_delivery.h"
+#include "record/nag_symbols.h"
 #include "record/tree_notation.h"
 
 namespace zrk {
@@ -116,7 +117,8 @@ MoveLines collectMoveLines(const GameTree& tree, const NotationStyle& style, boo
         const bool white = count % 2 == 1;
         const int number = (count + 1) / 2;
         const std::string move = exportedMove(*node, style, pgn);
-        const std::string code = internationalCode(node->longMove, !white, style);
+        const std::string code = internationalCode(node->longMove, !white, style) +
+                                 (pgn ? nagNumbers(node->nags) : nagsAfterMove(node->nags));
         const bool comment = options.withComments && !node->comment.empty();
         out.lastMoveNumber = number;
         out.lastMoveWhite = white;
