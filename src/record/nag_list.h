@@ -66,6 +66,24 @@ public:
         return true;
     }
 
+    // A move carries one move glyph ($1 "!" to $6 "?!"): setting one replaces the one there, in
+    // its place; setting the one that is there takes it away.
+    void toggleMoveGlyph(int code) {
+        if (remove(code)) return;
+        NagList result;
+        bool placed = false;
+        for (std::uint8_t c : *this) {
+            if (c >= 1 && c <= 6) {
+                if (!placed) result.add(code);
+                placed = true;
+            } else {
+                result.add(c);
+            }
+        }
+        if (!placed) result.add(code);
+        *this = std::move(result);
+    }
+
     void clear() {
         size_ = 0;
         more_.reset();

@@ -67,6 +67,16 @@ std::string nagsAfterMove(const NagList& nags) {
     return text;
 }
 
+std::string nagsShown(const NagList& nags) {
+    std::string text;
+    for (size_t i = 0; i < nags.size(); ++i) {
+        if (i > 0 || !isMoveGlyph(nags[i])) text += ' ';
+        const std::string_view symbol = nagSymbol(nags[i]);
+        text += symbol.empty() ? "$" + std::to_string(nags[i]) : std::string(symbol);
+    }
+    return text;
+}
+
 std::string nagNumbers(const NagList& nags) {
     std::string text;
     for (std::uint8_t code : nags) text += " $" + std::to_string(code);

@@ -27,6 +27,10 @@ std::string nagsAfterMove(const NagList& nags);
 // A move's annotations as PGN writes them after the move: " $1 $14". Empty for none.
 std::string nagNumbers(const NagList& nags);
 
+// A move's annotations as the windows show them after the move, in UTF-8: as nagsAfterMove,
+// with every symbol there is ("e4! \u00B1", "e5 \u2213", "Nf3 N"). Empty for none.
+std::string nagsShown(const NagList& nags);
+
 // The code whose layout text is exactly this text ("!", "\xB1", "$14"), or 0: the importer reads
 // back what the text layouts wrote.
 int nagCodeOfLayoutText(std::string_view text);
