@@ -6,6 +6,7 @@
 #include "record/game_file_fixture.h"
 #include "record/merge.h"
 #include "record/nag_symbols.h"
+#include "record/tree_notation.h"
 
 namespace zrk {
 namespace {
@@ -185,6 +186,15 @@ TEST_F(GameFileFixture, MergeKeepsTheCurrentGamesAnnotationsAndAddsMissingOnes) 
     ASSERT_NE(e5->nextSibling, e5);
     EXPECT_TRUE(e5->nags.empty());
     EXPECT_EQ(codesOf(e5->nextSibling->nags), (std::vector<int>{5}));
+}
+
+TEST_F(GameFileFixture, LatestMovesShowTheAnnotationsAfterTheMoves) {
+    play("Ng1-f3")->nags.add(3);
+    GameNode* f6 = play("Ng8-f6");
+    f6->nags.add(13);
+    f6->nags.add(2);
+    EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style),
+              (std::vector<std::string>{"1. Nf3!!", "    Nf6 $13 ?"}));
 }
 
 } // namespace
