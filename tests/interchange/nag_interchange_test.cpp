@@ -128,6 +128,11 @@ TEST(NagExport, EveryLayoutWritesTheAnnotationsAfterTheMove) {
     EXPECT_EQ(newlines.back(), "2.\tNf3 =");
     EXPECT_EQ(gameTextLines(session, TextMode::MovesSemicolons, GameTextOptions{}).back(),
               "1. e4! $14, e5?;  2. Nf3 =,");
+    // The extract for the opponent keeps the user's verdicts to itself, as it does the comments.
+    const std::vector<std::string> extract =
+        gameTextLines(session, TextMode::Correspondence, GameTextOptions{});
+    EXPECT_EQ(extract[extract.size() - 3], "1.\te4\te5");
+    EXPECT_EQ(extract[extract.size() - 2], "2.\tNf3");
     const std::vector<std::string> variations = variationTextLines(session, VariationTextOptions{});
     std::string joined;
     for (const std::string& line : variations) joined += line + "|";
