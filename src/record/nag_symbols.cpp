@@ -84,6 +84,11 @@ std::string nagNumbers(const NagList& nags) {
 }
 
 int nagCodeOfLayoutText(std::string_view text) {
+    // The plain-text forms books and older programs print for the advantages.
+    constexpr NagSymbol kPlainForms[] = {{14, "+="},  {14, "+/="}, {15, "=+"},
+                                         {15, "=/+"}, {16, "+/-"}, {17, "-/+"}};
+    for (const NagSymbol& form : kPlainForms)
+        if (form.symbol == text) return form.code;
     if (text.size() > 1 && text[0] == '$') {
         int code = 0;
         for (char c : text.substr(1)) {

@@ -32,7 +32,8 @@ std::string nagNumbers(const NagList& nags);
 std::string nagsShown(const NagList& nags);
 
 // The code whose layout text is exactly this text ("!", "\xB1", "$14"), or 0: the importer reads
-// back what the text layouts wrote.
+// back what the text layouts wrote. The plain forms "+=", "=+", "+/=", "=/+", "+/-" and "-/+" are
+// read as the slight and the clear advantages.
 int nagCodeOfLayoutText(std::string_view text);
 
 // UTF-8 text with every symbol the code page cannot hold ("\u2213", "\u221E") replaced by its
