@@ -641,9 +641,12 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     }
     checkStructure(tree.startNode, count);
     if (announcesExtensionLines(options.letters) &&
-        !readNagLines(lines, options.firstNodeLine + count, [&](long id) {
-            return id >= 1 && id <= kMaxNodeId ? byId[static_cast<size_t>(id)] : nullptr;
-        }))
+        !readNagLines(
+            lines, options.firstNodeLine + count,
+            [&](long id) {
+                return id >= 1 && id <= kMaxNodeId ? byId[static_cast<size_t>(id)] : nullptr;
+            },
+            options.compressed ? &options.dictionary : nullptr))
         throw CorruptFile("Corrupt file");
     Position startPosition;
     resetPosition(startPosition, session.startSetup());

@@ -41,6 +41,24 @@ bool holdsLetterOrDigit(std::string_view text) {
     return false;
 }
 
+// The layout text of every code, worked out once: the importer asks for them at every glyph.
+const std::array<std::string, 256>& layoutTexts() {
+    static const std::array<std::string, 256> texts = [] {
+        std::array<std::string, 256> table;
+        for (int code = 0; code < 256; ++code) {
+            const std::string_view symbol = kByCode[static_cast<size_t>(code)];
+            // Until the core text is Unicode, a symbol goes into a layout only when the code
+            // page has every character of it.
+            const std::string inCodePage = utf8ToCp1252(symbol);
+            const bool fits = !symbol.empty() && cp1252ToUtf8(inCodePage) == symbol;
+            table[static_cast<size_t>(code)] =
+                fits && !holdsLetterOrDigit(inCodePage) ? inCodePage : "$" + std::to_string(code);
+        }
+        return table;
+    }();
+    return texts;
+}
+
 } // namespace
 
 std::string_view nagSymbol(int code) {
@@ -48,13 +66,8 @@ std::string_view nagSymbol(int code) {
 }
 
 std::string nagLayoutText(int code) {
-    const std::string_view symbol = nagSymbol(code);
-    // Until the core text is Unicode, a symbol goes into a layout only when the code page has
-    // every character of it.
-    const std::string inCodePage = utf8ToCp1252(symbol);
-    const bool fits = !symbol.empty() && cp1252ToUtf8(inCodePage) == symbol;
-    if (fits && !holdsLetterOrDigit(inCodePage)) return inCodePage;
-    return "$" + std::to_string(code);
+    if (code < 0 || code > 255) return "$" + std::to_string(code);
+    return layoutTexts()[static_cast<size_t>(code)];
 }
 
 std::string nagsAfterMove(const NagList& nags) {
@@ -98,7 +111,7 @@ int nagCodeOfLayoutText(std::string_view text) {
         return code <= NagList::kLastCode ? code : 0;
     }
     for (const NagSymbol& entry : kSymbols)
-        if (nagLayoutText(entry.code) == text) return entry.code;
+        if (layoutTexts()[static_cast<size_t>(entry.code)] == text) return entry.code;
     return 0;
 }
 
@@ -112,7 +125,7 @@ std::string numberedNagSymbols(std::string_view text) {
             for (const NagSymbol& entry : kSymbols) {
                 const std::string_view symbol = entry.symbol;
                 const bool unicodeOnly = static_cast<unsigned char>(symbol.back()) >= 0x80 &&
-                                         nagLayoutText(entry.code)[0] == '$';
+                                         layoutTexts()[static_cast<size_t>(entry.code)][0] == '$';
                 if (unicodeOnly && symbol.size() > length && text.substr(i).starts_with(symbol)) {
                     code = entry.code;
                     length = symbol.size();

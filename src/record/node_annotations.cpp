@@ -1,6 +1,7 @@
 #include "record/node_annotations.h"
 
 #include <charconv>
+#include <optional>
 
 namespace zrk {
 
@@ -43,9 +44,15 @@ void appendNagLines(std::string& text, const std::vector<GameNode*>& nodes) {
 }
 
 bool readNagLines(const std::vector<std::string_view>& lines, size_t first,
-                  const std::function<GameNode*(long id)>& nodeById) {
+                  const std::function<GameNode*(long id)>& nodeById,
+                  const CompressionDictionary* dictionary) {
+    std::optional<std::string> expanded;
     for (size_t l = first; l < lines.size(); ++l) {
         std::string_view line = lines[l];
+        if (dictionary) {
+            if (!(expanded = expandLine(line, *dictionary))) return false;
+            line = *expanded;
+        }
         if (line.size() < 2 || line[0] != kNagLineLetter || line[1] != kSeparator) continue;
         line.remove_prefix(2);
         const size_t separator = line.find(kSeparator);

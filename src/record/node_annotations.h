@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "record/game_node.h"
+#include "record/line_expansion.h"
 
 namespace zrk {
 
@@ -35,8 +36,11 @@ void appendNagLines(std::string& text, const std::vector<GameNode*>& nodes);
 
 // Reads the annotation lines among the extension lines, lines[first] on, into the nodes that
 // nodeById finds. False for an annotation line that is damaged (a missing field, a code that is
-// not a number from 1 to 255) or names an id no node has; lines of other letters pass.
+// not a number from 1 to 255) or names an id no node has; lines of other letters pass. The lines
+// of a compressed file are expanded with its dictionary first: the compression leaves them
+// plain, but a compression that knew no extension lines took them for node lines.
 bool readNagLines(const std::vector<std::string_view>& lines, size_t first,
-                  const std::function<GameNode*(long id)>& nodeById);
+                  const std::function<GameNode*(long id)>& nodeById,
+                  const CompressionDictionary* dictionary = nullptr);
 
 } // namespace zrk

@@ -162,6 +162,19 @@ TEST_F(GameFileFixture, CompressionCarriesTheExtensionLinesUnchanged) {
     write("packed.zrk", joinFileLines(packed.lines));
     ASSERT_TRUE(load("packed.zrk"));
     EXPECT_EQ(gameFileText(session), plain);
+
+    // A compression that knew no extension lines coded them with the node lines: they are
+    // expanded as the node lines are.
+    std::vector<std::string> unannounced = lines;
+    unannounced[1].pop_back(); // the letter A
+    const LineCompression all = compressGameLines(unannounced);
+    ASSERT_EQ(all.verdict, CompressionVerdict::Compressed);
+    std::vector<std::string> old = all.lines;
+    old[1].insert(old[1].size() - 1, "A");
+    ASSERT_NE(old.back(), lines.back()); // the annotation line holds codes
+    write("old.zrk", joinFileLines(old));
+    ASSERT_TRUE(load("old.zrk")) << ui.messages().back();
+    EXPECT_EQ(gameFileText(session), plain);
 }
 
 TEST_F(GameFileFixture, MergeKeepsTheCurrentGamesAnnotationsAndAddsMissingOnes) {
