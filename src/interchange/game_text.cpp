@@ -2,6 +2,7 @@
 
 #include "interchange/position_text.h"
 #include "interchange/text_delivery.h"
+#include "record/nag_symbols.h"
 #include "record/tree_notation.h"
 
 namespace zrk {
@@ -118,7 +119,13 @@ MoveLines collectMoveLines(const GameTree& tree, const NotationStyle& style, boo
         const bool white = count % 2 == 1;
         const int number = (count + 1) / 2;
         const std::string move = exportedMove(*node, style, pgn);
-        const std::string code = internationalCode(node->longMove, !white, style);
+        // The correspondence extract goes to the opponent: like the comments, the annotations
+        // (the user's own verdicts) stay out of it.
+        const std::string annotations = pgn ? nagNumbers(node->nags)
+                                        : mode == TextMode::Correspondence
+                                            ? std::string()
+                                            : nagsAfterMove(node->nags);
+        const std::string code = internationalCode(node->longMove, !white, style) + annotations;
         const bool comment = options.withComments && !node->comment.empty();
         out.lastMoveNumber = number;
         out.lastMoveWhite = white;

@@ -10,6 +10,7 @@
 #include "interchange/pgn_file_lines.h"
 #include "platform/cp1252.h"
 #include "record/game_tree.h"
+#include "record/nag_symbols.h"
 #include "rules/fen.h"
 
 namespace zrk {
@@ -43,6 +44,10 @@ char upper(char c) {
 }
 bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
+}
+// The characters of the glyphs the text layouts write after a move ("!", "?!", "=", "+-", ...).
+bool isGlyphCharacter(char c) {
+    return c == '!' || c == '?' || c == '=' || c == '+' || c == '-' || c == '/' || c == '\xB1';
 }
 constexpr char kEllipsis = '\x85'; // Windows-1252's one-character "..."
 
@@ -475,16 +480,43 @@ private:
                 skipRestOfLine();
                 before = ' ';
                 continue;
-            case '$':
-                while (isDigit(peek())) next();
+            case '$': {
+                int code = 0;
+                while (isDigit(peek())) {
+                    next();
+                    code = std::min(code * 10 + (cur_ - '0'), 1000);
+                }
+                session_.tree.currentNode->nags.add(code);
                 before = ' ';
                 continue;
+            }
             default:
                 break;
             }
+            if (isGlyphCharacter(c)) takeGlyph();
             beforeThat = before;
             before = c;
         }
+    }
+
+    // A glyph after a move, glued to it or not: "e4!", "e4 ?!", "Nf3+!!", "d5 =", "c5 \xB1", as
+    // the text layouts write them. Called at each of its characters; the first reads the run
+    // and, when it is a glyph standing on its own, adds its code to the move. The characters
+    // are then passed over as before.
+    void takeGlyph() {
+        const size_t start = pos_ - 1;
+        if (start > 0 && isGlyphCharacter(text_[start - 1])) return;
+        size_t end = start;
+        while (end < text_.size() && isGlyphCharacter(text_[end])) ++end;
+        if (end < text_.size() && isAlnum(text_[end])) return; // "?f6": no glyph
+        std::string_view run = text_.substr(start, end - start);
+        int code = nagCodeOfLayoutText(run);
+        // A check sign before the glyph.
+        while (code == 0 && run.size() > 1 && run[0] == '+') {
+            run.remove_prefix(1);
+            code = nagCodeOfLayoutText(run);
+        }
+        session_.tree.currentNode->nags.add(code);
     }
 
     void collect(std::string& comment, char c) {
@@ -687,13 +719,14 @@ private:
         }
 
         TokenText suffix;
-        if (!ended && cur_ == ' ' && peek() == '=') next();
+        // "=" before a letter promotes; standing alone it is the glyph of an equal position.
+        if (!ended && cur_ == ' ' && peek() == '=' && isLetter(peek(1))) next();
         // A small promotion letter right after a pawn's move to the last rank: "e2f1r".
         const char last = token.size() > 0 ? token[token.size() - 1] : ' ';
         const bool smallPromotion =
             token.size() > 0 && token[0] == ' ' && (last == '1' || last == '8') &&
             std::string_view("qrbn").find(cur_) != std::string_view::npos && !isAlnum(peek());
-        if (!ended && (cur_ == '=' || isCapital(cur_) || smallPromotion)) {
+        if (!ended && ((cur_ == '=' && isLetter(peek())) || isCapital(cur_) || smallPromotion)) {
             if (cur_ != '=' || next()) {
                 suffix.append(" =");
                 suffix.push(upper(cur_));
@@ -897,7 +930,7 @@ ImportResult importGameText(Session& session, std::string_view text, const Impor
     std::string_view buffer = text.substr(0, nul);
     std::string decoded;
     if (options.detectUtf8 && needsDecoding(buffer)) {
-        decoded = decodePgnText(buffer);
+        decoded = decodePgnText(numberedNagSymbols(buffer));
         buffer = decoded;
     }
     ImportResult result = GameTextImporter(session, buffer, options).run();

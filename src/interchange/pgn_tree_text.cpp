@@ -24,6 +24,7 @@ public:
     std::vector<std::string> lines() {
         const GameNode* start = session_.tree.startNode;
         if (!start->comment.empty()) word(braced(start->comment, ""));
+        annotations(start);
         continuation(start, firstPly_, true);
         word(resultText(session_.header.result));
         if (!line_.empty()) out_.push_back(line_);
@@ -52,6 +53,10 @@ private:
         line_ += text;
     }
 
+    void annotations(const GameNode* node) {
+        for (std::uint8_t code : node->nags) word("$" + std::to_string(code));
+    }
+
     // One move with its number when it needs one, then its comment. True when a comment was
     // written, after which Black's next move carries its number again.
     bool move(const GameNode* node, int ply, bool numbered, const char* prefix = "") {
@@ -70,6 +75,7 @@ private:
             if (notation[i] != ' ') text += notation[i];
         }
         word(text);
+        annotations(node);
         const std::string command = dateCommandText(*node);
         if (node->comment.empty() && command.empty()) return false;
         word(braced(node->comment, command));

@@ -4,6 +4,7 @@
 
 #include "interchange/position_text.h"
 #include "interchange/text_delivery.h"
+#include "record/nag_symbols.h"
 #include "record/tree_notation.h"
 
 namespace zrk {
@@ -139,7 +140,7 @@ void VariationWriter::write(GameNode* node) {
     }
     buffer_ += " " + number;
 
-    const std::string move = displayedMove(*node, session_.style);
+    const std::string move = displayedMove(*node, session_.style) + nagsAfterMove(node->nags);
     if (applets) {
         flush();
         buffer_ = "<applet code=\"gameMove.class\" width=60 height=24><param name=Text value=\"";

@@ -63,10 +63,14 @@ TBackTrakForm::TBackTrakForm(QWidget* parent) : QDialog(parent) {
     connect(CancelBtn, &QPushButton::clicked, this, &TBackTrakForm::reject);
 }
 
-void TBackTrakForm::setLines(const std::vector<std::string>& lines, int preselected) {
+void TBackTrakForm::setLines(const std::vector<std::string>& lines, int preselected,
+                             const std::vector<std::string>& annotations) {
     chosen_ = -1;
     GameBox->clear();
-    for (const std::string& line : lines) GameBox->addItem(toQString(line));
+    for (size_t i = 0; i < lines.size(); ++i)
+        GameBox->addItem(toQString(lines[i]) + (i < annotations.size()
+                                                    ? QString::fromStdString(annotations[i])
+                                                    : QString()));
     if (preselected >= 0 && preselected < GameBox->count()) {
         GameBox->setCurrentRow(preselected);
         GameBox->scrollToItem(GameBox->item(preselected));

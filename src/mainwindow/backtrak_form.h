@@ -20,8 +20,10 @@ class TBackTrakForm : public QDialog {
 public:
     explicit TBackTrakForm(QWidget* parent = nullptr);
 
-    // The path lines and the line to select, -1 for none. Forgets the previous choice.
-    void setLines(const std::vector<std::string>& lines, int preselected);
+    // The path lines and the line to select, -1 for none. Forgets the previous choice. Each line
+    // shows the annotations of its move (UTF-8) after it, where there are any.
+    void setLines(const std::vector<std::string>& lines, int preselected,
+                  const std::vector<std::string>& annotations = {});
     // The line clicked, or -1 when the window was cancelled.
     int chosenLine() const { return chosen_; }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/board_view.h"
 
 #include "mainwindow/board_bitmaps.h"
+#include "record/nag_symbols.h"
 #include "record/session.h"
 #include "record/tree_notation.h"
 
@@ -54,6 +55,7 @@ StatusTexts statusTexts(const Session& session) {
     if (node && node != session.tree.startNode) {
         texts.nextMove = "After " + displayedMove(*node, session.style) +
                          internationalCode(node->longMove, whiteToMove, session.style);
+        texts.nextMoveAnnotations = nagsShown(node->nags);
     }
     texts.nextMove2 = std::to_string((session.position.plyCount + 2) / 2) + ": " +
                       (whiteToMove ? "White" : "Black") + " to move";

@@ -50,6 +50,7 @@ BoardPicture boardPicture(const Board& board, ViewOrientation orientation, bool 
 // The status labels beside the board.
 struct StatusTexts {
     std::string nextMove;  // "After " and the last move; empty at the start node
+    std::string nextMoveAnnotations; // the last move's annotations as shown after it (UTF-8)
     std::string nextMove2; // "12: Black to move"
     std::string idMover;   // the name of the player to move
 };

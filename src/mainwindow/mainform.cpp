@@ -309,7 +309,8 @@ void TChess::redraw() {
     LibHit->hide();
     const StatusTexts texts = statusTexts(session_);
     IDMover->setText(toQString(texts.idMover));
-    NextMove->setText(toQString(texts.nextMove));
+    NextMove->setText(toQString(texts.nextMove) +
+                      QString::fromStdString(texts.nextMoveAnnotations));
     NextMove2->setText(toQString(texts.nextMove2));
     drawBoard();
     const GameNode* node = session_.tree.currentNode;

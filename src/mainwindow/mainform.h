@@ -257,6 +257,13 @@ public:
     // Edit | Move details and F12.
     void openMoveDetails();
     void createCorrespondenceMenus();
+    // --- annotations (mainform_annotate.cpp) ---
+    // Move > Annotate, Ctrl+1 to Ctrl+6: the glyph "!", "?", "!!", "??", "!?" or "?!" on the
+    // current move, replacing another glyph, or taken away when it is the one there.
+    void AnnotateClick(int code);
+    // Move > Annotate > Clear annotations: every annotation of the current move goes.
+    void ClearAnnotationsClick();
+    void createAnnotateMenu();
     // --- set-up (mainform_setup.cpp) ---
     void createSetUpMenus();
     void CreateClick();

@@ -87,6 +87,7 @@ void TChess::createMenus() {
     addItem(Move1, "Startofvariation1", "Start of &variation", [this] { BackTreeClick(); });
     addItem(Move1, "Startofgame1", "&Start of game", [this] { Startofgame1Click(); });
     addItem(Move1, "Endofgame1", "&End of game", [this] { Endofgame1Click(); });
+    createAnnotateMenu();
 
     View1 = bar->addMenu("&View");
     View1->setObjectName("View1");

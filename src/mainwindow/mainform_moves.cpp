@@ -40,11 +40,27 @@ void TChess::showLegalMoves() {
     if (outcome.fiftyMoveDraw) ui_.message("Draw on 50 move rule");
 }
 
+namespace {
+
+// The list line an item stands for: its text without the annotations shown after the move.
+std::string listLineOf(const QListWidgetItem* item) {
+    const QVariant line = item->data(Qt::UserRole);
+    return fromQString(line.isValid() ? line.toString() : item->text());
+}
+
+} // namespace
+
 void TChess::refillMoveListBox() {
     const MoveListView view = moveListView(session_, listOptions(), preselectMove_);
     ValidBox->setUpdatesEnabled(false);
     ValidBox->clear();
-    for (const std::string& line : view.lines) ValidBox->addItem(toQString(line));
+    for (size_t i = 0; i < view.lines.size(); ++i) {
+        // The item shows the move's annotations after the line; the line alone names the move.
+        auto* item = new QListWidgetItem(toQString(view.lines[i]) +
+                                         QString::fromStdString(view.annotations[i]));
+        item->setData(Qt::UserRole, toQString(view.lines[i]));
+        ValidBox->addItem(item);
+    }
     NextGame->setVisible(view.showNextGame && session_.tree.gameOpen);
     if (view.switchToWin95) {
         session_.settings.win95Ordering = true;
@@ -59,7 +75,7 @@ void TChess::refillMoveListBox() {
 std::vector<std::string> TChess::shownListLines() const {
     std::vector<std::string> lines;
     lines.reserve(ValidBox->count());
-    for (int i = 0; i < ValidBox->count(); ++i) lines.push_back(fromQString(ValidBox->item(i)->text()));
+    for (int i = 0; i < ValidBox->count(); ++i) lines.push_back(listLineOf(ValidBox->item(i)));
     return lines;
 }
 
@@ -72,7 +88,7 @@ void TChess::playSelectedMove(bool forceVariation) {
         afterMove();
         return;
     }
-    const std::string entry = entryForListLine(session_, fromQString(selected.front()->text()));
+    const std::string entry = entryForListLine(session_, listLineOf(selected.front()));
     session_.playEntry(entry, forceVariation);
     afterMove();
 }

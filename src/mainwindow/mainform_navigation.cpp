@@ -55,7 +55,7 @@ void TChess::Endofgame1Click() {
 void TChess::BackTrackClick() {
     const PathList path = buildPathList(session_);
     TBackTrakForm& form = dialogs_->backTrakForm;
-    form.setLines(path.lines, path.preselected);
+    form.setLines(path.lines, path.preselected, path.annotations);
     runDialog(form);
     if (form.chosenLine() < 0) return;
     if (backtrackTo(session_, form.chosenLine())) afterNavigation();

@@ -4,6 +4,7 @@
 
 #include "platform/fatal_error.h"
 #include "record/game_tree.h"
+#include "record/nag_symbols.h"
 #include "record/session.h"
 #include "record/tree_notation.h"
 
@@ -12,6 +13,19 @@ namespace zrk {
 namespace {
 
 bool isPromotion(std::string_view entry) { return entry.size() > 10 && entry[9] == '='; }
+
+// The child of the current node that a marked entry names, or null.
+const GameNode* childWithEntry(const Session& session, std::string_view entry) {
+    const GameNode* first =
+        session.tree.currentNode ? session.tree.currentNode->firstChild : nullptr;
+    if (!first || entry.size() < 2) return nullptr;
+    const GameNode* child = first;
+    do {
+        if (child->longMove == entry.substr(2)) return child;
+        child = child->nextSibling;
+    } while (child && child != first);
+    return nullptr;
+}
 
 } // namespace
 
@@ -28,15 +42,23 @@ MoveListView moveListView(const Session& session, const MoveListOptions& options
                           std::string_view preselectMove) {
     MoveListView view;
     const LegalMoveList& entries = session.legalMoves;
+    // Each line with the annotations of its move, sorted by the line.
+    std::vector<std::pair<std::string, std::string>> shown;
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string& entry = entries[i];
         const bool isNew = !entry.empty() && (entry[0] == kHardSpace || entry[0] == '_');
         if (options.existingMovesOnly && isNew && !isPromotion(entry)) continue;
         const std::string shortLine = i < session.shortMoves.size() ? session.shortMoves[i] : entry;
-        view.lines.push_back(moveListLine(entry, shortLine, session.style, options.win95Ordering));
+        const GameNode* child = isNew ? nullptr : childWithEntry(session, entry);
+        shown.emplace_back(moveListLine(entry, shortLine, session.style, options.win95Ordering),
+                           child ? nagsShown(child->nags) : std::string());
     }
     // std::string compares its characters as unsigned bytes, which gives the order of the marks.
-    std::sort(view.lines.begin(), view.lines.end());
+    std::sort(shown.begin(), shown.end());
+    for (auto& [line, annotations] : shown) {
+        view.lines.push_back(std::move(line));
+        view.annotations.push_back(std::move(annotations));
+    }
 
     std::string preselected;
     if (!preselectMove.empty())

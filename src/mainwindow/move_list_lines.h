@@ -24,6 +24,10 @@ struct MoveListOptions {
 // or the hard space, 160).
 struct MoveListView {
     std::vector<std::string> lines;
+    // For each line, the annotations of a move the tree holds as the list shows them after the
+    // move (UTF-8: "!", " \u00B1"); empty for most. They are no part of the line itself, which
+    // names the move.
+    std::vector<std::string> annotations;
     int selected = -1;          // the line of the preselected move, or -1
     bool showNextGame = false;  // the current node has a Game child
     // The first line is not the Game continuation although there is one: the platform sorted the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/fatal_error.h"
+#include "record/nag_symbols.h"
 #include "record/session.h"
 #include "record/tree_notation.h"
 
@@ -41,10 +42,12 @@ PathList buildPathList(const Session& session) {
     while (ply > 0 && node) {
         --ply;
         path.lines.push_back(pathLine(ply, *node, session.style));
+        path.annotations.push_back(nagsShown(node->nags));
         if (!node->isGame) firstVariationFromEnd = static_cast<int>(path.lines.size()) - 1;
         node = node->parent;
     }
     std::reverse(path.lines.begin(), path.lines.end());
+    std::reverse(path.annotations.begin(), path.annotations.end());
     if (firstVariationFromEnd >= 0)
         path.preselected = static_cast<int>(path.lines.size()) - 1 - firstVariationFromEnd;
     return path;

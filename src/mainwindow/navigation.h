@@ -22,6 +22,8 @@ struct PathList {
     // The first Variation move of the path, the line the Backtrack list selects; -1 when every
     // move of the path is a Game move.
     int preselected = -1;
+    // For each line, the annotations of its move as the windows show them (UTF-8), mostly empty.
+    std::vector<std::string> annotations;
 };
 PathList buildPathList(const Session& session);
 

@@ -5,6 +5,7 @@
 
 #include "interchange/date_texts.h"
 #include "interchange/game_text.h"
+#include "record/nag_symbols.h"
 #include "record/session.h"
 #include "record/tree_notation.h"
 
@@ -35,7 +36,7 @@ std::string printAfterText(const Session& session) {
     const int ply = session.position.plyCount;
     std::string text = std::to_string((ply + 1) / 2) + ". ";
     if (ply % 2 == 0) text += "... ";
-    text += displayedMove(*node, session.style);
+    text += displayedMove(*node, session.style) + nagsAfterMove(node->nags);
     if (!node->isGame) text += " (variation)";
     return text;
 }
@@ -120,7 +121,7 @@ PrintLayout printLayout(const Session& session, std::int64_t pageHeight, std::in
     }
     for (const GameNode* node = GameTree::gameChild(session.tree.startNode); node;
          node = GameTree::gameChild(node)) {
-        const std::string move = displayedMove(*node, session.style);
+        const std::string move = displayedMove(*node, session.style) + nagsAfterMove(node->nags);
         if (whiteMoves) {
             beginRow();
             print(x + 3 * u / 8, y, move, whiteRoom);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "record/node_annotations.h"
 
 namespace zrk {
 
@@ -127,6 +128,20 @@ bool holdsCodeCharacters(const std::vector<std::string>& nodeLines) {
     return false;
 }
 
+// The number of node lines of a file with extension lines, from the count on line 2; every line
+// after line 2 (and the set-up block) in a file without them, as the tool has always taken it.
+size_t announcedNodeLines(std::string_view line2) {
+    if (!announcesExtensionLines(line2)) return std::string_view::npos;
+    size_t count = 0;
+    for (char c : line2) {
+        if (c == ' ' && count == 0) continue;
+        if (c < '0' || c > '9') break;
+        count = count * 10 + static_cast<size_t>(c - '0');
+        if (count > 1000000) break;
+    }
+    return count;
+}
+
 } // namespace
 
 LineCompression compressGameLines(const std::vector<std::string>& lines,
@@ -140,8 +155,12 @@ LineCompression compressGameLines(const std::vector<std::string>& lines,
     }
     const size_t firstNodeLine = std::min(
         lines.size(), lines[1].find(kSetUpLetter) != std::string::npos ? size_t{4} : size_t{2});
+    // The extension lines after the node lines are carried over as they are: the reader expands
+    // only the node lines.
+    const size_t nodeLinesEnd =
+        firstNodeLine + std::min(lines.size() - firstNodeLine, announcedNodeLines(lines[1]));
     std::vector<std::string> nodeLines(lines.begin() + static_cast<long>(firstNodeLine),
-                                       lines.end());
+                                       lines.begin() + static_cast<long>(nodeLinesEnd));
     if (holdsCodeCharacters(nodeLines)) return result;
 
     long netSaving = -1; // the letter C
@@ -170,6 +189,8 @@ LineCompression compressGameLines(const std::vector<std::string>& lines,
     for (const std::vector<std::string>& row : result.dictionary.rows)
         result.lines.push_back(dictionaryLineText(row));
     for (std::string& line : nodeLines) result.lines.push_back(std::move(line));
+    result.lines.insert(result.lines.end(), lines.begin() + static_cast<long>(nodeLinesEnd),
+                        lines.end());
     return result;
 }
 

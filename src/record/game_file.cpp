@@ -19,6 +19,7 @@
 #include "platform/fatal_error.h"
 #include "record/library.h"
 #include "record/line_expansion.h"
+#include "record/node_annotations.h"
 
 namespace zrk {
 
@@ -651,6 +652,14 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             ui.progressStep(static_cast<int>(number * 95 / count + 5));
     }
     checkStructure(tree.startNode, count);
+    if (announcesExtensionLines(options.letters) &&
+        !readNagLines(
+            lines, options.firstNodeLine + count,
+            [&](long id) {
+                return id >= 1 && id <= kMaxNodeId ? byId[static_cast<size_t>(id)] : nullptr;
+            },
+            options.compressed ? &options.dictionary : nullptr))
+        throw CorruptFile("Corrupt file");
     Position startPosition;
     resetPosition(startPosition, session.startSetup());
     checkMoves(tree.startNode, startPosition);
@@ -684,10 +693,10 @@ std::string gameFileText(Session& session) {
         &h.myReference, &h.comment};
     // The longest forms of the lines besides their text fields.
     constexpr size_t kHeaderLineFixed = 7 + 2 + 2;
-    // The count, the option letters, the first move number and the half-move clock of a set-up
-    // start, the line end.
+    // The count, the option letters (the extension letter among them), the first move number and
+    // the half-move clock of a set-up start, the line end.
     constexpr size_t kOptionsLineFixed =
-        kMaxNumberText + 8 + kMaxNumberText + 1 + kMaxNumberText + 2;
+        kMaxNumberText + 9 + kMaxNumberText + 1 + kMaxNumberText + 2;
     constexpr size_t kSetUpLines = 64 + 2 + 1 + kMaxNumberText + 2;
     constexpr size_t kNodeLineFixed = 5 * kMaxShortNumberText + 10 + 1 + 2;
 
@@ -737,6 +746,8 @@ std::string gameFileText(Session& session) {
             out = writeNumber(out, clock);
         }
     }
+    const bool annotated = anyNodeAnnotated(nodes);
+    if (annotated) *out++ = kExtensionLinesLetter;
     out = writeLineEnd(out);
 
     if (tree.setUpStart) {
@@ -775,6 +786,7 @@ std::string gameFileText(Session& session) {
         out = writeLineEnd(out);
         finishWrite(text, out);
     }
+    if (annotated) appendNagLines(text, nodes);
     return text;
 }
 

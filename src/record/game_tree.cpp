@@ -11,13 +11,14 @@ namespace {
 // GameNode stops the build here until it is reset as well.
 void makeFresh(GameNode& node) {
     static const GameNode fresh;
-    auto& [parent, firstChild, nextSibling, isGame, startFlags, received, sent, daysTaken, longMove,
-           shortMove, comment, id, docLevel, docWeight, docRow] = node;
+    auto& [parent, firstChild, nextSibling, isGame, startFlags, nags, received, sent, daysTaken,
+           longMove, shortMove, comment, id, docLevel, docWeight, docRow] = node;
     parent = fresh.parent;
     firstChild = fresh.firstChild;
     nextSibling = fresh.nextSibling;
     isGame = fresh.isGame;
     startFlags = fresh.startFlags;
+    nags.clear();
     received.clear();
     sent.clear();
     daysTaken = fresh.daysTaken;

@@ -59,6 +59,11 @@ int renumber(GameTree& a, GameNode* root) {
     return count;
 }
 
+// A move both games have keeps this game's annotations and gains those only the other has.
+void addMissingNags(GameNode& mine, const GameNode& other) {
+    for (std::uint8_t code : other.nags) mine.nags.add(code);
+}
+
 } // namespace
 
 int mergedNodeCount(const GameTree& a, const GameTree& b) {
@@ -90,8 +95,11 @@ int mergeTrees(GameTree& a, GameTree& b, int* commentsNotTaken) {
     GameNode* const b0 = b.startNode;
     if (!a.startNode || !b0) return 0;
     int notTaken = 0;
+    // A move both games share keeps this game's comment and annotations and gains the
+    // other's where they are missing.
     const auto shared = [&](GameNode* pa, const GameNode* pb) {
         if (!takeComment(*pa, pb->comment)) ++notTaken;
+        addMissingNags(*pa, *pb);
     };
     shared(a.startNode, b0);
     GameTree::walkSubtree(b0, [](GameNode* node, int) { node->isGame = false; });
@@ -103,6 +111,7 @@ int mergeTrees(GameTree& a, GameTree& b, int* commentsNotTaken) {
         GameNode* pa;
         GameNode* pb;
     };
+    addMissingNags(*a.startNode, *b0);
     std::vector<Level> levels{{a.startNode, b0}};
     int added = 0;
     while (!levels.empty()) {

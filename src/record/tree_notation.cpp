@@ -1,5 +1,7 @@
 #include "record/tree_notation.h"
 
+#include "record/nag_symbols.h"
+
 namespace zrk {
 
 std::string displayedMove(const GameNode& node, const NotationStyle& style) {
@@ -16,7 +18,8 @@ std::string moveNumberPrefix(const GameNode* node) {
 std::vector<std::string> fillLatestMoves(const GameNode* current, const NotationStyle& style) {
     std::vector<std::string> lines;
     for (const GameNode* n = current; n && n->parent && lines.size() < 8; n = n->parent)
-        lines.insert(lines.begin(), moveNumberPrefix(n) + displayedMove(*n, style));
+        lines.insert(lines.begin(),
+                     moveNumberPrefix(n) + displayedMove(*n, style) + nagsAfterMove(n->nags));
     return lines;
 }
 

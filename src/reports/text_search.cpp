@@ -141,6 +141,8 @@ FileSearchResult searchGameText(std::string_view bytes, std::string_view key,
     }
     // The first node line is the first one tested: the dictionary block is no node line.
     while (reader.next(line)) {
+        // The annotation lines after the node lines hold codes, no text to find.
+        if (line.starts_with("N\x1C")) continue;
         std::optional<std::string> expanded;
         if (compressed && (expanded = expandLine(line, dictionary))) line = *expanded;
         const std::string_view tested = options.moves ? line : commentFields(line);

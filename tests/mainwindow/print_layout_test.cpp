@@ -179,5 +179,19 @@ TEST_F(PrintLayoutTest, FinePrintersPassSixteenAndThirtyTwoBits) {
     EXPECT_EQ(find(p.sheets[0], "36.")->y, 13 * u / 4 + 35 * (u / 5));
 }
 
+// The annotations print after their moves, as the text layouts write them: "$17" where the
+// printer's text has no sign.
+TEST_F(PrintLayoutTest, AnnotationsPrintAfterTheirMoves) {
+    play("Ng1-f3")->nags.add(1);
+    GameNode* f6 = play("Ng8-f6");
+    f6->nags.add(6);
+    f6->nags.add(17);
+    session.settings.printDiagram = true;
+    const PrintLayout p = layout();
+    EXPECT_TRUE(find(p.sheets[0], "Nf3!"));
+    EXPECT_TRUE(find(p.sheets[0], "Nf6?! $17"));
+    EXPECT_EQ(printAfterText(session), "1. ... Nf6?! $17");
+}
+
 } // namespace
 } // namespace zrk

@@ -199,6 +199,22 @@ TEST_F(ReportsTest, CancelStopsTheSearchAfterTheFileInHand) {
 
 // --- move statistics ---
 
+// The annotation lines after the node lines are no node lines: their ids and codes are never a
+// hit, also when the moves are searched.
+TEST(SearchGameText, AnnotationLinesAreNotSearched) {
+    const std::string file =
+        std::string("Smith\x1CJones\x1C\x1C\x1C\x1C\x1C\x1CUw\r\n") + "2 LEW*A\r\n" +
+        "2\x1C" "1\x1C" "0\x1C" "2\x1CT\x1C\x1C\x1C\x1C e2-e4\x1C e4\x1C-1\r\n" +
+        "1\x1C" "0\x1C" "2\x1C" "0\x1CT\x1C\x1C\x1C\x1CStart node\x1CStart\x1C-1\r\n" +
+        "N\x1C" "2\x1C" "146 77\r\n";
+    SearchOptions moves;
+    EXPECT_EQ(searchGameText(file, searchKey("e4", false), moves).firstField, "2");
+    for (const char* text : {"146", "77"}) {
+        const FileSearchResult result = searchGameText(file, searchKey(text, false), moves);
+        EXPECT_NE(result.outcome, FileSearchResult::Hit) << text << " " << result.firstField;
+    }
+}
+
 TEST(MoveStatistics, CountsGameAndVariationMovesOfTheGameAndAfterTheCurrentMove) {
     FakeUi ui;
     Session session(ui);
