@@ -33,7 +33,11 @@ public:
     // Lets pending window events run, so gauges move and Abandon buttons are noticed.
     virtual void processEvents() = 0;
 
-    // Progress of long work: begin with a caption and a total, step to a value, end.
+    // Progress of long work: begin with a caption and a total, step to a value, end. A message,
+    // a question or the fatal error box is never shown under an open progress window: each one
+    // closes the progress first, whichever long task opened it, and the steps that may follow are
+    // shown only once a new progress has begun. (A modal progress window over a box takes the
+    // keys and the mouse from it, and nothing could answer the box.)
     virtual void progressBegin(const std::string& caption, int total) = 0;
     virtual void progressStep(int done) = 0;
     virtual void progressEnd() = 0;
