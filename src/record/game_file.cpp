@@ -205,18 +205,9 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
     }
 }
 
-// The whole content of a file, read in one piece.
+// The whole content of a file, read in one piece; anything but a regular file is refused.
 bool readGameFile(const std::string& path, std::string& bytes) {
-    if (!isReadableKind(path)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bytes.clear();
-    char buffer[1 << 16];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    return readWholeFile(path, bytes);
 }
 
 // A whole field as a decimal number, with an optional leading "-".
