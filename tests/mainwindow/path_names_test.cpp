@@ -1,13 +1,15 @@
-// Game files whose names are not ASCII ("é.zrk", "игра.zrk"), through the main window: named on
-// the command line, chosen in the real Open dialog, listed in the recent files and written to the
-// settings file as the bytes of their names, opened again from there, and shown in the caption
-// as the system spells them.
+// The recent files and the names of game files, through the main window. Names that are not
+// ASCII ("é.zrk", "игра.zrk"): named on the command line, chosen in the real Open dialog, listed
+// in the recent files and written to the settings file as the bytes of their names, opened again
+// from there, and shown in the caption as the system spells them. And the recent-file entries
+// usable again once a position set-up is over.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +134,44 @@ private slots:
         QCOMPARE(window->session().settings.recentPath(2), bytesOf(inFolder));
         window->RecentFileClick(2);
         checkOpened(inFolder);
+    }
+
+    // The set-up greys the entries while it is on the board; afterwards every entry, those shown
+    // only later included, can be chosen again.
+    void recentFilesCanBeChosenAgainAfterASetUp_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Abort") << "SetUpAbort";
+        QTest::newRow("OK") << "SetUpOK";
+    }
+    void recentFilesCanBeChosenAgainAfterASetUp() {
+        QFETCH(QString, end);
+        writeGame(bytesOf("a.zrk"));
+        writeGame(bytesOf("b.zrk"));
+        create({"a.zrk"});
+        window->action("Create")->trigger();
+        QVERIFY(!window->action("NFile1")->isEnabled());
+        if (end == "SetUpOK") {
+            // The two kings, taken from the palette and put on the board.
+            auto* palette = window->findChild<QWidget*>("Choice");
+            auto* board = window->findChild<QWidget*>("BoardImage");
+            for (const auto& [code, rank] : {std::pair{zrk::WhiteKing, 1}, {zrk::BlackKing, 8}}) {
+                const int column = code > 6 ? 1 : 0, row = (code - 1) % 6;
+                QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(column * 48 + 24, row * 48 + 24));
+                QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(4 * 48 + 24, (8 - rank) * 48 + 24));
+            }
+            ui->script({zrk::Answer::No}); // the new game is not saved
+        }
+        window->findChild<QPushButton*>(end)->click();
+        QVERIFY(!window->setUpMode());
+        QString shown;
+        answerOpenDialog(dir->filePath("b.zrk"), &shown);
+        window->OpenClick();
+        for (const char* entry : {"NFile1", "NFile2"}) {
+            QVERIFY(window->action(entry)->isVisible());
+            QVERIFY2(window->action(entry)->isEnabled(), entry);
+        }
+        window->RecentFileClick(2);
+        QCOMPARE(window->session().tree.fileName, bytesOf("a.zrk"));
     }
 };
 
