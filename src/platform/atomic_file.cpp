@@ -195,7 +195,9 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 #else
-int openForReading(const std::string&) { return -1; }
+int openForReading(const std::string&) {
+    return -1;
+}
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
     if (!isReadableKind(path)) return false;

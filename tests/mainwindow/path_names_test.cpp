@@ -156,8 +156,10 @@ private slots:
             auto* board = window->findChild<QWidget*>("BoardImage");
             for (const auto& [code, rank] : {std::pair{zrk::WhiteKing, 1}, {zrk::BlackKing, 8}}) {
                 const int column = code > 6 ? 1 : 0, row = (code - 1) % 6;
-                QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(column * 48 + 24, row * 48 + 24));
-                QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(4 * 48 + 24, (8 - rank) * 48 + 24));
+                QTest::mouseClick(palette, Qt::LeftButton, {},
+                                  QPoint(column * 48 + 24, row * 48 + 24));
+                QTest::mouseClick(board, Qt::LeftButton, {},
+                                  QPoint(4 * 48 + 24, (8 - rank) * 48 + 24));
             }
             ui->script({zrk::Answer::No}); // the new game is not saved
         }

@@ -268,10 +268,11 @@ TEST(RecentFiles, OneFileIsOneEntryHoweverItsPathIsSpelt) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Settings s = withRecent({"/g/A", "/g/B", row.listed, "/g/D", "/g/E", "/g/F", "/g/G", "/g/H"});
+        Settings s =
+            withRecent({"/g/A", "/g/B", row.listed, "/g/D", "/g/E", "/g/F", "/g/G", "/g/H"});
         updateRecentFiles(s, row.opened, false);
         EXPECT_EQ(paths(s), (std::vector<std::string>{here + "/game.zrk", "/g/A", "/g/B", "/g/D",
-                                                       "/g/E", "/g/F", "/g/G", "/g/H"}));
+                                                      "/g/E", "/g/F", "/g/G", "/g/H"}));
         // Opened once more, in yet another spelling, it stays the one first entry.
         updateRecentFiles(s, "./game.zrk", false);
         EXPECT_EQ(s.recentPath(1), here + "/game.zrk");

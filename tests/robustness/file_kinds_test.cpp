@@ -126,10 +126,12 @@ std::vector<PipeRow> pipeRows() {
 #ifdef ZRK_PRINT_VERB
     rows.push_back({"print", "g.zrk", zrk({"print", "g.zrk", "--pdf", "out.pdf"}), refused});
 #endif
-    rows.push_back({"GeniusExport", "g.zrk", zrk({"genius", "export", "g.zrk", "out.gam"}), refused});
+    rows.push_back(
+        {"GeniusExport", "g.zrk", zrk({"genius", "export", "g.zrk", "out.gam"}), refused});
     rows.push_back({"GeniusImport", "x.gam", zrk({"genius", "import", "x.gam"}),
                     "Error in import\nzrk: cannot read the Genius file 'x.gam'\n"});
-    rows.push_back({"Merge", "g.zrk", zrk({"merge", "g.zrk", "g.zrk", "--into", "m.zrk"}), refused});
+    rows.push_back(
+        {"Merge", "g.zrk", zrk({"merge", "g.zrk", "g.zrk", "--into", "m.zrk"}), refused});
     rows.push_back({"SearchOneFile", "g.zrk", zrk({"search", "e4", "--file", "g.zrk"}), ""});
     return rows;
 }

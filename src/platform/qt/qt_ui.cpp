@@ -62,6 +62,8 @@ void QtUi::progressStep(int done) {
     if (progress_) progress_->setValue(done);
 }
 
-void QtUi::progressEnd() { closeProgress(); }
+void QtUi::progressEnd() {
+    closeProgress();
+}
 
 } // namespace zrk
