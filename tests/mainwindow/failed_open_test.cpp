@@ -4,6 +4,7 @@
 // List leaves the game on display as it was.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,7 +24,6 @@ using zrk::testing::writeAll;
 
 namespace {
 
-const QString kNew = QString(QChar(0xA0));
 const QString kCannotRestore = "Cannot restore from this file - absent or corrupt?";
 
 // Answers every message box as a user would: Enter, sent to the modal window that has the keys.
