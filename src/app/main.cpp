@@ -5,7 +5,6 @@
 
 #include "mainwindow/mainform.h"
 #include "platform/qt/qt_instance_lock.h"
-#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/single_instance.h"
 
@@ -24,9 +23,8 @@ int main(int argc, char** argv) {
 
     zrk::TChess window;
     if (!window.startedWell()) return 1; // the bitmap error has been shown
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(zrk::fromQString(QString::fromLocal8Bit(argv[i])));
+    // The game named on the command line is a path: its bytes go to open() as they came.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
     window.setArguments(std::move(arguments));
     window.show();
     return app.exec();

@@ -2,9 +2,11 @@
 #include <ctime>
 #include <filesystem>
 #include <ostream>
+#include <unistd.h>
 
 #include "cli/commands.h"
 #include "correspondence/my_move.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/typed_text.h"
 #include "record/collection_walk.h"
@@ -26,8 +28,13 @@ struct SystemClock : Clock {
 // The file's first line, and the rest of the file only when the game is in progress: a finished
 // game is known by its header line alone. False when the file cannot be read.
 bool readGameInProgress(const std::string& path, std::string& bytes, bool& inProgress) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    // The walk took only regular files; the open does not wait should a FIFO stand there now.
+    const int fd = openForReading(path);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!file) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     bytes.clear();
     char buffer[1 << 14];
     size_t n = std::fread(buffer, 1, sizeof buffer, file);

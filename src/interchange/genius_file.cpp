@@ -78,6 +78,7 @@ int gameLineLength(const GameTree& tree) {
 
 // The first kGeniusReadLimit bytes of the file, or nothing when it cannot be opened or read.
 std::optional<std::string> readHead(const std::string& path) {
+    if (!isReadableKind(path)) return std::nullopt;
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes(kGeniusReadLimit, '\0');

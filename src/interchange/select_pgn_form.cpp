@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrk {
@@ -125,13 +126,13 @@ void TSelectPGNForm::setStartDir(const std::string& directory) {
 
 void TSelectPGNForm::FormShow(const std::string& path) {
     setWindowTitle("Select from PGN games");
-    turnip->setText(toQString("in " + startDir_ + kPathSeparator));
+    turnip->setText(pathToQString("in " + startDir_ + kPathSeparator));
     ExLib->setChecked(true);
     RadioTop->setChecked(true);
     DirName->setFocus();
     file_ = PgnFile::open(path, ui_);
     fillChoice();
-    setWindowTitle(toQString(file_->caption()));
+    setWindowTitle(pathToQString(file_->caption())); // "3 games in " + the path
     Edit1->setText("1");
     Edit2->setText(QString::number(file_->gameCount()));
 }
@@ -165,7 +166,7 @@ RangeImportRequest TSelectPGNForm::rangeRequest() const {
     request.firstGame = fromQString(Edit1->text());
     request.lastGame = fromQString(Edit2->text());
     request.parentDir = startDir_;
-    request.folderName = fromQString(DirName->text());
+    request.folderName = pathFromQString(DirName->text()); // a name in the file system
     request.folderBelowParent = true;
     request.excludeFromLibrary = excludeFromLibrary();
     request.import.variations = variationsAsVariations();

@@ -19,6 +19,7 @@
 #include "mainwindow/board_bitmaps.h"
 #include "mainwindow/main_dialogs.h"
 #include "platform/fatal_error.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_file.h"
 #include "record/tree_notation.h"
@@ -42,7 +43,7 @@ MainWindowPorts withUi(Ui& ui) {
 }
 
 std::string startDirOf(const MainWindowPorts& ports) {
-    return ports.startDir.empty() ? fromQString(QDir::toNativeSeparators(QDir::currentPath()))
+    return ports.startDir.empty() ? pathFromQString(QDir::toNativeSeparators(QDir::currentPath()))
                                   : ports.startDir;
 }
 
@@ -357,7 +358,8 @@ void TChess::refillLastFew() {
 }
 
 void TChess::syncCaption() {
-    if (!session_.caption.empty()) setWindowTitle(toQString(session_.caption));
+    // The caption names the file: its path is shown as the system spells it.
+    if (!session_.caption.empty()) setWindowTitle(pathToQString(session_.caption));
 }
 
 int TChess::timerInterval() const { return Timer->interval(); }

@@ -194,8 +194,8 @@ void TChess::LibHitClick() {
 
 void TChess::openHit(const std::string& path, NodeId node) {
     if (!files_.offerSave()) return; // the unsaved game stays
-    session_.tree.fileName = path;
-    const bool loaded = restoreGame(session_, false);
+    // A hit whose file cannot be read leaves the game on display, under its own name.
+    const bool loaded = restoreGameIfReadable(session_, path);
     afterOpen(loaded);
     if (loaded) session_.findById(node);
     showLegalMoves();

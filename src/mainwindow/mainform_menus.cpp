@@ -15,6 +15,7 @@
 
 #include "mainwindow/mainform.h"
 #include "mainwindow/tool_glyphs.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrk {
@@ -280,7 +281,7 @@ void TChess::syncChecks() {
 void TChess::syncRecentFiles() {
     const Settings& s = session_.settings;
     for (int k = 0; k < Settings::kRecentFiles; ++k) {
-        recentItems_[k]->setText(toQString(s.recentFiles[k].caption));
+        recentItems_[k]->setText(pathToQString(s.recentFiles[k].caption));
         recentItems_[k]->setVisible(s.recentFiles[k].shown);
     }
     N12->setVisible(s.recentSeparatorShown());

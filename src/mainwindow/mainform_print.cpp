@@ -14,6 +14,7 @@
 #include "mainwindow/print_painter.h"
 #include "mainwindow/room_estimate.h"
 #include "platform/free_memory.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrk {
@@ -59,7 +60,7 @@ void TChess::NewPrint1Click() {
         const std::optional<std::string> path = fileDialog().saveFile(
             {"", "PDF  (*.pdf)|*.pdf|All  (*.*)|*.*", session_.settings.lastGamesDir, "pdf"});
         if (!path) return;
-        device.setOutputFileName(toQString(*path));
+        device.setOutputFileName(pathToQString(*path));
     }
     const PrintLayout layout = printLayout(session_, device.height(), device.width());
     device.setDocName(toQString(layout.jobTitle));

@@ -216,6 +216,10 @@ void TChess::WhiteMoveClick() {
 void TChess::endSetUp() {
     SetUp->hide();
     for (const auto& [item, state] : setUpSwitchedOff_) item->setEnabled(state);
+    // Qt reads a hidden action as disabled, so a recent-file entry not yet shown when the set-up
+    // began was noted as off and would stay greyed once a file fills it. Outside the set-up the
+    // entries are always enabled.
+    for (QAction* entry : recentItems_) entry->setEnabled(true);
     for (const auto& [item, state] : setUpHidden_) item->setVisible(state);
     setUpSwitchedOff_.clear();
     setUpHidden_.clear();

@@ -100,7 +100,7 @@ bool paintPrintLayout(QPagedPaintDevice& device, const PrintLayout& layout, cons
 
 PdfPrintResult printGameToPdf(const Session& session, const BitmapSet& bitmaps,
                               const std::string& path) {
-    QFile file(QString::fromStdString(path));
+    QFile file(QFile::decodeName(path.c_str())); // a path: the system's bytes, not text
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {0, "cannot write " + path + ": " + file.errorString().toStdString()};
     QPdfWriter writer(&file);

@@ -10,6 +10,7 @@
 #define ZRK_POSIX_FILES 1
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #else
 #define ZRK_POSIX_FILES 0
@@ -169,9 +170,48 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 
 bool isReadableKind(const std::string& path) {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    return !fs::is_directory(status) && !fs::is_character_file(status) &&
-           !fs::is_block_file(status);
+    return fs::is_regular_file(path, ec);
+}
+
+#if ZRK_POSIX_FILES
+int openForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never wait anyway; the flag goes so the descriptor is as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    if (!isReadableKind(path)) return false;
+    const int fd = openForReading(path);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    bytes.clear();
+    if (ok) bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0; // the end, or a read error in the middle of the file
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return ok;
+}
+#else
+int openForReading(const std::string&) {
+    return -1;
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
@@ -185,6 +225,7 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     }
     return !in.bad();
 }
+#endif
 
 void syncFileSystemOf(const std::string& path) {
 #if ZRK_POSIX_FILES

@@ -61,11 +61,17 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 // end of a batch of writes made with syncLater.
 void syncFileSystemOf(const std::string& path);
 
-// False for a directory or a device, which a reader must not take for a file (a device such as
-// /dev/zero never ends).
+// True only for a regular file (a symbolic link counts as what it points at). A directory, a
+// device (/dev/zero never ends), a FIFO or a socket (either may wait for ever for a writer) or a
+// name that is not there is no file a reader may take; every reader asks this before it opens.
 bool isReadableKind(const std::string& path);
 
-// The whole content of a file; false when it cannot be read.
+// A descriptor open for reading on a regular file, or -1. The open itself never waits (a FIFO put
+// in the file's place since it was looked at opens at once and is then refused), and the kind is
+// checked on the open file before anything is read. The caller closes it.
+int openForReading(const std::string& path);
+
+// The whole content of a regular file; false when it is anything else or cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);
 
 } // namespace zrk

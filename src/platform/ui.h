@@ -33,7 +33,12 @@ public:
     // Lets pending window events run, so gauges move and Abandon buttons are noticed.
     virtual void processEvents() = 0;
 
-    // Progress of long work: begin with a caption and a total, step to a value, end.
+    // Progress of long work: begin with a caption and a total, step to a value, end. A message,
+    // a question or the fatal error box is never shown under a progress window, whichever long
+    // task opened it: a Ui whose progress is a modal window of its own closes it before the box
+    // (a progress window over a box takes the keys and the mouse from it, and nothing could
+    // answer the box), and the steps that follow show nothing until a new progress begins. A
+    // gauge inside a window that stays usable (the compression's) may stay.
     virtual void progressBegin(const std::string& caption, int total) = 0;
     virtual void progressStep(int done) = 0;
     virtual void progressEnd() = 0;

@@ -183,9 +183,13 @@ void removeFile(const std::string& path) {
 
 // --- reading ---
 
-// A corrupt file, as the reader finds it; caught by restoreGame's one handler.
+// A corrupt file, as the reader finds it; caught by restoreGame's one handler. detail is the
+// box some damage is named in ("Node 7", "Missing ID : 9", "Elapsed"); the handler shows it
+// before its general message, once the progress is put away.
 struct CorruptFile : std::runtime_error {
-    explicit CorruptFile(const std::string& text) : std::runtime_error(text) {}
+    explicit CorruptFile(const std::string& text, std::string detail = {})
+        : std::runtime_error(text), detail(std::move(detail)) {}
+    std::string detail;
 };
 
 void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
@@ -202,18 +206,9 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
     }
 }
 
-// The whole content of a file, read in one piece.
+// The whole content of a file, read in one piece; anything but a regular file is refused.
 bool readGameFile(const std::string& path, std::string& bytes) {
-    if (!isReadableKind(path)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bytes.clear();
-    char buffer[1 << 16];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    return readWholeFile(path, bytes);
 }
 
 // A whole field as a decimal number, with an optional leading "-".
@@ -583,8 +578,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         splitFields(line, fields);
         const std::optional<long> id = numberOf(fields[0]);
         if (!id || *id < 1 || *id > kMaxNodeId || byId[static_cast<size_t>(*id)]) {
-            ui.message("Node " + std::string(fields[0]));
-            throw CorruptFile("Corrupt file");
+            throw CorruptFile("Corrupt file", "Node " + std::string(fields[0]));
         }
         GameNode* node = nullptr;
         if (l + 1 == count) {
@@ -614,8 +608,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             node->shortMove = cut(field(9), kMaxMoveText);
             const std::optional<long> days = numberOf(field(10));
             if (!days || *days < -32768 || *days > 32767) {
-                ui.message("Elapsed");
-                throw CorruptFile("Corrupt file");
+                throw CorruptFile("Corrupt file", "Elapsed");
             }
             node->daysTaken = static_cast<std::int16_t>(*days);
         } else if (tree.shortFormsValid) {
@@ -640,8 +633,8 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             GameNode* target = nullptr;
             if (*id != 0) {
                 if (*id < 1 || *id > kMaxNodeId || !byId[static_cast<size_t>(*id)]) {
-                    ui.message("Missing ID : " + std::string(links[l].text[i]));
-                    throw CorruptFile("Corrupt file");
+                    throw CorruptFile("Corrupt file",
+                                      "Missing ID : " + std::string(links[l].text[i]));
                 }
                 target = byId[static_cast<size_t>(*id)];
             }
@@ -884,6 +877,16 @@ bool restoreGame(Session& session, bool interactive) {
     return restoreGameFromBytes(session, read ? bytes : std::string(), interactive);
 }
 
+bool restoreGameIfReadable(Session& session, const std::string& path) {
+    Session trial(session.ui);
+    trial.saveConvertedGames = false; // the real read below converts and saves it
+    trial.style = session.style;
+    trial.tree.fileName = path;
+    if (!restoreGame(trial, false)) return false;
+    session.tree.fileName = path;
+    return restoreGame(session, false);
+}
+
 bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive) {
     GameTree& tree = session.tree;
     Ui& ui = session.ui;
@@ -894,15 +897,16 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
     std::vector<GameNode*> allocated;
     bool replaced = false;
     bool loaded = false;
+    std::string detail;
     try {
         readGame(session, interactive, bytes, allocated, replaced);
         loaded = true;
-    } catch (const CorruptFile&) {
+    } catch (const CorruptFile& corrupt) {
+        detail = corrupt.detail;
     } catch (const FatalError&) {
     } catch (const std::exception&) {
     }
     if (!loaded) {
-        ui.message("Cannot restore from this file - absent or corrupt?");
         tree.fileName.clear();
         if (replaced) {
             // The half-read game goes; what is left is a start node in the standard position.
@@ -918,6 +922,11 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
     if (loaded || replaced) tree.modified = false;
     if (interactive) ui.progressEnd();
     refreshCaption(session);
+    // Said once the progress is away and the game is whole again.
+    if (!loaded) {
+        if (!detail.empty()) ui.message(detail);
+        ui.message("Cannot restore from this file - absent or corrupt?");
+    }
     return loaded;
 }
 

@@ -58,6 +58,11 @@ bool nameIsTaken(const std::string& path);
 // before the moves were reached, the previous game. interactive shows progress.
 bool restoreGame(Session& session, bool interactive);
 
+// Opens the file at path as the game only when it can be read: it is read as a game of its own
+// first, so a file that cannot be read (reported as restoreGame reports it) leaves the game on
+// display, its fileName and its caption as they were. No progress is shown (the Hit List).
+bool restoreGameIfReadable(Session& session, const std::string& path);
+
 // The same, with the file's bytes already in hand (fileName still names the file).
 bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive);
 

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/atomic_file.h"
+
 namespace zrk {
 
 namespace fs = std::filesystem;
@@ -72,7 +74,8 @@ LibFile2Entry libFile2Entry(std::string_view bytes, size_t i) {
 }
 
 bool readLibraryFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (!isReadableKind(path)) return false;
+    const int fd = openForReading(path);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

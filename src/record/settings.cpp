@@ -43,6 +43,30 @@ std::string Settings::recentPath(int k) const {
     return caption.size() > 3 ? caption.substr(3) : std::string();
 }
 
+namespace {
+
+// An absolute path without "." or ".." segments or doubled separators is its own normal form; a
+// multiple import passes every file it writes here, so the common case asks nothing of the
+// system.
+bool alreadyNormal(std::string_view path) {
+    if (!std::filesystem::path(path).is_absolute()) return false;
+    constexpr char s = static_cast<char>(std::filesystem::path::preferred_separator);
+    const std::string doubled{s, s}, dot{s, '.', s}, dots{s, '.', '.', s};
+    if (path.find(doubled) != std::string_view::npos || path.find(dot) != std::string_view::npos ||
+        path.find(dots) != std::string_view::npos)
+        return false;
+    return !path.ends_with(std::string{s, '.'}) && !path.ends_with(std::string{s, '.', '.'});
+}
+
+} // namespace
+
+std::string recentFilePath(const std::string& path) {
+    if (path.empty() || alreadyNormal(path)) return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
 void updateRecentFiles(Settings& settings, const std::string& path, bool quietMode,
                        bool importing) {
     if (quietMode || importing) return;
@@ -52,10 +76,18 @@ void updateRecentFiles(Settings& settings, const std::string& path, bool quietMo
         const std::string& caption = entries[static_cast<size_t>(k - 1)].caption;
         return caption.size() > 3 ? std::string_view(caption).substr(3) : std::string_view();
     };
-    if (pathOf(1) == path) return;
+    // One file, one entry: "game.zrk", "./game.zrk" and the absolute path are the same file.
+    // An entry a settings file brought in another spelling is compared in this form too.
+    const std::string canonical = recentFilePath(path);
+    auto names = [&](int k) {
+        const std::string_view entry = pathOf(k);
+        return entry == canonical ||
+               (!alreadyNormal(entry) && recentFilePath(std::string(entry)) == canonical);
+    };
+    if (pathOf(1) == canonical) return;
     int k = Settings::kRecentFiles;
-    for (int j = 2; j <= 7; ++j)
-        if (pathOf(j) == path) {
+    for (int j = 1; j <= 7; ++j)
+        if (names(j)) {
             k = j;
             break;
         }
@@ -67,7 +99,7 @@ void updateRecentFiles(Settings& settings, const std::string& path, bool quietMo
         entries[static_cast<size_t>(j - 1)].shown = entries[static_cast<size_t>(j - 2)].shown;
     }
     entries[0].caption.assign(recentPrefix(1));
-    entries[0].caption.append(path);
+    entries[0].caption.append(canonical);
     entries[0].shown = true;
 }
 

@@ -49,9 +49,15 @@ struct Settings {
 // "&1 " for entry 1 up to "&8 " for entry 8.
 std::string recentPrefix(int k);
 
+// The path as the recent-file list keeps it: absolute (against the current directory) and
+// normalised, without "." and ".." and doubled separators. Symbolic links are left as they are.
+std::string recentFilePath(const std::string& path);
+
 // Moves the file to the front of the recent-file list: nothing when quietMode or importing is set
-// or the file is already entry 1; a file found as entry 2 to 7 is taken out of its place, and any
-// other file pushes entry 8 off the end. Paths are compared exactly, letter case included.
+// or the file is already entry 1; a file found as entry 1 to 7 in another spelling (relative,
+// with "." or "..") is taken out of its place, and any other file pushes entry 8 off the end.
+// Entries are kept in the form recentFilePath gives; paths are compared in that form, exactly,
+// letter case included.
 void updateRecentFiles(Settings& settings, const std::string& path, bool quietMode,
                        bool importing = false);
 

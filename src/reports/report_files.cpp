@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <fstream>
 
+#include "platform/atomic_file.h"
+
 namespace zrk {
 
 namespace {
@@ -21,8 +23,9 @@ bool isReadableFile(const std::string& path) {
 
 bool readGameFileBytes(const std::string& path, std::string& bytes) {
     // One open and one fstat a file: a search over a large collection spends most of its time
-    // asking the file system, not reading.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // asking the file system, not reading. The walk took only regular files, and the open does
+    // not wait should a FIFO have taken a file's place since.
+    const int fd = openForReading(path);
     if (fd < 0) return false;
     struct stat info {};
     bool good = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

@@ -12,11 +12,16 @@ namespace zrk::testing {
 // A scripted Ui: records every message, question and fatal error in order, and answers questions
 // from a script. A question with no scripted answer left is a test failure, reported by throwing,
 // so no test ever waits for a box nobody answers.
+//
+// Progress is kept as the real Ui keeps it: a box closes an open progress. Each box records
+// whether it came while a progress was open, so a test can ask whether a long task put its
+// progress away before it spoke (boxesOverProgress).
 class FakeUi : public Ui {
 public:
     struct Event {
         enum Kind { Message, Question, Fatal, Beep } kind;
         std::string text;
+        bool overProgress = false; // a progress was open when the box came
     };
 
     // Answers for the coming questions, in order.
@@ -24,10 +29,10 @@ public:
         answers_.insert(answers_.end(), answers.begin(), answers.end());
     }
 
-    void message(const std::string& text) override { events.push_back({Event::Message, text}); }
+    void message(const std::string& text) override { box(Event::Message, text); }
 
     Answer question(const std::string& text, Buttons buttons, QuestionKind kind) override {
-        events.push_back({Event::Question, text});
+        box(Event::Question, text);
         lastButtons = buttons;
         lastKind = kind;
         if (answers_.empty()) throw UnscriptedQuestion(text);
@@ -36,7 +41,7 @@ public:
         return answer;
     }
 
-    void fatalError(const std::string& text) override { events.push_back({Event::Fatal, text}); }
+    void fatalError(const std::string& text) override { box(Event::Fatal, text); }
     void beep(BeepKind kind) override {
         beeps.push_back(kind);
         events.push_back({Event::Beep, {}});
@@ -44,15 +49,28 @@ public:
     void processEvents() override { ++eventsRun; }
     void progressBegin(const std::string& caption, int total) override {
         progress.push_back("begin " + caption + " " + std::to_string(total));
+        progressOpen_ = true;
     }
     void progressStep(int done) override { progress.push_back("step " + std::to_string(done)); }
-    void progressEnd() override { progress.push_back("end"); }
+    void progressEnd() override {
+        progress.push_back("end");
+        progressOpen_ = false;
+    }
+    bool progressOpen() const { return progressOpen_; }
 
     // The texts of the messages (plain boxes only), in order.
     std::vector<std::string> messages() const { return textsOf(Event::Message); }
     std::vector<std::string> questions() const { return textsOf(Event::Question); }
     std::vector<std::string> fatalErrors() const { return textsOf(Event::Fatal); }
     bool allAnswersUsed() const { return answers_.empty(); }
+    // The texts of the boxes (messages, questions, fatal errors) that came while a progress was
+    // open, in order.
+    std::vector<std::string> boxesOverProgress() const {
+        std::vector<std::string> texts;
+        for (const Event& e : events)
+            if (e.overProgress) texts.push_back(e.text);
+        return texts;
+    }
 
     struct UnscriptedQuestion : std::runtime_error {
         explicit UnscriptedQuestion(const std::string& text)
@@ -67,6 +85,10 @@ public:
     int eventsRun = 0;
 
 private:
+    void box(Event::Kind kind, const std::string& text) {
+        events.push_back({kind, text, progressOpen_});
+        progressOpen_ = false;
+    }
     std::vector<std::string> textsOf(Event::Kind kind) const {
         std::vector<std::string> texts;
         for (const Event& e : events)
@@ -74,6 +96,7 @@ private:
         return texts;
     }
     std::deque<Answer> answers_;
+    bool progressOpen_ = false;
 };
 
 } // namespace zrk::testing

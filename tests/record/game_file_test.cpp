@@ -495,6 +495,24 @@ TEST_F(GameFileFixture, CorruptFilesAreRefusedWithTheirMessages) {
     }
 }
 
+// The window's progress is modal: a box under it could not be answered. Every message of a
+// failed read, the named damage included, comes once the progress is put away.
+TEST_F(GameFileFixture, AFailedReadSpeaksOnlyOnceItsProgressIsAway) {
+    std::vector<CorruptCase> cases = corruptCases();
+    cases.push_back({"MissingFile", "", {}});
+    for (const CorruptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeUi caseUi;
+        Session s{caseUi};
+        if (c.name != std::string("MissingFile")) write("bad.zrk", c.text);
+        s.tree.fileName = path(c.name == std::string("MissingFile") ? "absent.zrk" : "bad.zrk");
+        EXPECT_FALSE(restoreGame(s, true));
+        EXPECT_EQ(caseUi.messages().back(), kCannotRestore);
+        EXPECT_EQ(caseUi.boxesOverProgress(), std::vector<std::string>{});
+        EXPECT_FALSE(caseUi.progressOpen());
+    }
+}
+
 TEST_F(GameFileFixture, FailureStateDependsOnWhereTheDamageIs) {
     write("good.zrk", twoMoveGame());
     ASSERT_TRUE(load("good.zrk"));

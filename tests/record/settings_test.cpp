@@ -215,17 +215,20 @@ Settings withRecent(std::vector<std::string> files) {
 }
 
 TEST(RecentFiles, MoveToFront) {
-    const std::vector<std::string> start{"A", "B", "C", "D", "E", "F", "G", "H"};
+    const std::vector<std::string> start{"/g/A", "/g/B", "/g/C", "/g/D",
+                                         "/g/E", "/g/F", "/g/G", "/g/H"};
     struct Row {
         const char* name;
         std::string path;
         std::vector<std::string> expected;
     } rows[] = {
-        {"AlreadyFirst", "A", start},
-        {"FromEntryFour", "D", {"D", "A", "B", "C", "E", "F", "G", "H"}},
-        {"FromEntryEightOnly", "H", {"H", "A", "B", "C", "D", "E", "F", "G"}},
-        {"NewFile", "Z", {"Z", "A", "B", "C", "D", "E", "F", "G"}},
-        {"CaseCounts", "a", {"a", "A", "B", "C", "D", "E", "F", "G"}},
+        {"AlreadyFirst", "/g/A", start},
+        {"FromEntryFour", "/g/D", {"/g/D", "/g/A", "/g/B", "/g/C", "/g/E", "/g/F", "/g/G", "/g/H"}},
+        {"FromEntryEightOnly",
+         "/g/H",
+         {"/g/H", "/g/A", "/g/B", "/g/C", "/g/D", "/g/E", "/g/F", "/g/G"}},
+        {"NewFile", "/g/Z", {"/g/Z", "/g/A", "/g/B", "/g/C", "/g/D", "/g/E", "/g/F", "/g/G"}},
+        {"CaseCounts", "/g/a", {"/g/a", "/g/A", "/g/B", "/g/C", "/g/D", "/g/E", "/g/F", "/g/G"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -235,17 +238,46 @@ TEST(RecentFiles, MoveToFront) {
         EXPECT_EQ(s.recentFiles[1].caption, "&2 " + row.expected[1]);
     }
     Settings quiet = withRecent(start);
-    updateRecentFiles(quiet, "Z", true);
-    updateRecentFiles(quiet, "Z", false, true);
+    updateRecentFiles(quiet, "/g/Z", true);
+    updateRecentFiles(quiet, "/g/Z", false, true);
     EXPECT_EQ(paths(quiet), start);
 
     // Shown flags travel with their entries; the new first entry is shown.
     Settings fresh;
-    updateRecentFiles(fresh, "X.zrk", false);
+    updateRecentFiles(fresh, "/g/X.zrk", false);
     EXPECT_TRUE(fresh.recentSeparatorShown());
     EXPECT_FALSE(fresh.recentFiles[1].shown);
     EXPECT_EQ(fresh.recentFiles[1].caption, "&2 File 1");
     EXPECT_EQ(fresh.recentFiles[7].caption, "&8 File 7");
+}
+
+// One file is one entry, however its path was spelt: relative to the current directory, with
+// "." and ".." in it, or absolute. Entries are kept absolute and normalised, including those a
+// settings file brought in another spelling.
+TEST(RecentFiles, OneFileIsOneEntryHoweverItsPathIsSpelt) {
+    const std::string here = std::filesystem::current_path().string();
+    struct Row {
+        const char* name;
+        std::string listed; // entry 3 before
+        std::string opened;
+    } rows[] = {
+        {"RelativeThenAbsolute", "game.zrk", here + "/game.zrk"},
+        {"AbsoluteThenRelative", here + "/game.zrk", "game.zrk"},
+        {"DotSegments", here + "/game.zrk", here + "/./corr/../game.zrk"},
+        {"DoubledSeparator", "./game.zrk", here + "//game.zrk"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings s =
+            withRecent({"/g/A", "/g/B", row.listed, "/g/D", "/g/E", "/g/F", "/g/G", "/g/H"});
+        updateRecentFiles(s, row.opened, false);
+        EXPECT_EQ(paths(s), (std::vector<std::string>{here + "/game.zrk", "/g/A", "/g/B", "/g/D",
+                                                      "/g/E", "/g/F", "/g/G", "/g/H"}));
+        // Opened once more, in yet another spelling, it stays the one first entry.
+        updateRecentFiles(s, "./game.zrk", false);
+        EXPECT_EQ(s.recentPath(1), here + "/game.zrk");
+        EXPECT_EQ(s.recentPath(2), "/g/A");
+    }
 }
 
 } // namespace

@@ -82,6 +82,7 @@ void writeAll(int fd, const std::string& bytes) {
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);
     }
+    if (options.timeoutSeconds > 0) ::alarm(options.timeoutSeconds);
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(3);
     if (options.unprivileged && ::geteuid() == 0) {
         const gid_t group = unprivilegedUserId();

@@ -24,6 +24,9 @@ struct ChildOptions {
     rlim_t fileSizeLimit = 0;
     // Run as the unprivileged user "nobody", so that permission bits hold even for root.
     bool unprivileged = false;
+    // When above 0, the child ends by SIGALRM after this many seconds: work that waits for ever
+    // fails its test instead of hanging it.
+    unsigned timeoutSeconds = 0;
 };
 
 struct ChildOutcome {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrk {
@@ -48,10 +49,10 @@ std::optional<std::string> QtFileDialog::run(const FileDialogOptions& options, b
     dialog.setNameFilters(qtNameFilters(options.filter));
     if (!options.defaultExtension.empty())
         dialog.setDefaultSuffix(toQString(options.defaultExtension));
-    const QString start = toQString(options.initialDirectory);
+    const QString start = pathToQString(options.initialDirectory);
     if (!start.isEmpty() && QDir(start).exists()) dialog.setDirectory(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return fromQString(QDir::toNativeSeparators(dialog.selectedFiles().front()));
+    return pathFromQString(QDir::toNativeSeparators(dialog.selectedFiles().front()));
 }
 
 std::optional<std::string> QtFileDialog::openFile(const FileDialogOptions& options) {

@@ -28,12 +28,20 @@ private:
 
 } // namespace
 
+void QtUi::closeProgress() {
+    // Deleted at once, not later: the box about to open must not find it still on the modal
+    // stack, and its show timer must not bring it back over the box.
+    delete progress_.data();
+}
+
 void QtUi::message(const std::string& text) {
+    closeProgress();
     const FocusComesBack focus;
     QMessageBox::information(parent_, QApplication::applicationDisplayName(), toQString(text));
 }
 
 Answer QtUi::question(const std::string& text, Buttons buttons, QuestionKind kind) {
+    closeProgress();
     const FocusComesBack focus;
     QMessageBox::StandardButtons choice;
     switch (buttons) {
@@ -54,6 +62,7 @@ Answer QtUi::question(const std::string& text, Buttons buttons, QuestionKind kin
 }
 
 void QtUi::fatalError(const std::string& text) {
+    closeProgress();
     QMessageBox::critical(parent_, QApplication::applicationDisplayName(),
                           toQString(fatalErrorBoxText(text)), QMessageBox::Yes);
     std::exit(1);
@@ -64,7 +73,7 @@ void QtUi::beep(BeepKind) { QApplication::beep(); }
 void QtUi::processEvents() { QApplication::processEvents(); }
 
 void QtUi::progressBegin(const std::string& caption, int total) {
-    delete progress_;
+    closeProgress();
     progress_ = new QProgressDialog(toQString(caption), QString(), 0, total, parent_);
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(300);
@@ -75,7 +84,7 @@ void QtUi::progressStep(int done) {
 }
 
 void QtUi::progressEnd() {
-    delete progress_;
+    closeProgress();
 }
 
 } // namespace zrk

@@ -9,6 +9,8 @@
 namespace zrk {
 
 // The Ui port on Qt message boxes. The fatal error box ends the program once it is closed.
+// Progress is a window-modal progress dialog over the parent; every box closes it first, so the
+// box is the one window that takes the keys (see Ui::progressBegin).
 class QtUi : public Ui {
 public:
     explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
@@ -24,6 +26,8 @@ public:
     void progressEnd() override;
 
 private:
+    void closeProgress();
+
     QPointer<QWidget> parent_;
     QPointer<QProgressDialog> progress_;
 };
