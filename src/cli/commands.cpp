@@ -19,7 +19,7 @@ const std::vector<Verb>& verbs() {
         {"check", "zrk check FILE [--rewrite OUT]", checkCommand},
         {"export",
          "zrk export FILE.zrk [--layout pgn|pgn-tree|newlines|semicolons|correspondence|details|"
-         "variations|html] [--comments] [--numbers] [--pairs 0-5] [--applets] [--cp1252]",
+         "variations|html|html-board] [--comments] [--numbers] [--pairs 0-5] [--applets] [--cp1252]",
          exportCommand},
         {"fen", "zrk fen FILE.zrk [--node ID]", fenCommand},
         {"library",

@@ -28,6 +28,7 @@ const std::map<std::string, Layout>& layoutNames() {
         {"details", Layout::Details},
         {"variations", Layout::Variations},
         {"html", Layout::Html},
+        {"html-board", Layout::HtmlBoard},
     };
     return names;
 }

@@ -50,6 +50,8 @@ TMyClipboard::TMyClipboard(QWidget* parent) : QDialog(parent) {
     GameDet = button(this, "GameDet", "&Game details");
     HTMLbutton = button(this, "HTMLbutton", "&HTML");
     HTMLapp = box(this, "HTMLapp", "Applet calls", false);
+    HTMLBoard = button(this, "HTMLBoard", "HTML with boa&rd");
+    HTMLBoard->setToolTip("One web page that steps through the game on a board");
     FEN = button(this, "FEN", "&Forsyth-Edwards (FEN)");
     FEN->setToolTip("Current position & status as coded text");
     BoardClip = button(this, "BoardClip", "&Board image");
@@ -85,6 +87,7 @@ TMyClipboard::TMyClipboard(QWidget* parent) : QDialog(parent) {
     grid->addWidget(GameDet, 6, 0);
     grid->addWidget(HTMLbutton, 7, 0);
     grid->addWidget(HTMLapp, 7, 1);
+    grid->addWidget(HTMLBoard, 8, 0);
 
     auto* position = new QGroupBox("Position", this);
     auto* side = new QVBoxLayout(position);
@@ -112,6 +115,7 @@ TMyClipboard::TMyClipboard(QWidget* parent) : QDialog(parent) {
         {correspondence, ClipboardLayout::Correspondence},
         {GameDet, ClipboardLayout::Details},
         {HTMLbutton, ClipboardLayout::Html},
+        {HTMLBoard, ClipboardLayout::HtmlBoard},
         {FEN, ClipboardLayout::Fen},
     };
     for (const auto& [b, layoutOfButton] : layouts)

@@ -46,6 +46,7 @@ public:
     QPushButton* GameDet;
     QPushButton* HTMLbutton;
     QCheckBox* HTMLapp; // "Applet calls"
+    QPushButton* HTMLBoard; // the game page with its board
     QPushButton* FEN;
     QPushButton* BoardClip;
     QGroupBox* Radio; // "Format": Bitmap, Text, Figurine, Figurine no border

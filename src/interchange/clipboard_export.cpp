@@ -5,6 +5,7 @@
 #include <array>
 
 #include "interchange/date_texts.h"
+#include "interchange/html_board.h"
 #include "interchange/position_text.h"
 #include "interchange/text_delivery.h"
 #include "interchange/variation_text.h"
@@ -22,8 +23,9 @@ using M = TextMode;
 
 // The one table of the buttons. The moves with variations are pasted into the e-mail window
 // after they are written; the HTML page and the bitmap go to the clipboard alone.
-constexpr auto Game = R::GameText, Tree = R::TreeText, Vars = R::VariationText, Fen = R::FenText, Board = R::BoardText,
-               Fig = R::Figurine, Bmp = R::Bitmap;
+constexpr auto Game = R::GameText, Tree = R::TreeText, Vars = R::VariationText,
+               Page = R::BoardPage, Fen = R::FenText, Board = R::BoardText, Fig = R::Figurine,
+               Bmp = R::Bitmap;
 // clang-format off
 constexpr std::array kRules{
     //  layout               writer mode                pgn    email  atEnd  html   border save
@@ -35,6 +37,7 @@ constexpr std::array kRules{
     R{L::Details,          Game,  M::DetailsOnly,     false, true,  false, false, false, true},
     R{L::Variations,       Vars,  M::DetailsOnly,     false, true,  false, false, false, true},
     R{L::Html,             Vars,  M::DetailsOnly,     false, false, false, true,  false, true},
+    R{L::HtmlBoard,        Page,  M::DetailsOnly,     false, false, false, true,  false, true},
     R{L::Fen,              Fen,   M::DetailsOnly,     false, true,  false, false, false, true},
     R{L::BoardText,        Board, M::DetailsOnly,     false, true,  false, false, false, true},
     R{L::Figurine,         Fig,   M::DetailsOnly,     false, true,  false, false, true,  true},
@@ -97,6 +100,8 @@ clipboardLayoutLines(Session& session, ClipboardLayout layout, const ClipboardCh
         return pgnTreeLines(session);
     case ClipboardRule::VariationText:
         return variationTextLines(session, variationOptions(rule, choices));
+    case ClipboardRule::BoardPage:
+        return htmlBoardLines(session);
     case ClipboardRule::FenText:
         return std::vector<std::string>{fenText(session)};
     case ClipboardRule::BoardText:

@@ -23,6 +23,7 @@ enum class ClipboardLayout {
     Details,        // "&Game details"
     Variations,     // "&Moves with &Variations"
     Html,           // "&HTML"
+    HtmlBoard,      // "HTML with boa&rd": the game page that steps through the moves on a board
     Fen,            // "&Forsyth-Edwards (FEN)"
     BoardText,      // "&Board image" as "Text"
     Figurine,       // "&Board image" as "Figurine"
@@ -45,7 +46,16 @@ struct ClipboardChoices {
 // How a button writes: which layout routine with which flags, and where the text goes.
 struct ClipboardRule {
     ClipboardLayout layout;
-    enum Writer { GameText, TreeText, VariationText, FenText, BoardText, Figurine, Bitmap } writer;
+    enum Writer {
+        GameText,
+        TreeText,
+        VariationText,
+        BoardPage,
+        FenText,
+        BoardText,
+        Figurine,
+        Bitmap
+    } writer;
     TextMode mode;
     bool pgnStyle;
     bool toEmail;         // the text is pasted into the e-mail window as well

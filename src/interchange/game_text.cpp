@@ -164,9 +164,17 @@ void addHeaderBlock(std::vector<std::string>& out, const Session& session, TextM
     // Texts of the game go into the page escaped; the markup around them does not.
     auto text = [html](const std::string& s) { return html ? htmlEscaped(s) : s; };
 
-    if (html)
+    if (html && options.htmlDocument) {
+        const std::string& path = session.tree.fileName;
+        const size_t separator = path.find_last_of("/\\");
+        out.push_back("<!DOCTYPE html>");
+        out.push_back("<html><head><meta charset=\"utf-8\"><title>" +
+                      htmlEscaped(separator == std::string::npos ? path : path.substr(separator + 1)) +
+                      "</title></head><body><center><strong>");
+    } else if (html) {
         out.push_back("<html><head><title>" + htmlEscaped(session.tree.fileName) +
                       "</title></head><body><center><strong>");
+    }
     if (options.pgnStyle) {
         for (std::string& line : pgnTagLines(session)) out.push_back(std::move(line));
         return;
@@ -183,6 +191,9 @@ void addHeaderBlock(std::vector<std::string>& out, const Session& session, TextM
     if (options.clipNum != 0 && (!h.white.empty() || !h.black.empty())) {
         out.push_back(separator + text(h.white) + " - " + text(h.black));
         if (html) out.push_back("</strong></center><br>");
+    } else if (html && options.htmlDocument) {
+        // Without a players line the centred block is closed all the same.
+        out.push_back("</strong></center><br>");
     }
 }
 

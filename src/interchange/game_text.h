@@ -24,6 +24,10 @@ constexpr int kClipNumLast = 5;
 struct GameTextOptions {
     bool pgnStyle = false;     // PGN tags; English short moves without blanks or numbers
     bool htmlStyle = false;    // HTML markup in the header block
+    // With htmlStyle, the page as today's browsers read it: a doctype, its character set, the
+    // file's name (not its path) as its title, every element closed. The page with applet
+    // calls keeps the old head its readers know.
+    bool htmlDocument = false;
     bool withComments = false; // move comments in braces
     int clipNum = kClipNumDefault;
 };

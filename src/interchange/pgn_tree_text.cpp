@@ -13,9 +13,6 @@ constexpr size_t kLineLength = 79;
 class TreeWriter {
 public:
     explicit TreeWriter(const Session& session) : session_(session) {
-        style_.shortAlgebraic = true;
-        style_.international = false;
-        style_.language = Language::English;
         // A set-up start with Black to move puts the first move at an odd ply.
         firstPly_ = session.tree.setUpStart && !session.tree.whiteStarts ? 1 : 0;
         if (session.tree.setUpStart) numberOffset_ = session.tree.firstMoveNumber - 1;
@@ -66,14 +63,7 @@ private:
             text += std::to_string(number) + ".";
         else if (numbered)
             text += std::to_string(number) + "...";
-        const std::string notation = displayedMove(*node, style_);
-        for (size_t i = 0; i < notation.size(); ++i) {
-            if (notation.compare(i, 4, "e.p.") == 0) {
-                i += 3;
-                continue;
-            }
-            if (notation[i] != ' ') text += notation[i];
-        }
+        text += pgnMoveNotation(*node);
         word(text);
         annotations(node);
         const std::string command = dateCommandText(*node);
@@ -106,7 +96,6 @@ private:
     }
 
     const Session& session_;
-    NotationStyle style_;
     int firstPly_ = 0;
     int numberOffset_ = 0;
     std::string line_;
@@ -114,6 +103,23 @@ private:
 };
 
 } // namespace
+
+std::string pgnMoveNotation(const GameNode& node) {
+    NotationStyle style;
+    style.shortAlgebraic = true;
+    style.international = false;
+    style.language = Language::English;
+    const std::string notation = displayedMove(node, style);
+    std::string text;
+    for (size_t i = 0; i < notation.size(); ++i) {
+        if (notation.compare(i, 4, "e.p.") == 0) {
+            i += 3;
+            continue;
+        }
+        if (notation[i] != ' ') text += notation[i];
+    }
+    return text;
+}
 
 std::vector<std::string> pgnTreeLines(const Session& session) {
     std::vector<std::string> lines = pgnTagLines(session);

@@ -14,4 +14,7 @@ namespace zrk {
 // most 79 characters unless one move and its comment are longer.
 std::vector<std::string> pgnTreeLines(const Session& session);
 
+// A move as standard PGN writes it: the short form in English letters, without blanks or "e.p.".
+std::string pgnMoveNotation(const GameNode& node);
+
 } // namespace zrk

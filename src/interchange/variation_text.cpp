@@ -59,7 +59,16 @@ class VariationWriter {
 public:
     VariationWriter(Session& session, const VariationTextOptions& options,
                     std::vector<std::string>& lines)
-        : session_(session), options_(options), lines_(lines) {}
+        : session_(session), options_(options), lines_(lines) {
+        // The page without applet calls numbers the moves as the game does: a set-up game from
+        // its first move number, Black's first move as Black's.
+        const GameTree& tree = session.tree;
+        if (options.html && !options.applets && tree.setUpStart) {
+            numberOffset_ = tree.firstMoveNumber - 1;
+            blackFirst_ = !tree.whiteStarts;
+            if (blackFirst_) gameCounter_ = 2;
+        }
+    }
 
     void write(GameNode* node);
     void finish();
@@ -75,6 +84,9 @@ private:
     int gameCounter_ = 1;
     int paragraph_ = 0;
     bool lastWasGame_ = true;
+    int numberOffset_ = 0;
+    bool blackFirst_ = false;
+    bool firstGameMove_ = true;
 };
 
 void VariationWriter::flush() {
@@ -96,7 +108,9 @@ void VariationWriter::paragraphStep() {
         ++paragraph_;
     } else {
         paragraph_ = 0;
-        lines_.push_back("<p>");
+        // A paragraph cannot open inside the page's bold run, so the page of today's browsers
+        // leaves a blank line instead.
+        lines_.push_back(options_.applets ? "<p>" : "<br><br>");
     }
 }
 
@@ -117,15 +131,18 @@ void VariationWriter::write(GameNode* node) {
     if (game) {
         flush();
         ++gameCounter_;
-        const int moveNumber = gameCounter_ / 2;
+        const int moveNumber = gameCounter_ / 2 + numberOffset_;
         if (html) paragraphStep();
         if (html && !lastWasGame_) {
             buffer_ += "<strong><br>";
             paragraph_ = 0;
         }
-        if (odd || !lastWasGame_) buffer_ += std::to_string(moveNumber) + (html ? " " : ".  ");
-        if (!odd && (!html || !lastWasGame_)) buffer_ += "... ";
+        const bool blackOpens = blackFirst_ && firstGameMove_;
+        if (odd || !lastWasGame_ || blackOpens)
+            buffer_ += std::to_string(moveNumber) + (html ? " " : ".  ");
+        if (!odd && (!html || !lastWasGame_ || blackOpens)) buffer_ += "... ";
         lastWasGame_ = true;
+        firstGameMove_ = false;
     } else {
         if (html && lastWasGame_) {
             buffer_ += "</strong><br>";
@@ -134,8 +151,8 @@ void VariationWriter::write(GameNode* node) {
         lastWasGame_ = false;
         if (hasSiblings(node)) buffer_ += " (";
         if (options_.moveNumbers || html) {
-            const int steps = depthOf(node);
-            if (steps % 2 == 1) number = std::to_string(steps / 2 + 1) + " ";
+            const int ply = depthOf(node) - 1 + (blackFirst_ ? 1 : 0);
+            if (ply % 2 == 0) number = std::to_string(ply / 2 + 1 + numberOffset_) + " ";
         }
     }
     buffer_ += " " + number;
@@ -223,6 +240,7 @@ std::vector<std::string> variationTextLines(Session& session, const VariationTex
     orderVariations(session.tree);
     GameTextOptions header;
     header.htmlStyle = options.html;
+    header.htmlDocument = options.html && !options.applets;
     header.withComments = true;
     header.clipNum = options.clipNum;
     std::vector<std::string> lines = gameTextLines(session, TextMode::DetailsOnly, header);

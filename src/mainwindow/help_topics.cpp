@@ -150,6 +150,8 @@ constexpr std::array kNames{
     HelpTopicName{"TMyClipboard", 21},
     HelpTopicName{"SaveClipboard", 21},
     HelpTopicName{"SaveClipboard1", 21},
+    HelpTopicName{"SaveGamePage1", 21},
+    HelpTopicName{"HTMLBoard", 21},
     HelpTopicName{"SetClipboardmoves1", 21},
     HelpTopicName{"TSetClipForm", 21},
     HelpTopicName{"ClipNum", 21},

@@ -303,6 +303,7 @@ public:
     void connectEmailDialogs();
     void Export1Click();
     void SaveClipboardClick();
+    void SaveGamePageClick();
     void SetClipboardmoves1Click();
     void EmailWindow1Click();
     // F8: SIG.TXT into the e-mail window.

@@ -7,6 +7,7 @@
 
 #include "correspondence/signature_file.h"
 #include "interchange/clipboard_export.h"
+#include "interchange/html_board.h"
 #include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
 #include "platform/qt/qt_text.h"
@@ -69,6 +70,13 @@ void TChess::Export1Click() {
 
 void TChess::SaveClipboardClick() {
     saveClipboard(clipboard(), ports_.fileDialog ? *ports_.fileDialog : qtFileDialog_, ui_);
+}
+
+void TChess::SaveGamePageClick() {
+    if (!session_.tree.gameOpen) return;
+    runCommand([this] {
+        saveHtmlBoardPage(session_, ports_.fileDialog ? *ports_.fileDialog : qtFileDialog_);
+    });
 }
 
 void TChess::SetClipboardmoves1Click() {

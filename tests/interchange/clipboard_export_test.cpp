@@ -74,7 +74,7 @@ TEST_F(ClipboardExportTest, EachButtonWritesItsLayoutWithItsOwnComments) {
         {"details have no moves", L::Details, {}, "\tSmith - Jones\r\n", "e4", true},
         {"variations with the Game comments", L::Variations, allComments, "{main}", "", true},
         {"variations without them", L::Variations, {}, "1. e4", "{main}", true},
-        {"the HTML page stays off the letter", L::Html, {}, "<html><head><title>", "", false},
+        {"the HTML page stays off the letter", L::Html, {}, "<html><head><meta charset=\"utf-8\"><title>", "", false},
         {"FEN",
          L::Fen,
          {},

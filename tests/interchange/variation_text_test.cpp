@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "export_fixture.h"
+#include "interchange/pgn_test_support.h"
 #include "interchange/position_text.h"
 
 namespace zrk {
@@ -51,12 +52,16 @@ TEST_F(VariationTextTest, PlainLayoutOfTheExample) {
 
 TEST_F(VariationTextTest, HtmlPageOfTheExample) {
     playExample();
-    session.tree.fileName = "Game.zrk";
+    session.tree.fileName = "/home/me/Game.zrk";
     VariationTextOptions options;
     options.html = true;
+    // The file's name as the title, and the centred block closed although no players line
+    // closes it.
     EXPECT_EQ(lines(options),
-              (Lines{"<html><head><title>Game.zrk</title></head><body><center><strong>", "<br>",
-                     "<br><strong>", "",
+              (Lines{"<!DOCTYPE html>",
+                     "<html><head><meta charset=\"utf-8\"><title>Game.zrk</title></head><body>"
+                     "<center><strong>",
+                     "<br>", "</strong></center><br>", "<br><strong>", "",
                      "1 e4</strong><cite> {best by test}</cite><strong></strong><br> ( 1 d4 ( d5 2 "
                      "c4 ) ( Nf6 ) )",
                      "<strong><br>1 ... e5</strong><br> ( c5 2 Nf3 )", "<strong><br>2 Nf3", " Nc6",
@@ -77,7 +82,9 @@ TEST_F(VariationTextTest, HtmlEscapesEveryTextOfTheGame) {
     VariationTextOptions options;
     options.html = true;
     EXPECT_EQ(lines(options),
-              (Lines{"<html><head><title>a&amp;b.zrk</title></head><body><center><strong>",
+              (Lines{"<!DOCTYPE html>",
+                     "<html><head><meta charset=\"utf-8\"><title>a&amp;b.zrk</title></head>"
+                     "<body><center><strong>",
                      "<br>&lt;Open&gt;", "<br>", "\tSmith &amp; Co - &quot;J&quot;",
                      "</strong></center><br>", "<br><strong>", "",
                      "1 e4</strong><cite> {if &lt;b&gt; then {x} &amp; &quot;y&quot;}</cite>"
@@ -142,12 +149,64 @@ TEST_F(VariationTextTest, HtmlStartsAParagraphAfterEightGameMoves) {
     playAll({"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6", "O-O"});
     VariationTextOptions options;
     options.html = true;
+    // The page of today's browsers leaves a blank line, the applet page opens a paragraph.
+    for (const bool applets : {false, true}) {
+        SCOPED_TRACE(applets);
+        options.applets = applets;
+        const std::string step = applets ? "<p>" : "<br><br>";
+        const Lines out = lines(options);
+        const auto p = std::find(out.begin(), out.end(), step);
+        ASSERT_NE(p, out.end());
+        EXPECT_EQ(std::count(out.begin(), out.end(), step), 1);
+        if (!applets) {
+            EXPECT_EQ(*(p - 1), " Nf6");
+            EXPECT_EQ(*(p + 1), "5 O-O");
+        }
+    }
+}
+
+// The elements still open at the end of an HTML text, innermost last, with the first element
+// closed out of turn; void elements (br, meta) open nothing.
+std::vector<std::string> openElements(const Lines& lines) {
+    std::vector<std::string> open;
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    for (size_t lt = all.find('<'); lt != std::string::npos; lt = all.find('<', lt + 1)) {
+        const size_t end = all.find_first_of(" >", lt);
+        const std::string tag = all.substr(lt + 1, end - lt - 1);
+        if (tag == "br" || tag == "meta" || tag == "!DOCTYPE") continue;
+        if (tag[0] != '/') {
+            open.push_back(tag);
+        } else if (open.empty() || open.back() != tag.substr(1)) {
+            open.push_back("misplaced " + tag);
+            return open;
+        } else {
+            open.pop_back();
+        }
+    }
+    return open;
+}
+
+TEST_F(VariationTextTest, HtmlPageClosesEveryElementAndNumbersASetUpGameFromItsMove) {
+    ASSERT_TRUE(testing::startFromFen(session, "8/3k4/8/8/8/8/3K4/8 b - - 0 20"));
+    session.tree.firstMoveNumber = 20;
+    GameNode* kd6 = play("Kd6");
+    playAll({"Kd3", "Kd5"});
+    for (int i = 0; i < 4; ++i) playAll({"Ke3", "Ke5", "Kd3", "Kd5"});
+    goTo(kd6);
+    play("Ke2");
+    goTo(kd6);
+    play("Kc2")->comment = "or so";
+    VariationTextOptions options;
+    options.html = true;
     const Lines out = lines(options);
-    const auto p = std::find(out.begin(), out.end(), "<p>");
-    ASSERT_NE(p, out.end());
-    EXPECT_EQ(std::count(out.begin(), out.end(), "<p>"), 1);
-    EXPECT_EQ(*(p - 1), " Nf6");
-    EXPECT_EQ(*(p + 1), "5 O-O");
+    EXPECT_EQ(openElements(out), Lines{}) << ::testing::PrintToString(out);
+    std::string all;
+    for (const std::string& line : out) all += line + "\n";
+    EXPECT_NE(all.find("20 ... Kd6"), std::string::npos) << all;
+    EXPECT_NE(all.find("21 Kd3"), std::string::npos) << all;
+    EXPECT_NE(all.find("( 21 Ke2 )"), std::string::npos) << all;
+    EXPECT_NE(all.find("25 Kd3"), std::string::npos) << all;
 }
 
 TEST_F(VariationTextTest, LongLinesAreBrokenAfterTwoHundredCharacters) {

@@ -580,6 +580,34 @@ private slots:
         QVERIFY(window->action("SaveClipboard1")->isEnabled());
     }
 
+    // "HTML with board" puts the game page on the clipboard (not into the e-mail window), and
+    // File > Export > Game page writes the same page into the file named.
+    void theGamePageGoesToTheClipboardAndToAFile() {
+        answerLanguage(zrk::Language::English);
+        openPgnList([](zrk::TSelectPGNForm& form) { form.Choice->cellClicked(1, 0); },
+                    kVariationPgn);
+        const zrk::GameNode* before = current();
+        const std::string letter = window->dialogs().emailForm.composition().text();
+        answers["TMyClipboard"] = [](QDialog& dialog) {
+            auto& form = static_cast<zrk::TMyClipboard&>(dialog);
+            QCOMPARE(form.HTMLBoard->text(), QString("HTML with boa&rd"));
+            form.HTMLBoard->click();
+        };
+        window->action("ExporttoClipboard1")->trigger();
+        QCOMPARE(current(), before);
+        QVERIFY2(clipboard.held.rfind("<!DOCTYPE html>\r\n", 0) == 0, clipboard.held.c_str());
+        QVERIFY(clipboard.held.find("<div id=\"board\" class=\"board\" data-fen=\"") !=
+                std::string::npos);
+        QVERIFY(clipboard.held.find(">1.e4</span>") != std::string::npos);
+        QCOMPARE(window->dialogs().emailForm.composition().text(), letter);
+
+        fileDialog->scriptSave(inDir("game.html").toStdString());
+        window->action("SaveGamePage1")->trigger();
+        QCOMPARE(fileDialog->calls.back().options.defaultExtension, std::string("html"));
+        const QByteArray page = readAll(inDir("game.html"));
+        QCOMPARE(page.toStdString(), clipboard.held);
+    }
+
     // --- the copy of the position ---
 
     static void checkFormat(zrk::TMyClipboard& form, const QString& caption) {
