@@ -271,6 +271,8 @@ public:
     void connectEmailDialogs();
     void Export1Click();
     void SaveClipboardClick();
+    // The PGN file window on this file, as File > PGN file(s) shows it after its dialog.
+    void showPgnList(const std::string& path);
     void SetClipboardmoves1Click();
     void EmailWindow1Click();
     // F8: SIG.TXT into the e-mail window.
