@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   poppler-utils
   chromium
+  appstream desktop-file-utils
 )
 
 missing=()

@@ -106,12 +106,21 @@ int runCommandLine(const Arguments& args, std::ostream& out, std::ostream& err) 
             out << "usage: " << verb->usage << '\n';
             return 0;
         }
+    int status = 0;
     try {
-        return verb->run(rest, out, err);
+        status = verb->run(rest, out, err);
     } catch (const FatalError& e) {
         err << fatalErrorBoxText(e.text()) << '\n';
         return 2;
     }
+    // Output that did not arrive (a full disk, a closed pipe) is a failure, however well the
+    // work went.
+    out.flush();
+    if (!out) {
+        err << "zrk " << verb->name << ": cannot write the output\n";
+        return 1;
+    }
+    return status;
 }
 
 } // namespace zrk::cli

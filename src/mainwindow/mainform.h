@@ -304,6 +304,8 @@ public:
     void Export1Click();
     void SaveClipboardClick();
     void SaveGamePageClick();
+    // The PGN file window on this file, as File > PGN file(s) shows it after its dialog.
+    void showPgnList(const std::string& path);
     void SetClipboardmoves1Click();
     void EmailWindow1Click();
     // F8: SIG.TXT into the e-mail window.

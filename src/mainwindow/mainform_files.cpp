@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 
 #include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
@@ -23,6 +24,14 @@ namespace {
 
 constexpr int kIdleInterval = 60000;
 constexpr int kSavingInterval = 1000;
+
+// A name ending in .pgn, in any letter case.
+bool isPgnFileName(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".pgn";
+}
 
 } // namespace
 
@@ -43,6 +52,11 @@ void TChess::FormActivate() {
         runCommand([&] {
             const CommandLineGame game =
                 commandLineGame(arguments_.front(), session_.settings.startDir);
+            // A PGN file (from the file manager, say) opens the list of its games.
+            if (isPgnFileName(game.path)) {
+                showPgnList(game.path);
+                return;
+            }
             session_.settings.lastGamesDir = game.lastGamesDir;
             afterOpen(files_.openNamed(game.path));
         });

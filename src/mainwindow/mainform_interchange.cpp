@@ -123,13 +123,17 @@ void TChess::PGNfiles1Click() {
         if (!files_.offerSave()) return;
         const std::optional<std::string> path = fileDialog().openFile({"", kPgnFilter, "", ""});
         if (!path) return;
-        TSelectPGNForm& form = dialogs_->selectPGNForm;
-        form.setStartDir(session_.settings.startDir);
-        form.importGame = [this](int row) { importListedGame(row); };
-        form.importRange = [this] { return importSelectedRange(); };
-        form.FormShow(*path);
-        runDialog(form);
+        showPgnList(*path);
     });
+}
+
+void TChess::showPgnList(const std::string& path) {
+    TSelectPGNForm& form = dialogs_->selectPGNForm;
+    form.setStartDir(session_.settings.startDir);
+    form.importGame = [this](int row) { importListedGame(row); };
+    form.importRange = [this] { return importSelectedRange(); };
+    form.FormShow(path);
+    runDialog(form);
 }
 
 void TChess::importListedGame(int row) {

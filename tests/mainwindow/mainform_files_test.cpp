@@ -14,6 +14,8 @@
 #include <QTest>
 #include <memory>
 
+#include "interchange/select_pgn_form.h"
+#include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
@@ -47,6 +49,9 @@ private:
     zrk::testing::FixedClock clock;
     std::unique_ptr<zrk::TChess> window;
 
+    // Looks at each dialog before it is cancelled.
+    std::function<void(QDialog&)> onDialog;
+
     QString inDir(const QString& name) const { return dir->filePath(name); }
     void create(std::vector<std::string> arguments = {}) {
         zrk::MainWindowPorts ports;
@@ -55,7 +60,8 @@ private:
         ports.clock = &clock;
         ports.startDir = dir->path().toStdString();
         // The game details of every new game are cancelled, which leaves them as they are.
-        ports.runDialog = [](QDialog& dialog) {
+        ports.runDialog = [this](QDialog& dialog) {
+            if (onDialog) onDialog(dialog);
             dialog.reject();
             return dialog.result();
         };
@@ -94,6 +100,7 @@ private slots:
         dialogs = std::make_unique<FakeFileDialog>();
     }
     void cleanup() {
+        onDialog = nullptr;
         window.reset();
         dialogs.reset();
         ui.reset();
@@ -200,6 +207,25 @@ private slots:
         QVERIFY(item("Save1")->isEnabled());
         QCOMPARE(QString::fromStdString(session().settings.lastGamesDir), dir->path() + "/");
         QCOMPARE(item("NFile1")->text(), "&1 " + inDir("corr game.zrk"));
+    }
+
+    // A PGN file given to the program (as the file manager does) opens the list of its games.
+    void aCommandLinePgnFileOpensTheListOfItsGames() {
+        writeAll(inDir("Club Games.PGN"), "[White \"A\"]\n\n1. e4 *\n\n[White \"B\"]\n\n1. d4 *\n");
+        QString path;
+        int games = 0;
+        onDialog = [&](QDialog& dialog) {
+            if (const auto* form = qobject_cast<zrk::TSelectPGNForm*>(&dialog); form && form->file()) {
+                path = QString::fromStdString(form->file()->path());
+                games = form->file()->gameCount();
+            }
+        };
+        create({"Club Games.PGN"});
+        onDialog = nullptr;
+        QCOMPARE(path, QDir::toNativeSeparators(inDir("Club Games.PGN")));
+        QCOMPARE(games, 2);
+        QVERIFY(session().tree.fileName.empty());
+        QVERIFY(ui->messages().empty());
     }
 
     void aCommandLineGameThatCannotBeReadLeavesAnEmptyBoard() {

@@ -294,6 +294,36 @@ void PrintTo(const Row& row, std::ostream* out) {
 INSTANTIATE_TEST_SUITE_P(Zrk, HostileArguments, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Output into a full disk is a failure, as for any tool: a message on standard error and exit
+// status 1, whether the verb printed much or a single line.
+TEST(ZrkOutput, AFullDiskIsAFailure) {
+    FakeUi ui;
+    Session session(ui);
+    for (const char* move : {" e2-e4", " c7-c5"}) playLongMove(session, move);
+    const fs::path dir = fs::temp_directory_path() / ("zrk-full-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "game.zrk", std::ios::binary) << gameFileText(session);
+    std::ofstream(dir / "games.pgn", std::ios::binary) << "[White \"A\"]\n\n1. e4 c5 *\n";
+    const std::vector<std::string> lines[] = {
+        {"export", "game.zrk"}, {"check", "game.zrk"}, {"fen", "game.zrk"},
+        {"list", "games.pgn"},  {"--version"},         {"--help"},
+        {"moves", "e4"},
+    };
+    for (const std::vector<std::string>& args : lines) {
+        std::string command = "cd '" + dir.string() + "' && '" ZRK_PROGRAM "'";
+        for (const std::string& a : args) command += " " + a;
+        command += " >/dev/full 2>err.txt";
+        const int status = std::system(command.c_str());
+        std::ifstream in(dir / "err.txt");
+        const std::string err{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        SCOPED_TRACE(args.front());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(err.find("cannot write the output"), std::string::npos) << err;
+    }
+    fs::remove_all(dir);
+}
+
 } // namespace
 
 } // namespace zrk::testing
