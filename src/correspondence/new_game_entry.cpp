@@ -46,7 +46,8 @@ TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock&
     MyRef = makeEdit("MyRef", kMaxReference, "Up to 64 chars", 48);
     comment = new QPlainTextEdit(this);
     comment->setObjectName("comment");
-    comment->setToolTip("Up to 255 chars");
+    comment->setToolTip("Up to 4000 chars");
+    comment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     comment->setFixedHeight(comment->fontMetrics().lineSpacing() * 4 + 12);
     comment->installEventFilter(this);
     RegWhite = makeButton("RegWhite", "Use My Name", nullptr);

@@ -17,7 +17,7 @@ namespace zrk {
 namespace {
 
 constexpr char kNoComment = 27; // a closing character that never occurs in the text
-constexpr size_t kMaxCollectedComment = 255;
+constexpr size_t kMaxCollectedComment = kMaxCommentText;
 constexpr size_t kLabelWidth = 30;
 
 bool isDigit(char c) {

@@ -88,7 +88,7 @@ TEST_F(GameDetailsTest, OkStoresEveryFieldBlankedAndCutToItsLimit) {
     f.startDate = "2000.01.01 and more";
     f.adjudicationDate = "x\r\ny";
     f.myReference = std::string(65, 'r');
-    f.comment = std::string(300, 'c');
+    f.comment = std::string(4100, 'c');
     f.result = GameResult::Draw;
     f.iPlayed.reset(); // an unselected group leaves the header's value
     f.excludedFromLibrary = false;
@@ -100,7 +100,7 @@ TEST_F(GameDetailsTest, OkStoresEveryFieldBlankedAndCutToItsLimit) {
     EXPECT_EQ(h.startDate, "2000.01.01 and ");
     EXPECT_EQ(h.adjudicationDate, "x  y");
     EXPECT_EQ(h.myReference.size(), 64u);
-    EXPECT_EQ(h.comment.size(), 255u);
+    EXPECT_EQ(h.comment.size(), 4000u);
     EXPECT_EQ(h.result, GameResult::Draw);
     EXPECT_EQ(h.iPlayed, SidePlayed::White);
     EXPECT_FALSE(h.excludedFromLibrary);

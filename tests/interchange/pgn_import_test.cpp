@@ -152,7 +152,7 @@ TEST_F(ImportFixture, CommentsAreTheSameWithAndWithoutTheLabel) {
     ASSERT_EQ(fast.size(), 5u);
     EXPECT_EQ(fast[0], "plain");
     EXPECT_EQ(fast[1], "tab here x y");
-    EXPECT_EQ(fast[3], std::string(kMaxCommentText, 'b'));
+    EXPECT_EQ(fast[3], std::string(300, 'b'));
     EXPECT_EQ(fast, comments(true));
     // A character to drop or blank at any place of a comment, whichever eight it falls among.
     for (const char special : {'\t', '\x01', '{', '(', '['})
