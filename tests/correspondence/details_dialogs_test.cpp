@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(current()->daysTaken, std::int16_t(-1)); // the refused entry at OK
         QCOMPARE(current()->comment, std::string(3999, 'c') + "d");
         QCOMPARE(window->findChild<QPlainTextEdit*>("CommentMemo")->toPlainText(),
-                 QString(127, 'c') + "d");
+                 QString(3999, 'c') + "d");
         // Add: the extract went into the e-mail window as well as onto the clipboard.
         QString extract = QString::fromStdString(clipboard.held);
         extract.replace("\r\n", "\n"); // the letter keeps LF line ends
