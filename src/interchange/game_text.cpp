@@ -1,8 +1,12 @@
 #include "interchange/game_text.h"
 
+#include <algorithm>
+
 #include "interchange/position_text.h"
 #include "interchange/text_delivery.h"
+#include "record/pgn_tags.h"
 #include "record/tree_notation.h"
+#include "rules/fen.h"
 
 namespace zrk {
 
@@ -41,19 +45,6 @@ std::string bracedComment(std::string comment) {
     return "{" + comment + "}";
 }
 
-// A PGN tag pair; the value's double quotes and backslashes are escaped as PGN readers expect,
-// so a value ending in a backslash cannot swallow its closing quote.
-std::string tagLine(const char* tag, const std::string& value) {
-    const std::string& v = value.empty() ? std::string("?") : value;
-    std::string line = "[";
-    line.append(tag).append(" \"");
-    for (char c : v) {
-        if (c == '"' || c == '\\') line += '\\';
-        line += c;
-    }
-    line.append("\"]");
-    return line;
-}
 
 // The FEN text of the game's start position, its en-passant square included.
 std::string startFenText(const Session& session) {
@@ -179,20 +170,79 @@ void addHeaderBlock(std::vector<std::string>& out, const Session& session, TextM
 
 } // namespace
 
-std::vector<std::string> pgnTagLines(const Session& session) {
-    const GameHeader& h = session.header;
-    std::vector<std::string> out = {tagLine("Event", h.tournament),
-                                    tagLine("Site", h.comment),
-                                    tagLine("Date", h.startDate),
-                                    tagLine("Round", ""),
-                                    tagLine("White", h.white),
-                                    tagLine("Black", h.black),
-                                    tagLine("Result", resultText(h.result)),
-                                    tagLine("TimeControl", h.adjudicationDate)};
-    if (session.tree.setUpStart) {
-        out.push_back(tagLine("SetUp", "1"));
-        out.push_back(tagLine("FEN", startFenText(session)));
+// A PGN tag pair; the value's double quotes and backslashes are escaped as PGN readers expect,
+// so a value ending in a backslash cannot swallow its closing quote.
+std::string pgnTagLine(const PgnTag& tag, bool keepEmpty) {
+    const std::string& v = tag.value.empty() && !keepEmpty ? std::string("?") : tag.value;
+    std::string line = "[";
+    line.append(tag.name).append(" \"");
+    for (char c : v) {
+        if (c == '"' || c == '\\') line += '\\';
+        line += c;
     }
+    line.append("\"]");
+    return line;
+}
+
+std::vector<PgnTag> ownPgnTags(const Session& session, bool treeLayout) {
+    const GameHeader& h = session.header;
+    auto orUnknown = [](const std::string& value) { return value.empty() ? "?" : value; };
+    std::vector<PgnTag> tags = {{"Event", orUnknown(h.tournament)},
+                                {"Site", treeLayout ? "?" : orUnknown(h.comment)},
+                                {"Date", orUnknown(h.startDate)},
+                                {"Round", "?"},
+                                {"White", orUnknown(h.white)},
+                                {"Black", orUnknown(h.black)},
+                                {"Result", resultText(h.result)},
+                                {"TimeControl", orUnknown(h.adjudicationDate)}};
+    if (session.tree.setUpStart) {
+        tags.push_back({"SetUp", "1"});
+        tags.push_back({"FEN", startFenText(session)});
+    }
+    return tags;
+}
+
+namespace {
+
+// Whether a kept FEN text still names the start of the game.
+bool fenNamesTheStart(const Session& session, const std::string& text) {
+    const FenResult fen = readFen(text);
+    if (!fen.position) return false;
+    const GameTree& tree = session.tree;
+    const FenPosition& p = *fen.position;
+    return p.board == tree.startBoard && p.whiteToMove == tree.whiteStarts &&
+           p.castlingLost == tree.startNode->startFlags &&
+           p.enPassantFile == tree.startEnPassantFile &&
+           std::max(1, p.fullmoveNumber) == tree.firstMoveNumber;
+}
+
+} // namespace
+
+std::vector<PgnTag> pgnTags(const Session& session, bool treeLayout) {
+    if (session.header.tags.empty()) return ownPgnTags(session, treeLayout);
+    std::vector<PgnTag> tags = tagsWithHeader(session.header);
+    if (!session.tree.setUpStart) return tags;
+    auto find = [&](const char* name) {
+        return std::find_if(tags.begin(), tags.end(),
+                            [&](const PgnTag& tag) { return tag.name == name; });
+    };
+    auto fen = find("FEN");
+    if (fen == tags.end())
+        tags.push_back({"FEN", startFenText(session)});
+    else if (!fenNamesTheStart(session, fen->value))
+        fen->value = startFenText(session);
+    auto setUp = find("SetUp");
+    if (setUp == tags.end())
+        tags.insert(find("FEN"), PgnTag{"SetUp", "1"});
+    else
+        setUp->value = "1";
+    return tags;
+}
+
+std::vector<std::string> pgnTagLines(const Session& session) {
+    std::vector<std::string> out;
+    const bool kept = !session.header.tags.empty();
+    for (const PgnTag& tag : pgnTags(session, false)) out.push_back(pgnTagLine(tag, kept));
     out.emplace_back();
     return out;
 }
