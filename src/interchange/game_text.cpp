@@ -184,6 +184,45 @@ std::string pgnTagLine(const PgnTag& tag, bool keepEmpty) {
     return line;
 }
 
+// The FEN as the rules read it: a move number of 0 is move 1, and a halfmove clock or move number
+// that is missing or no number is taken as 0 and 1, with a note, so that no game is refused for
+// them. Texts with fewer than four fields are left for the rules to refuse.
+std::string repairedFen(std::string_view value, std::vector<std::string>& notes) {
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < value.size();) {
+        const size_t start = value.find_first_not_of(' ', i);
+        if (start == std::string_view::npos) break;
+        const size_t end = std::min(value.find(' ', start), value.size());
+        fields.emplace_back(value.substr(start, end - start));
+        i = end;
+    }
+    if (fields.size() < 4 || fields.size() > 6) return std::string(value);
+    auto isNumber = [](const std::string& f) {
+        return !f.empty() && f.size() < 9 &&
+               std::all_of(f.begin(), f.end(), [](char c) { return (c >= '0' && c <= '9'); });
+    };
+    const struct {
+        size_t index;
+        const char* name;
+        const char* taken;
+    } counters[] = {{4, "halfmove clock", "0"}, {5, "move number", "1"}};
+    for (const auto& counter : counters) {
+        if (fields.size() <= counter.index) {
+            notes.push_back(std::string("The FEN has no ") + counter.name + ": taken as " +
+                            counter.taken);
+            fields.emplace_back(counter.taken);
+        } else if (!isNumber(fields[counter.index])) {
+            notes.push_back(std::string("The FEN's ") + counter.name + " '" +
+                            fields[counter.index] + "' is no number: taken as " + counter.taken);
+            fields[counter.index] = counter.taken;
+        }
+    }
+    if (std::stoi(fields[5]) == 0) fields[5] = "1";
+    std::string text = fields[0];
+    for (size_t i = 1; i < fields.size(); ++i) text += " " + fields[i];
+    return text;
+}
+
 std::vector<PgnTag> ownPgnTags(const Session& session, bool treeLayout) {
     const GameHeader& h = session.header;
     auto orUnknown = [](const std::string& value) { return value.empty() ? "?" : value; };
@@ -206,7 +245,8 @@ namespace {
 
 // Whether a kept FEN text still names the start of the game.
 bool fenNamesTheStart(const Session& session, const std::string& text) {
-    const FenResult fen = readFen(text);
+    std::vector<std::string> notes;
+    const FenResult fen = readFen(repairedFen(text, notes));
     if (!fen.position) return false;
     const GameTree& tree = session.tree;
     const FenPosition& p = *fen.position;
@@ -226,16 +266,17 @@ std::vector<PgnTag> pgnTags(const Session& session, bool treeLayout) {
         return std::find_if(tags.begin(), tags.end(),
                             [&](const PgnTag& tag) { return tag.name == name; });
     };
+    // A kept FEN stays as it came while it names the start; a game without one gets both tags.
     auto fen = find("FEN");
-    if (fen == tags.end())
-        tags.push_back({"FEN", startFenText(session)});
-    else if (!fenNamesTheStart(session, fen->value))
-        fen->value = startFenText(session);
-    auto setUp = find("SetUp");
-    if (setUp == tags.end())
-        tags.insert(find("FEN"), PgnTag{"SetUp", "1"});
-    else
+    if (fen != tags.end()) {
+        if (!fenNamesTheStart(session, fen->value)) fen->value = startFenText(session);
+        return tags;
+    }
+    if (auto setUp = find("SetUp"); setUp != tags.end())
         setUp->value = "1";
+    else
+        tags.push_back({"SetUp", "1"});
+    tags.push_back({"FEN", startFenText(session)});
     return tags;
 }
 

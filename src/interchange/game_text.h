@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clipboard.h"
@@ -43,6 +44,11 @@ DayTotals totalDays(const GameTree& tree);
 // True when the current node is a Game move and none of its children is one: the correspondence
 // extract is written only there.
 bool atEndOfGameLine(const GameTree& tree);
+
+// The FEN as the rules read it: a move number of 0 is move 1, and a halfmove clock or move number
+// that is missing or no number is taken as 0 and 1, with a note, so that no game is refused for
+// them. Texts with fewer than four fields are left for the rules to refuse.
+std::string repairedFen(std::string_view value, std::vector<std::string>& notes);
 
 // The tags the program writes for a game without kept tags: the eight tags from the header
 // ("Site" the game comment, or "?" in the tree layout, which carries the comment in a tag of its

@@ -170,45 +170,6 @@ int pieceTypeOf(char letter) {
     return pattern;
 }
 
-// The FEN as the rules read it: a move number of 0 is move 1, and a halfmove clock or move number
-// that is missing or no number is taken as 0 and 1, with a note, so that no game is refused for
-// them. Texts with fewer than four fields are left for the rules to refuse.
-std::string repairedFen(std::string_view value, std::vector<std::string>& notes) {
-    std::vector<std::string> fields;
-    for (size_t i = 0; i < value.size();) {
-        const size_t start = value.find_first_not_of(' ', i);
-        if (start == std::string_view::npos) break;
-        const size_t end = std::min(value.find(' ', start), value.size());
-        fields.emplace_back(value.substr(start, end - start));
-        i = end;
-    }
-    if (fields.size() < 4 || fields.size() > 6) return std::string(value);
-    auto isNumber = [](const std::string& f) {
-        return !f.empty() && f.size() < 9 &&
-               std::all_of(f.begin(), f.end(), [](char c) { return isDigit(c); });
-    };
-    const struct {
-        size_t index;
-        const char* name;
-        const char* taken;
-    } counters[] = {{4, "halfmove clock", "0"}, {5, "move number", "1"}};
-    for (const auto& counter : counters) {
-        if (fields.size() <= counter.index) {
-            notes.push_back(std::string("The FEN has no ") + counter.name + ": taken as " +
-                            counter.taken);
-            fields.emplace_back(counter.taken);
-        } else if (!isNumber(fields[counter.index])) {
-            notes.push_back(std::string("The FEN's ") + counter.name + " '" +
-                            fields[counter.index] + "' is no number: taken as " + counter.taken);
-            fields[counter.index] = counter.taken;
-        }
-    }
-    if (std::stoi(fields[5]) == 0) fields[5] = "1";
-    std::string text = fields[0];
-    for (size_t i = 1; i < fields.size(); ++i) text += " " + fields[i];
-    return text;
-}
-
 // Whether a word of free text before the moves is a move, so that movetext without move
 // numbers is found: a piece letter (of any language, or small where it is no file), a square
 // or two with a capture sign, a promotion, check and annotation signs; or castling.
