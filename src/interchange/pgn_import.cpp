@@ -281,8 +281,9 @@ private:
     }
 
     // Something the game does not keep as the text gave it: noted, and shown.
-    void note(const std::string& text) {
+    void note(const std::string& text, bool cut = true) {
         result_.notes.push_back(text);
+        if (cut) result_.textCut = true;
         show(text);
     }
 
@@ -313,6 +314,9 @@ private:
     bool stop(const std::string& text) {
         show(text);
         result_.stopMessage = text;
+        const GameNode* node = session_.tree.currentNode;
+        result_.stopPlace = node && node->parent ? "after " + moveName(node)
+                                                 : std::string("before the first move");
         return false;
     }
 
@@ -497,7 +501,7 @@ private:
         } else if (name == "FEN") {
             std::vector<std::string> notes;
             fen_ = readFen(repairedFen(value, notes));
-            for (const std::string& text : notes) note(text);
+            for (const std::string& text : notes) note(text, false);
         } else if (name == "SetUp") {
             setUpOff_ = value == "0";
         } else if (name == "Result") {
