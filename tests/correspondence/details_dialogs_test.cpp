@@ -246,6 +246,27 @@ private slots:
         QCOMPARE(window->fileCommands().offerReversal, true);
     }
 
+    void gameDetailsListsTheOtherTagsOfAnImportedGame() {
+        session().header.tags = {{"Event", "Open"}, {"ECO", "B01"}, {"TimeControl", "40/7200"},
+                                 {"Annotator", "Coach"}};
+        answerDialog = [this](QDialog& d) {
+            showActive(d);
+            auto* tags = child<QPlainTextEdit>(d, "OtherTags");
+            QVERIFY(tags->isVisible());
+            QVERIFY(tags->isReadOnly());
+            QCOMPARE(tags->toPlainText(), QString("ECO: B01\nAnnotator: Coach"));
+            click(d, "Cancel");
+        };
+        key(Qt::Key_F11);
+        session().header.tags.clear();
+        answerDialog = [this](QDialog& d) {
+            showActive(d);
+            QVERIFY(!child<QPlainTextEdit>(d, "OtherTags")->isVisible());
+            click(d, "Cancel");
+        };
+        key(Qt::Key_F11);
+    }
+
     void gameDetailsOffersTheSwapOnlyForASetUpStart() {
         window->fileCommands().offerReversal = false;
         key(Qt::Key_F11);
