@@ -149,6 +149,31 @@ TEST_F(ImportCli, ReportsWhatEachGameCouldNotKeep) {
     EXPECT_EQ(lastLine(err), "1 game imported, 1 with text cut");
 }
 
+// A game file through `zrk export --layout pgn-tree` and `zrk import --variations` comes back
+// byte for byte: details, side played, library exclusion, view, Variations past the Game line.
+TEST_F(ImportCli, TheTreeLayoutBringsTheGameFileBackByteForByte) {
+    write("study.pgn",
+          "[Event \"Study\"]\n[Site \"Brno\"]\n[ECO \"C20\"]\n\n{Start} 1. e4 e5 {[%clk 1:00:00]} "
+          "2. Nf3 (2. f4 exf4) 2... Nc6 *\n");
+    std::string out, err;
+    ASSERT_EQ(run({"import", "study.pgn", "--variations", "--library"}, out, err), 0) << err;
+    const std::string game = (std::filesystem::path("study") / "0001.ZRK").string();
+    ASSERT_EQ(run({"details", game, "--set", "myReference=board 3", "--set", "iPlayed=Black",
+                   "--set", "comment=a long note"},
+                  out, err),
+              0)
+        << err;
+    std::ifstream file(game, std::ios::binary);
+    const std::string original(std::istreambuf_iterator<char>(file), {});
+    ASSERT_NE(original.find("T\x1C" "ECO\x1C" "C20\r\n"), std::string::npos) << original;
+    ASSERT_EQ(run({"export", game, "--layout", "pgn-tree"}, out, err), 0) << err;
+    EXPECT_NE(out.find("[ZrkReference \"board 3\"]"), std::string::npos) << out;
+    write("again.pgn", out);
+    ASSERT_EQ(run({"import", "again.pgn", "--variations"}, out, err), 0) << err;
+    std::ifstream in((std::filesystem::path("again") / "0001.ZRK").string(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+}
+
 TEST_F(ImportCli, RefusesBadArguments) {
     write("club.pgn", "[Event \"Spring\"]\r\n\r\n1. e4 *\r\n");
     std::string out, err;
