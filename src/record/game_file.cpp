@@ -642,6 +642,11 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         if (interactive && number % 10 == 5)
             ui.progressStep(static_cast<int>(number * 95 / count + 5));
     }
+    checkStructure(tree.startNode, count);
+    Position startPosition;
+    resetPosition(startPosition, session.startSetup());
+    checkMoves(tree.startNode, startPosition);
+    // The lines after the node lines, once the tree they may refer to is known to be sound.
     if (options.letters.find(kExtensionLetter) != std::string::npos) {
         std::vector<std::string> expandedLines;
         std::vector<std::string_view> extensions;
@@ -651,10 +656,6 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             extensions.push_back(nodeLine(lines[l], options, expandedLines[l - first]));
         readExtensionLines(extensions, session.header, tree);
     }
-    checkStructure(tree.startNode, count);
-    Position startPosition;
-    resetPosition(startPosition, session.startSetup());
-    checkMoves(tree.startNode, startPosition);
 
     if (interactive) {
         ui.progressStep(100);
