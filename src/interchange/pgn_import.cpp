@@ -634,7 +634,8 @@ private:
                     closing = kNoComment;
                     before = '}';
                 } else if (c != '{' &&
-                           ((c != '(' && c != '[') || (options_.variations && closing == '}'))) {
+                           ((c != '(' && c != '[') || (options_.variations && closing == '}') ||
+                            (c == '[' && closing == '}' && peek() == '%'))) {
                     collect(comment, c);
                 }
                 continue;
@@ -750,11 +751,16 @@ private:
         // With variations read as such, a brace comment keeps its "[%...]" commands and its
         // parentheses: nothing else could take them for a variation.
         const bool keep = options_.variations && closing == '}';
+        // A comment command ("[%clk 0:10:00]", "[%cal Gb5c6]") keeps its bracket either way.
+        auto command = [&](size_t at) {
+            return closing == '}' && at + 1 < text_.size() && text_[at + 1] == '%';
+        };
         if (comment.size() < kMaxCollectedComment) {
-            auto collect = [&](char c) {
-                if (c != '{' && ((c != '(' && c != '[') || keep)) comment.push_back(c);
+            auto collect = [&](char c, size_t at) {
+                if (c != '{' && ((c != '(' && c != '[') || keep || (c == '[' && command(at))))
+                    comment.push_back(c);
             };
-            collect(cur_);
+            collect(cur_, pos_ - 1);
             // Most comments hold no bracket or control character: they are looked at once and
             // copied whole.
             const size_t take = std::min(end - pos_, kMaxCollectedComment - comment.size());
@@ -765,7 +771,7 @@ private:
             } else {
                 size_t i = pos_;
                 for (; i < end && comment.size() < kMaxCollectedComment; ++i)
-                    collect(asRead(text_[i]));
+                    collect(asRead(text_[i]), i);
                 if (i < end) commentCut_ = true;
             }
         } else if (end > pos_) {

@@ -134,6 +134,23 @@ TEST_F(ImportFixture, CommentsGoToTheMoveBeforeThem) {
     EXPECT_EQ(line[0]->firstChild->nextSibling, line[1]); // no branch
 }
 
+// Comment commands keep their brackets also where a bracket of a comment is dropped, read in
+// one go or a character at a time.
+TEST_F(ImportFixture, CommentCommandsAreKeptAsText) {
+    for (const bool withLabel : {false, true}) {
+        FakeUi quiet;
+        Session s(quiet);
+        ImportOptions options;
+        if (withLabel) options.showLabel = [](const std::string&) {};
+        importGameText(s, "1. e4 {[%clk 0:10:00] [%cal Gb5c6,Rc6e5] a [b] (c)} e5 {[%eval 0.3]}",
+                       options);
+        const auto line = gameLineNodes(s);
+        ASSERT_EQ(line.size(), 2u);
+        EXPECT_EQ(line[0]->comment, "[%clk 0:10:00] [%cal Gb5c6,Rc6e5] a b] c)") << withLabel;
+        EXPECT_EQ(line[1]->comment, "[%eval 0.3]") << withLabel;
+    }
+}
+
 TEST_F(ImportFixture, LongCommentsAreCutToTheNodesLimit) {
     importGameText(session, "1. e4 {" + kLongComment + "} e5 2. Nf3 {x(y[z)} Nc6");
     const auto line = gameLineNodes(session);
