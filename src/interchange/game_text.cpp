@@ -45,7 +45,6 @@ std::string bracedComment(std::string comment) {
     return "{" + comment + "}";
 }
 
-
 // The FEN text of the game's start position, its en-passant square included.
 std::string startFenText(const Session& session) {
     Position start;
@@ -226,14 +225,11 @@ std::string repairedFen(std::string_view value, std::vector<std::string>& notes)
 std::vector<PgnTag> ownPgnTags(const Session& session, bool treeLayout) {
     const GameHeader& h = session.header;
     auto orUnknown = [](const std::string& value) { return value.empty() ? "?" : value; };
-    std::vector<PgnTag> tags = {{"Event", orUnknown(h.tournament)},
-                                {"Site", treeLayout ? "?" : orUnknown(h.comment)},
-                                {"Date", orUnknown(h.startDate)},
-                                {"Round", "?"},
-                                {"White", orUnknown(h.white)},
-                                {"Black", orUnknown(h.black)},
-                                {"Result", resultText(h.result)},
-                                {"TimeControl", orUnknown(h.adjudicationDate)}};
+    std::vector<PgnTag> tags = {
+        {"Event", orUnknown(h.tournament)}, {"Site", treeLayout ? "?" : orUnknown(h.comment)},
+        {"Date", orUnknown(h.startDate)},   {"Round", "?"},
+        {"White", orUnknown(h.white)},      {"Black", orUnknown(h.black)},
+        {"Result", resultText(h.result)},   {"TimeControl", orUnknown(h.adjudicationDate)}};
     if (session.tree.setUpStart) {
         tags.push_back({"SetUp", "1"});
         tags.push_back({"FEN", startFenText(session)});

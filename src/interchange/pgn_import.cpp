@@ -315,8 +315,8 @@ private:
         show(text);
         result_.stopMessage = text;
         const GameNode* node = session_.tree.currentNode;
-        result_.stopPlace = node && node->parent ? "after " + moveName(node)
-                                                 : std::string("before the first move");
+        result_.stopPlace =
+            node && node->parent ? "after " + moveName(node) : std::string("before the first move");
         return false;
     }
 
@@ -1125,8 +1125,8 @@ private:
     std::vector<PgnTag> tags_;
     std::vector<PgnTag> ownTags_;
     bool tournamentCut_ = false;
-    bool commentCut_ = false;       // the comment being collected passed its limit
-    bool mainLineVariation_ = false; // the main line has gone past the last Game move
+    bool commentCut_ = false;          // the comment being collected passed its limit
+    bool mainLineVariation_ = false;   // the main line has gone past the last Game move
     std::vector<GameNode*> readOrder_; // the nodes made, in the order their moves were read
 };
 

@@ -247,7 +247,8 @@ std::vector<std::string> pgnTreeLines(const Session& session) {
     const bool kept = !session.header.tags.empty();
     std::vector<std::string> lines;
     for (const PgnTag& tag : written) lines.push_back(pgnTagLine(tag, kept));
-    for (const PgnTag& tag : ownTags(session, written, writer)) lines.push_back(pgnTagLine(tag, true));
+    for (const PgnTag& tag : ownTags(session, written, writer))
+        lines.push_back(pgnTagLine(tag, true));
     lines.emplace_back();
     for (std::string& line : moves) lines.push_back(std::move(line));
     return lines;

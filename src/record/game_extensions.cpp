@@ -41,8 +41,7 @@ void writeExtensionLines(std::string& out, const GameHeader& header, const GameT
     }
 }
 
-void readExtensionLines(const std::vector<std::string_view>& lines, GameHeader& header,
-                        GameTree&) {
+void readExtensionLines(const std::vector<std::string_view>& lines, GameHeader& header, GameTree&) {
     for (std::string_view line : lines) {
         if (line.size() < 2 || line[1] != kSeparator) continue;
         const std::string_view rest = line.substr(2);

@@ -684,7 +684,7 @@ std::string gameFileText(Session& session) {
     // A comment longer than the header line's field goes whole into an extension line.
     const std::string commentField = h.comment.substr(0, kMaxGameCommentField);
     const std::string* const headerFields[] = {
-        &h.white,       &h.black,      &h.tournament, &h.startDate, &h.adjudicationDate,
+        &h.white,       &h.black,     &h.tournament, &h.startDate, &h.adjudicationDate,
         &h.myReference, &commentField};
     // The longest forms of the lines besides their text fields.
     constexpr size_t kHeaderLineFixed = 7 + 2 + 2;

@@ -36,8 +36,8 @@ PgnTag* lastTag(std::vector<PgnTag>& tags, std::string_view name) {
 // later in the roster or is no roster tag, any other at the end.
 PgnTag& tagToSet(std::vector<PgnTag>& tags, std::string_view name) {
     if (PgnTag* tag = lastTag(tags, name)) return *tag;
-    static constexpr std::array<std::string_view, 7> kRoster = {
-        "Event", "Site", "Date", "Round", "White", "Black", "Result"};
+    static constexpr std::array<std::string_view, 7> kRoster = {"Event", "Site",  "Date",  "Round",
+                                                                "White", "Black", "Result"};
     const auto rank = [](std::string_view tag) {
         return static_cast<size_t>(std::find(kRoster.begin(), kRoster.end(), tag) -
                                    kRoster.begin());
@@ -111,7 +111,8 @@ std::vector<PgnTag> tagsWithHeader(const GameHeader& header) {
 
 std::vector<PgnTag> otherTags(const std::vector<PgnTag>& tags) {
     static constexpr std::array<std::string_view, 10> kFieldTags = {
-        "Event", "Site", "Date", "Round", "White", "Black", "Result", "TimeControl", "SetUp", "FEN"};
+        "Event", "Site",   "Date",        "Round", "White",
+        "Black", "Result", "TimeControl", "SetUp", "FEN"};
     std::vector<PgnTag> others;
     for (const PgnTag& tag : tags)
         if (std::find(kFieldTags.begin(), kFieldTags.end(), tag.name) == kFieldTags.end())

@@ -115,8 +115,8 @@ TEST_F(CliPaths, ImportOfABadFenAndOfVariations) {
     EXPECT_EQ(plain.status, 1);
     EXPECT_EQ(plain.out.substr(0, plain.out.find('\n')),
               "1\tnot imported\tThe FEN tag of game 1 is no position to play from: " +
-                  plain.out.substr(plain.out.find(": ") + 2, plain.out.find('\n') -
-                                                                   plain.out.find(": ") - 2))
+                  plain.out.substr(plain.out.find(": ") + 2,
+                                   plain.out.find('\n') - plain.out.find(": ") - 2))
         << plain.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "two" / "0001.ZRK"));
     EXPECT_EQ(plain.err.substr(plain.err.rfind('\n', plain.err.size() - 2) + 1),

@@ -128,14 +128,18 @@ TEST_F(ImportCli, WritesNumberedFilesThatLoadBack) {
 TEST_F(ImportCli, ReportsWhatEachGameCouldNotKeep) {
     write("mixed.pgn",
           "[Event \"Whole\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 0\"]\n\n1. e4 Kd7 *\n"
-          "[Event \"Long\"]\n[White \"" + std::string(30, 'w') + "\"]\n\n1. e4 *\n"
-          "[Event \"Illegal\"]\n\n1. e4 e5 2. Ke3 *\n"
-          "[Event \"No position\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n");
+          "[Event \"Long\"]\n[White \"" +
+              std::string(30, 'w') +
+              "\"]\n\n1. e4 *\n"
+              "[Event \"Illegal\"]\n\n1. e4 e5 2. Ke3 *\n"
+              "[Event \"No position\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n");
     std::string out, err;
     EXPECT_EQ(run({"import", "mixed.pgn"}, out, err), 1) << err;
-    auto file = [&](int n) { return (std::filesystem::path("mixed") / numberedGameFileName(n)).string(); };
-    EXPECT_EQ(out, "1\t" + file(1) + "\t2\n" +
-                       "2\t" + file(2) + "\t1\tThe White tag is longer than its field's 24 "
+    auto file = [&](int n) {
+        return (std::filesystem::path("mixed") / numberedGameFileName(n)).string();
+    };
+    EXPECT_EQ(out, "1\t" + file(1) + "\t2\n" + "2\t" + file(2) +
+                       "\t1\tThe White tag is longer than its field's 24 "
                        "characters: the field holds the first 24, the tag is kept whole\n" +
                        "3\t" + file(3) + "\t2\tThis move (Ke3) not recognised (after 1... e5)\n" +
                        "4\tnot imported\tThe FEN tag of game 4 is no position to play from: "
@@ -143,7 +147,8 @@ TEST_F(ImportCli, ReportsWhatEachGameCouldNotKeep) {
     EXPECT_EQ(lastLine(err), "3 games imported, 1 stopped early, 1 with text cut, 1 not imported");
     EXPECT_FALSE(std::filesystem::exists(file(4)));
 
-    EXPECT_EQ(run({"import", "mixed.pgn", "--games", "1-1", "--into", "whole"}, out, err), 0) << err;
+    EXPECT_EQ(run({"import", "mixed.pgn", "--games", "1-1", "--into", "whole"}, out, err), 0)
+        << err;
     EXPECT_EQ(lastLine(err), "1 game imported, 0 stopped early");
     EXPECT_EQ(run({"import", "mixed.pgn", "--games", "2-2", "--into", "cut"}, out, err), 1) << err;
     EXPECT_EQ(lastLine(err), "1 game imported, 1 with text cut");
@@ -165,7 +170,11 @@ TEST_F(ImportCli, TheTreeLayoutBringsTheGameFileBackByteForByte) {
         << err;
     std::ifstream file(game, std::ios::binary);
     const std::string original(std::istreambuf_iterator<char>(file), {});
-    ASSERT_NE(original.find("T\x1C" "ECO\x1C" "C20\r\n"), std::string::npos) << original;
+    ASSERT_NE(original.find("T\x1C"
+                            "ECO\x1C"
+                            "C20\r\n"),
+              std::string::npos)
+        << original;
     ASSERT_EQ(run({"export", game, "--layout", "pgn-tree"}, out, err), 0) << err;
     EXPECT_NE(out.find("[ZrkReference \"board 3\"]"), std::string::npos) << out;
     write("again.pgn", out);

@@ -247,8 +247,8 @@ private slots:
     }
 
     void gameDetailsListsTheOtherTagsOfAnImportedGame() {
-        session().header.tags = {{"Event", "Open"}, {"ECO", "B01"}, {"TimeControl", "40/7200"},
-                                 {"Annotator", "Coach"}};
+        session().header.tags = {
+            {"Event", "Open"}, {"ECO", "B01"}, {"TimeControl", "40/7200"}, {"Annotator", "Coach"}};
         answerDialog = [this](QDialog& d) {
             showActive(d);
             auto* tags = child<QPlainTextEdit>(d, "OtherTags");

@@ -4,8 +4,8 @@
 
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
-#include "record/file_commands.h"
 #include "platform/fixed_clock.h"
+#include "record/file_commands.h"
 #include "record/pgn_tags.h"
 
 namespace zrk {
@@ -35,8 +35,11 @@ struct GameDetailsTest : ::testing::Test {
 // The tags no field shows are listed in their order; the fields still show what they were read
 // from, and an edit at OK changes the field, which wins over its tag when the tags go out.
 TEST_F(GameDetailsTest, ListsTheOtherTagsAndAnEditWinsOverItsTag) {
-    session.header.tags = {{"Event", "Cup"}, {"White", "Smith"}, {"ECO", "C44"},
-                           {"FEN", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"}, {"Annotator", "a: b"}};
+    session.header.tags = {{"Event", "Cup"},
+                           {"White", "Smith"},
+                           {"ECO", "C44"},
+                           {"FEN", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+                           {"Annotator", "a: b"}};
     entry.open();
     EXPECT_EQ(entry.fields.otherTags, "ECO: C44\nAnnotator: a: b");
     EXPECT_EQ(entry.fields.white, "Smith");

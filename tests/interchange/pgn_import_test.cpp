@@ -59,14 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"NumberOutOfSync", "1. e4 e5 3. Nf3", "e4 e5", "Move numbers out of sync"},
         ImportCase{"NoMoveNumberAtAll", "e4 e5 Nf3", "e4 e5 Nf3", ""},
         ImportCase{"NoMoveNumbersAfterTags", "[Event \"x\"]\n\nNf3 Nf6 Ng1 *", "Nf3 Nf6 Ng1", ""},
-        ImportCase{"FreeTextThenMovesWithoutNumbers", "Club game, round two\n\nd4 d5 c4", "d4 d5 c4",
-                   ""},
+        ImportCase{"FreeTextThenMovesWithoutNumbers", "Club game, round two\n\nd4 d5 c4",
+                   "d4 d5 c4", ""},
         ImportCase{"SmallBIsABishopWhereNoPawnFits", "1. e4 e5 2. d4 d6 3. c3 Nf6 4. bd3 g6",
                    "e4 e5 d4 d6 c3 Nf6 Bd3 g6", ""},
         ImportCase{"SmallBCapturesAsABishopWhereNoPawnFits", "1. bxc3 Kd7", "Bxc3 Kd7", "",
                    Language::English, "4k3/8/8/8/8/2n5/1B6/4K3 w - - 0 1"},
-        ImportCase{"SmallBCaptureIsThePawnsWhereItFits",
-                   "1. e4 d5 2. Nc3 d4 3. Bc4 dxc3 4. bxc3", "e4 d5 Nc3 d4 Bc4 dxc3 bxc3", ""},
+        ImportCase{"SmallBCaptureIsThePawnsWhereItFits", "1. e4 d5 2. Nc3 d4 3. Bc4 dxc3 4. bxc3",
+                   "e4 d5 Nc3 d4 Bc4 dxc3 bxc3", ""},
         ImportCase{"LongWithAndWithoutSeparators",
                    "1. e2-e4 e7e5 2. Ng1-f3 Nb8c6 3. Bf1xb5?? a7-a6", "e4 e5 Nf3 Nc6",
                    "This move (Bf1xb5) not recognised"},
@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"ResultEndsTheImport", "1. e4 e5 1-0 2. Nf3", "e4 e5", ""},
         ImportCase{"MoveCutInHalf", "1. e4 e5 2. Nf", "e4 e5 Nf3", ""},
         ImportCase{"LongCommentIsCutAtTheLimitAndSaysSo", "1. e4 {" + kLongComment + "} e5 2. Nf3",
-                   "e4 e5 Nf3", "The comment after 1. e4 was longer than 4000 characters: cut there"},
+                   "e4 e5 Nf3",
+                   "The comment after 1. e4 was longer than 4000 characters: cut there"},
         // The text is read up to a zero character, which is reported rather than passed over.
         ImportCase{"ZeroCharacterEndsTheText", std::string("1. e4 e5\0 2. Nf3", 16), "e4 e5",
                    "The text holds a NUL byte: it was read up to there"}),
@@ -128,8 +129,8 @@ TEST_F(ImportFixture, CommentsGoToTheMoveBeforeThem) {
     const auto line = gameLineNodes(session);
     ASSERT_EQ(line.size(), 3u);
     EXPECT_EQ(line[0]->comment, "1. d4 d5 2. c4"); // a variation is kept as text only
-    EXPECT_EQ(line[1]->comment, "a b c"); // several comments joined by a blank
-    EXPECT_EQ(line[2]->comment, "  lost "); // the comment after the last move is kept
+    EXPECT_EQ(line[1]->comment, "a b c");          // several comments joined by a blank
+    EXPECT_EQ(line[2]->comment, "  lost ");        // the comment after the last move is kept
     EXPECT_EQ(line[0]->firstChild, line[1]);
     EXPECT_EQ(line[0]->firstChild->nextSibling, line[1]); // no branch
 }

@@ -82,7 +82,8 @@ TEST_P(PgnKeep, SnippetThroughTheGameFileAndBack) {
     EXPECT_EQ(treeText(saved.tree.startNode), treeText(first.tree.startNode));
     const std::string out = treeLayout(saved);
     std::string expectedTags;
-    for (const std::string& tag : c.tagsOut) expectedTags += (expectedTags.empty() ? "" : "\r\n") + tag;
+    for (const std::string& tag : c.tagsOut)
+        expectedTags += (expectedTags.empty() ? "" : "\r\n") + tag;
     EXPECT_EQ(tagSection(out).substr(0, expectedTags.size()), expectedTags) << out;
     for (const std::string& moves : c.movesOut)
         EXPECT_NE(out.find(moves), std::string::npos) << moves << "\n" << out;
@@ -112,7 +113,8 @@ const std::string kStudy =
 INSTANTIATE_TEST_SUITE_P(
     Snippets, PgnKeep,
     ::testing::Values(
-        KeepCase{"StudyWithCommandsCommentsAndAFenOfMoveZero", kStudy,
+        KeepCase{"StudyWithCommandsCommentsAndAFenOfMoveZero",
+                 kStudy,
                  {"[Event \"Forks: Lesson 3\"]", "[Site \"https://example.org/study/abc\"]",
                   "[Date \"2024.01.02\"]", "[Round \"?\"]", "[White \"Knight, Anna\"]",
                   "[Black \"?\"]", "[Result \"*\"]", "[ECO \"C44\"]", "[Annotator \"coach\"]",
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "(1...Nf6 {[%csl Ge4]} 2.O-O)", "Nf6 {White to move: castle.} *"},
                  {}},
         KeepCase{"QuotesInTagValues",
-                 "[Event \"The \\\"Big\\\" Open\"]\n[White \"O'Neil \\\\ Co\"]\n[Opening \"\\\"Fried\\\" "
+                 "[Event \"The \\\"Big\\\" Open\"]\n[White \"O'Neil \\\\ Co\"]\n[Opening "
+                 "\"\\\"Fried\\\" "
                  "Liver\"]\n\n1. e4 e5 *",
                  {"[Event \"The \\\"Big\\\" Open\"]", "[White \"O'Neil \\\\ Co\"]",
                   "[Opening \"\\\"Fried\\\" Liver\"]"},
@@ -134,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - -\"]\n\n1. e4 Kd7 *",
                  {"[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - -\"]"},
                  {"1.e4 Kd7 *"},
-                 {"The FEN has no halfmove clock: taken as 0", "The FEN has no move number: taken as 1"}},
+                 {"The FEN has no halfmove clock: taken as 0",
+                  "The FEN has no move number: taken as 1"}},
         KeepCase{"FenCountersThatAreNoNumbers",
                  "[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - x -\"]\n\n1... Kd7 2. e4 *",
                  {"[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - x -\"]"},
@@ -149,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"LongTagsAndCommentsAreKeptWhole",
                  "[White \"" + std::string(40, 'w') + "\"]\n[Event \"" + std::string(70, 'e') +
                      "\"]\n\n1. e4 {" + std::string(3990, 'c') + "} {and more} *",
-                 {"[White \"" + std::string(40, 'w') + "\"]", "[Event \"" + std::string(70, 'e') + "\"]"},
+                 {"[White \"" + std::string(40, 'w') + "\"]",
+                  "[Event \"" + std::string(70, 'e') + "\"]"},
                  {"{" + std::string(3990, 'c') + " and more}"},
                  {"The White tag is longer than its field's 24 characters: the field holds the "
                   "first 24, the tag is kept whole",
@@ -168,9 +173,10 @@ TEST(PgnKeepTags, AnEditWinsOverItsTagAndTheCommentDoesNotGrow) {
     session.header.tournament = "Club";
     session.header.comment = "my notes";
     const std::string once = clipboardText(pgnTagLines(session));
-    EXPECT_NE(once.find("[Event \"Club\"]\r\n[Site \"?\"]\r\n[Date \"2024.01.02\"]\r\n[Round \"?\"]\r\n"
-                        "[White \"Smith\"]\r\n[Black \"?\"]\r\n[Result \"*\"]\r\n[ECO \"C44\"]"),
-              std::string::npos)
+    EXPECT_NE(
+        once.find("[Event \"Club\"]\r\n[Site \"?\"]\r\n[Date \"2024.01.02\"]\r\n[Round \"?\"]\r\n"
+                  "[White \"Smith\"]\r\n[Black \"?\"]\r\n[Result \"*\"]\r\n[ECO \"C44\"]"),
+        std::string::npos)
         << once;
     // The game comment is the game's own, whatever the tags: imports of exports leave it alone.
     std::string text = treeLayout(session);
@@ -189,7 +195,8 @@ TEST(PgnKeepTags, AnEditWinsOverItsTagAndTheCommentDoesNotGrow) {
 // --- the tree layout, byte for byte ---
 
 std::string randomWords(std::mt19937& rng, int maxLength) {
-    static const std::string kChars = "abcdefghijklmnopqrstuvwxyzABCXYZ0123456789 .,:-+!?()'\"\\/%[]";
+    static const std::string kChars =
+        "abcdefghijklmnopqrstuvwxyzABCXYZ0123456789 .,:-+!?()'\"\\/%[]";
     std::string text;
     for (int i = 1 + static_cast<int>(rng() % static_cast<unsigned>(maxLength)); i > 0; --i)
         text += kChars[rng() % kChars.size()];
@@ -306,7 +313,11 @@ TEST(PgnTreeBytes, AGameWithItsTagsAndEditsComesBackByteForByte) {
     Session saved(fileUi);
     throughTheFile(imported, saved);
     const std::string bytes = gameFileText(saved);
-    ASSERT_NE(bytes.find("T\x1C" "Black\x1C" "Edited\r\n"), std::string::npos) << bytes;
+    ASSERT_NE(bytes.find("T\x1C"
+                         "Black\x1C"
+                         "Edited\r\n"),
+              std::string::npos)
+        << bytes;
 
     FakeUi otherUi;
     Session other(otherUi);

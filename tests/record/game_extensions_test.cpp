@@ -37,9 +37,9 @@ TEST_F(GameFileFixture, AGameWithoutTagsOrALongCommentHasNoExtensionLines) {
 TEST_F(GameFileFixture, TagsAndALongGameCommentGoIntoExtensionLinesAndComeBack) {
     play(" e2-e4");
     session.header.white = "Dvorak";
-    session.header.tags = {{"Event", "Open"},        {"Site", "Brno"},       {"White", "Dvorak"},
-                           {"ECO", "C20"},           {"Annotator", "a \"b\""}, {"Result", "*"},
-                           {"TimeControl", "40/7200"}};
+    session.header.tags = {
+        {"Event", "Open"},        {"Site", "Brno"}, {"White", "Dvorak"},       {"ECO", "C20"},
+        {"Annotator", "a \"b\""}, {"Result", "*"},  {"TimeControl", "40/7200"}};
     session.header.tournament = composedTournament(session.header.tags);
     session.header.adjudicationDate = "40/7200";
     session.header.comment = std::string(kMaxGameCommentField, 'g') + " and more";
@@ -49,8 +49,12 @@ TEST_F(GameFileFixture, TagsAndALongGameCommentGoIntoExtensionLinesAndComeBack) 
     EXPECT_EQ(lines[1], std::string("2 LEXW*") + kExtensionLetter);
     // The header line keeps what older readers could hold.
     EXPECT_NE(lines[0].find(std::string(kMaxGameCommentField, 'g') + "\x1CUw"), std::string::npos);
-    EXPECT_EQ(lines[4], "T\x1C" "Event\x1C" "Open");
-    EXPECT_EQ(lines[8], "T\x1C" "Annotator\x1C" "a \"b\"");
+    EXPECT_EQ(lines[4], "T\x1C"
+                        "Event\x1C"
+                        "Open");
+    EXPECT_EQ(lines[8], "T\x1C"
+                        "Annotator\x1C"
+                        "a \"b\"");
     EXPECT_EQ(lines[11], "G\x1C" + session.header.comment);
 
     FakeUi otherUi;
@@ -61,8 +65,8 @@ TEST_F(GameFileFixture, TagsAndALongGameCommentGoIntoExtensionLinesAndComeBack) 
     EXPECT_EQ(other.header.tournament, "Open  Brno");
 
     // Compressed, the extension lines are compressed with the node lines and still come back.
-    const LineCompression compressed =
-        compressGameLines(splitFileLines(text), [] { return false; }, [] {});
+    const LineCompression compressed = compressGameLines(
+        splitFileLines(text), [] { return false; }, [] {});
     ASSERT_FALSE(compressed.lines.empty());
     FakeUi thirdUi;
     Session third(thirdUi);
@@ -73,11 +77,10 @@ TEST_F(GameFileFixture, TagsAndALongGameCommentGoIntoExtensionLinesAndComeBack) 
 // the counted node lines) reads the game as before; this reader passes over letters it does not
 // know yet.
 TEST_F(GameFileFixture, UnknownExtensionLinesAndLettersArePassedOver) {
-    const std::string text = line({"W", "B", "T", "", "", "", "", "Uw"}) + "1 LEW*" +
-                             kExtensionLetter + "Q\r\n" + line({"1", "0", "0", "0", "T", "", "",
-                                                                 "", "Start node", "Start", "-1"}) +
-                             line({"N", "1", "3 4"}) + "no extension line\r\n" +
-                             line({"T", "ECO", "A00"});
+    const std::string text =
+        line({"W", "B", "T", "", "", "", "", "Uw"}) + "1 LEW*" + kExtensionLetter + "Q\r\n" +
+        line({"1", "0", "0", "0", "T", "", "", "", "Start node", "Start", "-1"}) +
+        line({"N", "1", "3 4"}) + "no extension line\r\n" + line({"T", "ECO", "A00"});
     FakeUi otherUi;
     Session other(otherUi);
     other.tree.fileName = "x.zrk";
@@ -90,8 +93,9 @@ TEST_F(GameFileFixture, UnknownExtensionLinesAndLettersArePassedOver) {
 // they came, in their order.
 TEST(PgnTags, AnEditedFieldWinsOverItsTag) {
     GameHeader h;
-    h.tags = {{"Event", "Open"}, {"Site", "Brno"}, {"Round", "3"},   {"White", "A long name of thirty chars"},
-              {"ECO", "C20"},   {"Date", "?"}};
+    h.tags = {{"Event", "Open"}, {"Site", "Brno"},
+              {"Round", "3"},    {"White", "A long name of thirty chars"},
+              {"ECO", "C20"},    {"Date", "?"}};
     h.tournament = composedTournament(h.tags);
     h.white = fieldValueOfTag("White", h.tags[3].value);
     EXPECT_EQ(h.tournament, "Open  Brno  3  ");
@@ -103,10 +107,9 @@ TEST(PgnTags, AnEditedFieldWinsOverItsTag) {
     edited.white = "Smith";
     edited.startDate = "2020.01.02";
     edited.result = GameResult::Draw;
-    const std::vector<PgnTag> expected = {{"Event", "Club"},  {"Site", "?"},
-                                          {"Round", "?"},     {"White", "Smith"},
-                                          {"Result", "1/2-1/2"}, {"ECO", "C20"},
-                                          {"Date", "2020.01.02"}};
+    const std::vector<PgnTag> expected = {
+        {"Event", "Club"},     {"Site", "?"},  {"Round", "?"},        {"White", "Smith"},
+        {"Result", "1/2-1/2"}, {"ECO", "C20"}, {"Date", "2020.01.02"}};
     EXPECT_EQ(tagsWithHeader(edited), expected);
     EXPECT_EQ(otherTags(h.tags), (std::vector<PgnTag>{{"ECO", "C20"}}));
     EXPECT_TRUE(tagsWithHeader(GameHeader{}).empty());
