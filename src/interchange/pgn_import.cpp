@@ -300,12 +300,18 @@ private:
         return std::to_string(number) + (ply % 2 == 0 ? ". " : "... ") + move;
     }
 
+    // Where a node stands, for the notes: "after 12. Nf3", or "before the first move".
+    std::string placeOf(const GameNode* node) const {
+        return node && node->parent ? "after " + moveName(node)
+                                    : std::string("before the first move");
+    }
+
     // A comment collected for the current node: the variation marker taken out, cut to the
     // node's limit with a note when it was longer.
     void storeComment(GameNode* node, std::string& text) {
         if (takeVariationMarker(text)) mainLineVariation_ = true;
         if (commentCut_ || text.size() > kMaxCommentText)
-            note("The comment after " + moveName(node) + " was longer than " +
+            note("The comment " + placeOf(node) + " was longer than " +
                  std::to_string(kMaxCommentText) + " characters: cut there");
         commentCut_ = false;
         node->comment.assign(text, 0, kMaxCommentText);
@@ -314,9 +320,7 @@ private:
     bool stop(const std::string& text) {
         show(text);
         result_.stopMessage = text;
-        const GameNode* node = session_.tree.currentNode;
-        result_.stopPlace =
-            node && node->parent ? "after " + moveName(node) : std::string("before the first move");
+        result_.stopPlace = placeOf(session_.tree.currentNode);
         return false;
     }
 

@@ -153,10 +153,20 @@ TEST_F(ImportFixture, CommentCommandsAreKeptAsText) {
 }
 
 TEST_F(ImportFixture, LongCommentsAreCutToTheNodesLimit) {
-    importGameText(session, "1. e4 {" + kLongComment + "} e5 2. Nf3 {x(y[z)} Nc6");
+    const ImportResult result =
+        importGameText(session, "{" + kLongComment + "} 1. e4 {" + kLongComment +
+                                    "} e5 2. Nf3 {x(y[z)} Nc6 {" + kLongComment + "}");
     const auto line = gameLineNodes(session);
     ASSERT_EQ(line.size(), 4u);
+    EXPECT_EQ(session.tree.startNode->comment, std::string(kMaxCommentText, 'a'));
     EXPECT_EQ(line[0]->comment, std::string(kMaxCommentText, 'a'));
+    EXPECT_EQ(line[3]->comment, std::string(kMaxCommentText, 'a'));
+    const std::string cut = " was longer than 4000 characters: cut there";
+    EXPECT_EQ(result.notes,
+              (std::vector<std::string>{"The comment before the first move" + cut,
+                                        "The comment after 1. e4" + cut,
+                                        "The comment after 2... Nc6" + cut}));
+    EXPECT_TRUE(result.textCut);
     EXPECT_EQ(line[2]->comment, "xyz)"); // opening brackets dropped, other closings kept
 }
 
