@@ -51,9 +51,11 @@ std::string gamesText(int count) {
 // zrk import FILE.pgn: the games of a PGN file, each into a numbered game file (0001.ZRK onward)
 // of a new folder below the current directory. One line per game: its number, the file written,
 // the moves imported and, when the import stopped early, the importer's message, separated by
-// TABs. The file is read twice as a stream (to count the games, then to import them), so memory
-// stays small whatever its size. Standard error ends with "N games imported, K stopped early";
-// the exit status is 1 when any game stopped early or was not written.
+// TABs, then what could not be kept as the text gave it. A game that cannot be imported at all
+// is listed as "not imported" with the reason. The file is read twice as a stream (to count the
+// games, then to import them), so memory stays small whatever its size. Standard error ends with
+// "N games imported, K stopped early" (and the games with text cut and those not imported); the
+// exit status is 1 when any game stopped early, lost text or was not written.
 int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::string pgnPath, folder, range;
     Language language = Language::English;
@@ -112,25 +114,42 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     Session session(ui);
     session.style.language = language;
     session.settings.makeBakBackups = false; // every file is new
-    int imported = 0, stopped = 0;
+    int imported = 0, stopped = 0, cut = 0, refused = 0;
     bool allWritten = true;
     request.afterGame = [&](const RangeGameReport& game) {
-        out << game.number << '\t'
-            << cp1252ToUtf8(std::filesystem::path(game.path).lexically_normal().string()) << '\t'
-            << game.import.movesImported;
-        if (!game.import.stopMessage.empty()) out << '\t' << cp1252ToUtf8(game.import.stopMessage);
+        const ImportResult& result = game.import;
+        out << game.number << '\t';
+        if (result.refused) {
+            // Nothing of it is written.
+            out << "not imported\t" << cp1252ToUtf8(result.stopMessage) << '\n';
+            ++refused;
+            return;
+        }
+        out << cp1252ToUtf8(std::filesystem::path(game.path).lexically_normal().string()) << '\t'
+            << result.movesImported;
+        if (!result.stopMessage.empty())
+            out << '\t' << cp1252ToUtf8(result.stopMessage) << " (" << result.stopPlace << ")";
+        for (const std::string& note : result.notes) out << '\t' << cp1252ToUtf8(note);
         out << '\n';
         ++imported;
-        if (!game.import.stopMessage.empty() || game.import.refused) ++stopped;
-        allWritten = allWritten && (game.written || game.import.refused);
+        if (!result.stopMessage.empty())
+            ++stopped;
+        else if (result.textCut)
+            ++cut;
+        allWritten = allWritten && game.written;
     };
     const RangeImportReport report =
         importRange(session, file, request, [](Session& s, const std::string& path) {
             return saveGame(s, path) == SaveOutcome::Saved;
         });
     if (!report.started) return 1;
-    err << gamesText(imported) << " imported, " << stopped << " stopped early\n";
-    return allWritten && stopped == 0 ? 0 : 1;
+    // "0 stopped early" only when nothing was lost.
+    err << gamesText(imported) << " imported";
+    if (stopped > 0 || (cut == 0 && refused == 0)) err << ", " << stopped << " stopped early";
+    if (cut > 0) err << ", " << cut << " with text cut";
+    if (refused > 0) err << ", " << refused << " not imported";
+    err << '\n';
+    return allWritten && stopped == 0 && cut == 0 && refused == 0 ? 0 : 1;
 }
 
 } // namespace zrk::cli

@@ -1,5 +1,7 @@
 #include "correspondence/game_details.h"
 
+#include "record/pgn_tags.h"
+
 #include "interchange/date_texts.h"
 #include "platform/typed_text.h"
 
@@ -127,6 +129,10 @@ void GameDetailsEntry::open() {
     fields.adjudicationDate = h.adjudicationDate;
     fields.result = h.result;
     fields.excludedFromLibrary = h.excludedFromLibrary;
+    for (const PgnTag& tag : zrk::otherTags(h.tags)) {
+        if (!fields.otherTags.empty()) fields.otherTags += '\n';
+        fields.otherTags += tag.name + ": " + tag.value;
+    }
     offerReversal_ = !reversed;
 }
 

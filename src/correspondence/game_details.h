@@ -50,6 +50,9 @@ struct GameDetailsFields {
     std::optional<GameResult> result;
     std::optional<SidePlayed> iPlayed;
     bool excludedFromLibrary = true;
+    // The tags of the PGN game this one came from that no field above shows, one "name: value"
+    // line each, in their order; shown, not edited.
+    std::string otherTags;
 };
 
 // The Game details dialog's work on the header. Opening offers to swap the players for a return

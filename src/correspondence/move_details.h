@@ -62,10 +62,10 @@ public:
 
     // --- the user's edits; each returns what the field is to show ---
 
-    // A change of the comment: kept up to 128 characters. Returns false when the text was cut,
+    // A change of the comment: kept up to 4000 characters. Returns false when the text was cut,
     // the window then beeps and shows the kept text.
     bool commentEdited(std::string_view text);
-    // A character key in the comment: refused with a beep (false) when it holds 128 already.
+    // A character key in the comment: refused with a beep (false) when it holds 4000 already.
     bool commentKey(std::string_view current);
     // A change of Received or Sent by the user or a date button: marks the game modified and,
     // on a Variation move, offers to make it the latest Game move. The text is kept blanked and

@@ -68,8 +68,9 @@ TMoveDetails::TMoveDetails(Session& session, Clipboard& clipboard, const Clock& 
         text->setMinimumWidth(fontMetrics().horizontalAdvance("2024.12.31 Wed") + 8);
     Comment = new QPlainTextEdit(this);
     Comment->setObjectName("Comment");
-    Comment->setToolTip("Up to 128 chars");
+    Comment->setToolTip("Up to 4000 chars");
     Comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Comment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Comment->setFixedHeight(Comment->fontMetrics().lineSpacing() * 4 + 12);
     Comment->installEventFilter(this);
     ClipSet = makeLabel("ClipSet", QString());

@@ -46,9 +46,17 @@ TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock&
     MyRef = makeEdit("MyRef", kMaxReference, "Up to 64 chars", 48);
     comment = new QPlainTextEdit(this);
     comment->setObjectName("comment");
-    comment->setToolTip("Up to 255 chars");
+    comment->setToolTip("Up to 4000 chars");
+    comment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     comment->setFixedHeight(comment->fontMetrics().lineSpacing() * 4 + 12);
     comment->installEventFilter(this);
+    OtherTags = new QPlainTextEdit(this);
+    OtherTags->setObjectName("OtherTags");
+    OtherTags->setToolTip("The game's other PGN tags, as they came");
+    OtherTags->setReadOnly(true);
+    OtherTags->setFixedHeight(OtherTags->fontMetrics().lineSpacing() * 4 + 12);
+    OtherTags->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    OtherTagsLabel = new QLabel("Other tags", this);
     RegWhite = makeButton("RegWhite", "Use My Name", nullptr);
     RegBlack = makeButton("RegBlack", "Use My Name", nullptr);
     UsePGN = makeButton("UsePGN", "PGN", "Today in PGN");
@@ -101,6 +109,9 @@ TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock&
     addRow("My Reference \n(e.g. Filename)", MyRef);
     form->addWidget(new QLabel("Comment", this), row, 0, Qt::AlignTop);
     form->addWidget(comment, row, 1, 1, 3);
+    ++row;
+    form->addWidget(OtherTagsLabel, row, 0, Qt::AlignTop);
+    form->addWidget(OtherTags, row, 1, 1, 3);
     form->setColumnStretch(1, 1);
 
     auto* choices = new QHBoxLayout;
@@ -165,6 +176,9 @@ void TNewGameEntry::fillControls() {
         const QSignalBlocker block(comment);
         comment->setPlainText(toQString(f.comment));
     }
+    OtherTags->setPlainText(toQString(f.otherTags));
+    OtherTags->setVisible(!f.otherTags.empty());
+    OtherTagsLabel->setVisible(!f.otherTags.empty());
     for (QButtonGroup* group : {resultButtons, meButtons}) {
         // An exclusive group cannot be cleared while one of its buttons is checked.
         group->setExclusive(false);

@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,6 +38,8 @@ public:
     QLineEdit* AdjDate;
     QLineEdit* MyRef;
     QPlainTextEdit* comment;
+    QLabel* OtherTagsLabel;
+    QPlainTextEdit* OtherTags; // the PGN tags no field shows; read only
     QGroupBox* RadioResult;
     QButtonGroup* resultButtons;
     QGroupBox* Me;

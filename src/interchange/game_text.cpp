@@ -1,9 +1,13 @@
 #include "interchange/game_text.h"
 
+#include <algorithm>
+
 #include "interchange/position_text.h"
 #include "interchange/text_delivery.h"
 #include "record/nag_symbols.h"
+#include "record/pgn_tags.h"
 #include "record/tree_notation.h"
+#include "rules/fen.h"
 
 namespace zrk {
 
@@ -40,20 +44,6 @@ std::string bracedComment(std::string comment) {
             c = ')';
     }
     return "{" + comment + "}";
-}
-
-// A PGN tag pair; the value's double quotes and backslashes are escaped as PGN readers expect,
-// so a value ending in a backslash cannot swallow its closing quote.
-std::string tagLine(const char* tag, const std::string& value) {
-    const std::string& v = value.empty() ? std::string("?") : value;
-    std::string line = "[";
-    line.append(tag).append(" \"");
-    for (char c : v) {
-        if (c == '"' || c == '\\') line += '\\';
-        line += c;
-    }
-    line.append("\"]");
-    return line;
 }
 
 // The FEN text of the game's start position, its en-passant square included.
@@ -199,20 +189,117 @@ void addHeaderBlock(std::vector<std::string>& out, const Session& session, TextM
 
 } // namespace
 
-std::vector<std::string> pgnTagLines(const Session& session) {
-    const GameHeader& h = session.header;
-    std::vector<std::string> out = {tagLine("Event", h.tournament),
-                                    tagLine("Site", h.comment),
-                                    tagLine("Date", h.startDate),
-                                    tagLine("Round", ""),
-                                    tagLine("White", h.white),
-                                    tagLine("Black", h.black),
-                                    tagLine("Result", resultText(h.result)),
-                                    tagLine("TimeControl", h.adjudicationDate)};
-    if (session.tree.setUpStart) {
-        out.push_back(tagLine("SetUp", "1"));
-        out.push_back(tagLine("FEN", startFenText(session)));
+// A PGN tag pair; the value's double quotes and backslashes are escaped as PGN readers expect,
+// so a value ending in a backslash cannot swallow its closing quote.
+std::string pgnTagLine(const PgnTag& tag, bool keepEmpty) {
+    const std::string& v = tag.value.empty() && !keepEmpty ? std::string("?") : tag.value;
+    std::string line = "[";
+    line.append(tag.name).append(" \"");
+    for (char c : v) {
+        if (c == '"' || c == '\\') line += '\\';
+        line += c;
     }
+    line.append("\"]");
+    return line;
+}
+
+// The FEN as the rules read it: a move number of 0 is move 1, and a halfmove clock or move number
+// that is missing or no number is taken as 0 and 1, with a note, so that no game is refused for
+// them. Texts with fewer than four fields are left for the rules to refuse.
+std::string repairedFen(std::string_view value, std::vector<std::string>& notes) {
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < value.size();) {
+        const size_t start = value.find_first_not_of(' ', i);
+        if (start == std::string_view::npos) break;
+        const size_t end = std::min(value.find(' ', start), value.size());
+        fields.emplace_back(value.substr(start, end - start));
+        i = end;
+    }
+    if (fields.size() < 4 || fields.size() > 6) return std::string(value);
+    auto isNumber = [](const std::string& f) {
+        return !f.empty() && f.size() < 9 &&
+               std::all_of(f.begin(), f.end(), [](char c) { return (c >= '0' && c <= '9'); });
+    };
+    const struct {
+        size_t index;
+        const char* name;
+        const char* taken;
+    } counters[] = {{4, "halfmove clock", "0"}, {5, "move number", "1"}};
+    for (const auto& counter : counters) {
+        if (fields.size() <= counter.index) {
+            notes.push_back(std::string("The FEN has no ") + counter.name + ": taken as " +
+                            counter.taken);
+            fields.emplace_back(counter.taken);
+        } else if (!isNumber(fields[counter.index])) {
+            notes.push_back(std::string("The FEN's ") + counter.name + " '" +
+                            fields[counter.index] + "' is no number: taken as " + counter.taken);
+            fields[counter.index] = counter.taken;
+        }
+    }
+    if (std::stoi(fields[5]) == 0) fields[5] = "1";
+    std::string text = fields[0];
+    for (size_t i = 1; i < fields.size(); ++i) text += " " + fields[i];
+    return text;
+}
+
+std::vector<PgnTag> ownPgnTags(const Session& session, bool treeLayout) {
+    const GameHeader& h = session.header;
+    auto orUnknown = [](const std::string& value) { return value.empty() ? "?" : value; };
+    std::vector<PgnTag> tags = {
+        {"Event", orUnknown(h.tournament)}, {"Site", treeLayout ? "?" : orUnknown(h.comment)},
+        {"Date", orUnknown(h.startDate)},   {"Round", "?"},
+        {"White", orUnknown(h.white)},      {"Black", orUnknown(h.black)},
+        {"Result", resultText(h.result)},   {"TimeControl", orUnknown(h.adjudicationDate)}};
+    if (session.tree.setUpStart) {
+        tags.push_back({"SetUp", "1"});
+        tags.push_back({"FEN", startFenText(session)});
+    }
+    return tags;
+}
+
+namespace {
+
+// Whether a kept FEN text still names the start of the game.
+bool fenNamesTheStart(const Session& session, const std::string& text) {
+    std::vector<std::string> notes;
+    const FenResult fen = readFen(repairedFen(text, notes));
+    if (!fen.position) return false;
+    const GameTree& tree = session.tree;
+    const FenPosition& p = *fen.position;
+    return p.board == tree.startBoard && p.whiteToMove == tree.whiteStarts &&
+           p.castlingLost == tree.startNode->startFlags &&
+           p.enPassantFile == tree.startEnPassantFile &&
+           std::max(1, p.fullmoveNumber) == tree.firstMoveNumber;
+}
+
+} // namespace
+
+std::vector<PgnTag> pgnTags(const Session& session, bool treeLayout) {
+    if (session.header.tags.empty()) return ownPgnTags(session, treeLayout);
+    std::vector<PgnTag> tags = tagsWithHeader(session.header);
+    if (!session.tree.setUpStart) return tags;
+    auto find = [&](const char* name) {
+        return std::find_if(tags.begin(), tags.end(),
+                            [&](const PgnTag& tag) { return tag.name == name; });
+    };
+    // A kept FEN stays as it came while it names the start; a game without one gets both tags.
+    auto fen = find("FEN");
+    if (fen != tags.end()) {
+        if (!fenNamesTheStart(session, fen->value)) fen->value = startFenText(session);
+        return tags;
+    }
+    if (auto setUp = find("SetUp"); setUp != tags.end())
+        setUp->value = "1";
+    else
+        tags.push_back({"SetUp", "1"});
+    tags.push_back({"FEN", startFenText(session)});
+    return tags;
+}
+
+std::vector<std::string> pgnTagLines(const Session& session) {
+    std::vector<std::string> out;
+    const bool kept = !session.header.tags.empty();
+    for (const PgnTag& tag : pgnTags(session, false)) out.push_back(pgnTagLine(tag, kept));
     out.emplace_back();
     return out;
 }

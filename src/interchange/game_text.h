@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clipboard.h"
@@ -49,8 +50,26 @@ DayTotals totalDays(const GameTree& tree);
 // extract is written only there.
 bool atEndOfGameLine(const GameTree& tree);
 
-// The tag section of the PGN layouts: the eight tags, [SetUp "1"] and [FEN] for a game from a
-// set-up position, and the empty line after them.
+// The FEN as the rules read it: a move number of 0 is move 1, and a halfmove clock or move number
+// that is missing or no number is taken as 0 and 1, with a note, so that no game is refused for
+// them. Texts with fewer than four fields are left for the rules to refuse.
+std::string repairedFen(std::string_view value, std::vector<std::string>& notes);
+
+// The tags the program writes for a game without kept tags: the eight tags from the header
+// ("Site" the game comment, or "?" in the tree layout, which carries the comment in a tag of its
+// own), then [SetUp "1"] and [FEN] for a game from a set-up position.
+std::vector<PgnTag> ownPgnTags(const Session& session, bool treeLayout);
+
+// The tags of the game: those it came with, in their order, with every field edited since
+// written back into its tag and the start position's tags made to fit the game; or, for a game
+// without kept tags, ownPgnTags.
+std::vector<PgnTag> pgnTags(const Session& session, bool treeLayout);
+
+// A tag as a line: "[" + name + " \"" + value + "\"]" with the value's double quotes and
+// backslashes escaped. An empty value is written "?" unless asked to be kept.
+std::string pgnTagLine(const PgnTag& tag, bool keepEmpty = false);
+
+// The tag section of the PGN layout: pgnTags as lines, and the empty line after them.
 std::vector<std::string> pgnTagLines(const Session& session);
 
 // The lines of a layout of the current game.

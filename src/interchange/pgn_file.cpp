@@ -662,7 +662,8 @@ ImportResult importGameOfFile(Session& session, std::string_view details, int nu
     fileOptions.lineComments = true;
     if (fileOptions.gameNumber == 0) fileOptions.gameNumber = number;
     ImportResult result = importGameText(session, text, fileOptions);
-    session.header.excludedFromLibrary = excludeFromLibrary;
+    // A game that says whether it is left out of the library ([ZrkLibrary]) keeps its word.
+    if (!result.libraryTagRead) session.header.excludedFromLibrary = excludeFromLibrary;
     return result;
 }
 
@@ -756,12 +757,18 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
         // The lists are written out once, for the last game, after the loop.
         ImportOptions options = request.import;
         options.finalLists = false;
+        // A game may bring its own notation and board view ([ZrkDisplay]); the next one is read
+        // in the language asked for.
+        const NotationStyle style = session.style;
+        const ViewOrientation orientation = session.orientation;
         game.import =
             scanned ? importScannedGame(session, *scanned, request.excludeFromLibrary, options)
                     : importGame(session, file, number, request.excludeFromLibrary, options);
         session.tree.fileName = numberedGameFileName(number);
         game.path = (folder / session.tree.fileName).string();
         if (!game.import.refused) game.written = write(session, game.path);
+        session.style = style;
+        session.orientation = orientation;
         if (request.afterGame) request.afterGame(game);
         if (request.keepReports) report.games.push_back(std::move(game));
         session.ui.processEvents();

@@ -6,11 +6,14 @@
 #include <cstring>
 #include <optional>
 
+#include "interchange/game_text.h"
 #include "interchange/pgn_date_command.h"
 #include "interchange/pgn_file_lines.h"
+#include "interchange/pgn_tree_text.h"
 #include "platform/cp1252.h"
 #include "record/game_tree.h"
 #include "record/nag_symbols.h"
+#include "record/pgn_tags.h"
 #include "rules/fen.h"
 
 namespace zrk {
@@ -18,7 +21,7 @@ namespace zrk {
 namespace {
 
 constexpr char kNoComment = 27; // a closing character that never occurs in the text
-constexpr size_t kMaxCollectedComment = 255;
+constexpr size_t kMaxCollectedComment = kMaxCommentText;
 constexpr size_t kLabelWidth = 30;
 
 bool isDigit(char c) {
@@ -172,6 +175,47 @@ int pieceTypeOf(char letter) {
     return pattern;
 }
 
+// Whether a word of free text before the moves is a move, so that movetext without move
+// numbers is found: a piece letter (of any language, or small where it is no file), a square
+// or two with a capture sign, a promotion, check and annotation signs; or castling.
+bool looksLikeMove(std::string_view word) {
+    while (!word.empty() && std::string_view("+#!?").find(word.back()) != std::string_view::npos)
+        word.remove_suffix(1);
+    if (word == "O-O" || word == "O-O-O" || word == "0-0" || word == "0-0-0") return true;
+    if (word.empty()) return false;
+    if (std::string_view("KQRBNTACDLFS").find(word[0]) != std::string_view::npos ||
+        std::string_view("kqrn").find(word[0]) != std::string_view::npos)
+        word.remove_prefix(1);
+    if (word.size() >= 4 && word[word.size() - 2] == '=' && isCapital(word.back()))
+        word.remove_suffix(2);
+    else if (word.size() >= 3 && isCapital(word.back()) && isRankDigit(word[word.size() - 2]))
+        word.remove_suffix(1);
+    if (word.size() < 2 || !isFileLetter(word[word.size() - 2]) || !isRankDigit(word.back()))
+        return false;
+    std::string_view from = word.substr(0, word.size() - 2);
+    if (!from.empty() && (from.back() == 'x' || from.back() == '-')) from.remove_suffix(1);
+    if (!from.empty() && isRankDigit(from.back())) from.remove_suffix(1);
+    if (!from.empty() && isFileLetter(from.back())) from.remove_suffix(1);
+    return from.empty();
+}
+
+// The marker the tree layout puts before the moves that go on past the last Game move: they
+// are Variation moves although the main line carries them.
+constexpr std::string_view kVariationMarker = "[%zrkvariation]";
+
+// Takes the marker and the blank that joined it out of a comment; false when there is none.
+bool takeVariationMarker(std::string& comment) {
+    const size_t at = comment.find(kVariationMarker);
+    if (at == std::string::npos) return false;
+    size_t start = at, end = at + kVariationMarker.size();
+    if (start > 0 && comment[start - 1] == ' ')
+        --start;
+    else if (end < comment.size() && comment[end] == ' ')
+        ++end;
+    comment.erase(start, end - start);
+    return true;
+}
+
 // One run of the importer over one text. The read position always points at the next character,
 // which is not yet consumed; cur_ is the character read last, with codes below 32 read as blanks.
 class GameTextImporter {
@@ -190,6 +234,7 @@ public:
         if (applySetUp() && moves)
             while (readMove()) {
             }
+        finishHeader();
         if (options_.variations && !session_.tree.currentNode->isGame) {
             // A variation left open at the end: the board goes back to the Game line's end.
             GameNode* last = session_.tree.startNode;
@@ -240,9 +285,47 @@ private:
         session_.ui.message(text);
     }
 
+    // Something the game does not keep as the text gave it: noted, and shown.
+    void note(const std::string& text, bool cut = true) {
+        result_.notes.push_back(text);
+        if (cut) result_.textCut = true;
+        show(text);
+    }
+
+    // The move a node holds, for the notes: "12. Nf3", "12... Nf6", "the start".
+    std::string moveName(const GameNode* node) const {
+        if (!node || !node->parent) return "the start";
+        int plies = 0;
+        for (const GameNode* n = node; n->parent; n = n->parent) ++plies;
+        const GameTree& tree = session_.tree;
+        const int ply = plies - 1 + (tree.setUpStart && !tree.whiteStarts ? 1 : 0);
+        const int number = ply / 2 + (tree.setUpStart ? tree.firstMoveNumber : 1);
+        std::string move = node->shortMove;
+        move.erase(0, move.find_first_not_of(' '));
+        return std::to_string(number) + (ply % 2 == 0 ? ". " : "... ") + move;
+    }
+
+    // Where a node stands, for the notes: "after 12. Nf3", or "before the first move".
+    std::string placeOf(const GameNode* node) const {
+        return node && node->parent ? "after " + moveName(node)
+                                    : std::string("before the first move");
+    }
+
+    // A comment collected for the current node: the variation marker taken out, cut to the
+    // node's limit with a note when it was longer.
+    void storeComment(GameNode* node, std::string& text) {
+        if (takeVariationMarker(text)) mainLineVariation_ = true;
+        if (commentCut_ || text.size() > kMaxCommentText)
+            note("The comment " + placeOf(node) + " was longer than " +
+                 std::to_string(kMaxCommentText) + " characters: cut there");
+        commentCut_ = false;
+        node->comment.assign(text, 0, kMaxCommentText);
+    }
+
     bool stop(const std::string& text) {
         show(text);
         result_.stopMessage = text;
+        result_.stopPlace = placeOf(session_.tree.currentNode);
         return false;
     }
 
@@ -273,7 +356,7 @@ private:
         if (comment.empty() && !freshNode_) return;
         std::string text = comment;
         takeDateCommand(text, *node);
-        node->comment.assign(text, 0, kMaxCommentText);
+        storeComment(node, text);
         freshNode_ = false;
     }
 
@@ -304,9 +387,23 @@ private:
                 continue;
             }
             if (cur_ == '[' && !readTagPair()) return false;
+            if (isLetter(cur_) && !isAlnum(before) && before != '"' && startsMove()) {
+                pushBack();
+                return true;
+            }
             before = cur_;
         }
         return false;
+    }
+
+    // Whether the word that starts with the character read last is a move.
+    bool startsMove() const {
+        size_t end = pos_ - 1;
+        while (end < text_.size() &&
+               (isAlnum(text_[end]) ||
+                std::string_view("=+#!?-").find(text_[end]) != std::string_view::npos))
+            ++end;
+        return looksLikeMove(text_.substr(pos_ - 1, end - (pos_ - 1)));
     }
 
     // Starts the game from the FEN tag's position, if there is one. False, with the message,
@@ -370,6 +467,11 @@ private:
             if (!next()) return false;
             if (isLineEnd(raw())) return true;
         }
+        if (name.substr(0, 3) == "Zrk") {
+            ownTags_.push_back({std::string(name), std::string(value)});
+            return true;
+        }
+        tags_.push_back({std::string(name), std::string(value)});
         if (value.empty()) return true;
         applyTag(name, value);
         return true;
@@ -378,9 +480,27 @@ private:
     void applyTag(std::string_view name, std::string_view value) {
         GameHeader& header = session_.header;
         const bool unknown = value == "?";
+        // A value too long for its field is cut there; the tag keeps it whole.
+        auto cutNote = [&](size_t limit) {
+            if (!unknown && value.size() > limit)
+                note("The " + std::string(name) + " tag is longer than its field's " +
+                     std::to_string(limit) + " characters: the field holds the first " +
+                     std::to_string(limit) + ", the tag is kept whole");
+        };
         if (name == "Event" || name == "Site" || name == "Round") {
-            if (!unknown) appendCut(header.tournament, std::string(value) + "  ", kMaxTournament);
-        } else if (name == "Date") {
+            if (unknown) return;
+            if (header.tournament.size() + value.size() + 2 > kMaxTournament && !tournamentCut_) {
+                tournamentCut_ = true;
+                note("Event, Site and Round make more than the tournament's " +
+                     std::to_string(kMaxTournament) +
+                     " characters: the field holds the first ones, the tags are kept whole");
+            }
+            appendCut(header.tournament, std::string(value) + "  ", kMaxTournament);
+            return;
+        }
+        if (name == "Date" || name == "TimeControl") cutNote(kMaxHeaderDate);
+        if (name == "White" || name == "Black") cutNote(kMaxPlayerName);
+        if (name == "Date") {
             header.startDate = unknown ? std::string() : cut(value, kMaxHeaderDate);
         } else if (name == "White") {
             header.white = unknown ? std::string() : cut(value, kMaxPlayerName);
@@ -389,7 +509,9 @@ private:
         } else if (name == "TimeControl") {
             header.adjudicationDate = unknown ? std::string() : cut(value, kMaxHeaderDate);
         } else if (name == "FEN") {
-            fen_ = readFen(value);
+            std::vector<std::string> notes;
+            fen_ = readFen(repairedFen(value, notes));
+            for (const std::string& text : notes) note(text, false);
         } else if (name == "SetUp") {
             setUpOff_ = value == "0";
         } else if (name == "Result") {
@@ -401,10 +523,98 @@ private:
                 header.result = GameResult::Draw;
             else if (value != "*")
                 show(std::string(name) + "=" + std::string(value) + "?");
-        } else {
-            if (!header.comment.empty()) appendCut(header.comment, ";  ", kMaxGameComment);
-            appendCut(header.comment, std::string(name) + " : " + std::string(value),
-                      kMaxGameComment);
+        }
+        // Every other tag is kept with the game as it came (GameHeader::tags).
+    }
+
+    // After the tags and moves: the program's own tags give the fields the standard tags
+    // cannot (the tree layout writes them), and the tags are kept with the game unless the
+    // fields give them back as they were.
+    void finishHeader() {
+        GameHeader& h = session_.header;
+        for (const PgnTag& tag : ownTags_) applyOwnTag(tag);
+        h.tags = std::move(tags_);
+        if (sameTags(h.tags, ownPgnTags(session_, !ownTags_.empty()))) h.tags.clear();
+    }
+
+    static bool sameTags(const std::vector<PgnTag>& a, const std::vector<PgnTag>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].name != b[i].name ||
+                withoutTrailingBlanks(a[i].value) != withoutTrailingBlanks(b[i].value))
+                return false;
+        return true;
+    }
+
+    void applyOwnTag(const PgnTag& tag) {
+        GameHeader& h = session_.header;
+        const std::string& v = tag.value;
+        const struct {
+            const char* name;
+            std::string* field;
+            size_t limit;
+        } fields[] = {{"ZrkTournament", &h.tournament, kMaxTournament},
+                      {"ZrkWhite", &h.white, kMaxPlayerName},
+                      {"ZrkBlack", &h.black, kMaxPlayerName},
+                      {"ZrkStartDate", &h.startDate, kMaxHeaderDate},
+                      {"ZrkAdjudication", &h.adjudicationDate, kMaxHeaderDate},
+                      {"ZrkReference", &h.myReference, kMaxReference},
+                      {"ZrkComment", &h.comment, kMaxGameComment}};
+        for (const auto& field : fields) {
+            if (tag.name != field.name) continue;
+            if (v.size() > field.limit)
+                note("The " + tag.name + " tag is longer than its field's " +
+                     std::to_string(field.limit) + " characters: cut there");
+            *field.field = cut(v, field.limit);
+            return;
+        }
+        if (tag.name == "ZrkPlayed") {
+            h.iPlayed = v == "White"   ? SidePlayed::White
+                        : v == "Black" ? SidePlayed::Black
+                                       : SidePlayed::Neither;
+        } else if (tag.name == "ZrkLibrary") {
+            h.excludedFromLibrary = v != "included";
+            result_.libraryTagRead = true;
+        } else if (tag.name == "ZrkDisplay") {
+            readDisplayLetters(v, session_);
+        } else if (tag.name == "ZrkIds") {
+            applyIds(v);
+        }
+    }
+
+    // The ids of the nodes in the order their moves were read, the start node first; an id
+    // marked "*" is its parent's first child though another child was read first. A list that
+    // does not fit the nodes read is passed over.
+    void applyIds(std::string_view text) {
+        std::vector<std::pair<long, bool>> ids;
+        for (size_t i = 0; i < text.size();) {
+            if (text[i] == ' ') {
+                ++i;
+                continue;
+            }
+            long id = 0;
+            size_t j = i;
+            while (j < text.size() && isDigit(text[j]) && id <= kMaxNodeId)
+                id = id * 10 + (text[j++] - '0');
+            const bool first = j < text.size() && text[j] == '*';
+            if (j == i || id < 1 || id > kMaxNodeId) return;
+            ids.emplace_back(id, first);
+            i = j + (first ? 1 : 0);
+            if (i < text.size() && text[i] != ' ') return;
+        }
+        if (ids.size() != readOrder_.size() + 1) return;
+        std::vector<bool> seen(static_cast<size_t>(kMaxNodeId) + 1, false);
+        for (const auto& id : ids) {
+            if (seen[static_cast<size_t>(id.first)]) return;
+            seen[static_cast<size_t>(id.first)] = true;
+        }
+        GameTree& tree = session_.tree;
+        tree.lastId = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            GameNode* node = i == 0 ? tree.startNode : readOrder_[i - 1];
+            node->id = static_cast<NodeId>(ids[i].first);
+            tree.lastId = std::max<std::int16_t>(tree.lastId, static_cast<std::int16_t>(node->id));
+            if (ids[i].second && node->parent) node->parent->firstChild = node;
         }
     }
 
@@ -434,9 +644,9 @@ private:
                     closing = kNoComment;
                     before = '}';
                 } else if (c != '{' &&
-                           ((c != '(' && c != '[') || (options_.variations && closing == '}')) &&
-                           comment.size() < kMaxCollectedComment) {
-                    comment += c;
+                           ((c != '(' && c != '[') || (options_.variations && closing == '}') ||
+                            (c == '[' && closing == '}' && peek() == '%'))) {
+                    collect(comment, c);
                 }
                 continue;
             }
@@ -453,9 +663,11 @@ private:
             }
             switch (c) {
             case '{':
+                separate(comment);
                 closing = '}';
                 continue;
             case '[':
+                separate(comment);
                 closing = ']';
                 continue;
             case '(':
@@ -463,6 +675,7 @@ private:
                     branch_ = '(';
                     return true;
                 }
+                separate(comment);
                 takeVariation(comment);
                 before = ')';
                 continue;
@@ -472,6 +685,7 @@ private:
                 return true;
             case ';':
                 if (!options_.lineComments || separatorSemicolon()) break;
+                separate(comment);
                 takeLineComment(comment);
                 before = ' ';
                 continue;
@@ -520,7 +734,15 @@ private:
     }
 
     void collect(std::string& comment, char c) {
-        if (comment.size() < kMaxCollectedComment) comment += c;
+        if (comment.size() < kMaxCollectedComment)
+            comment += c;
+        else
+            commentCut_ = true;
+    }
+
+    // Several comments at one move are joined by a blank.
+    void separate(std::string& comment) {
+        if (!comment.empty()) collect(comment, ' ');
     }
 
     // A ";" comment: the rest of the line.
@@ -566,21 +788,31 @@ private:
         // With variations read as such, a brace comment keeps its "[%...]" commands and its
         // parentheses: nothing else could take them for a variation.
         const bool keep = options_.variations && closing == '}';
+        // A comment command ("[%clk 0:10:00]", "[%cal Gb5c6]") keeps its bracket either way.
+        auto command = [&](size_t at) {
+            return closing == '}' && at + 1 < text_.size() && text_[at + 1] == '%';
+        };
         if (comment.size() < kMaxCollectedComment) {
-            auto collect = [&](char c) {
-                if (c != '{' && ((c != '(' && c != '[') || keep)) comment.push_back(c);
+            auto collect = [&](char c, size_t at) {
+                if (c != '{' && ((c != '(' && c != '[') || keep || (c == '[' && command(at))))
+                    comment.push_back(c);
             };
-            collect(cur_);
+            collect(cur_, pos_ - 1);
             // Most comments hold no bracket or control character: they are looked at once and
             // copied whole.
             const size_t take = std::min(end - pos_, kMaxCollectedComment - comment.size());
             const char* from = text_.data() + pos_;
             if (!holdsSpecial(from, take, keep)) {
                 comment.append(from, take);
+                if (take < end - pos_) commentCut_ = true;
             } else {
-                for (size_t i = pos_; i < end && comment.size() < kMaxCollectedComment; ++i)
-                    collect(asRead(text_[i]));
+                size_t i = pos_;
+                for (; i < end && comment.size() < kMaxCollectedComment; ++i)
+                    collect(asRead(text_[i]), i);
+                if (i < end) commentCut_ = true;
             }
+        } else if (end > pos_) {
+            commentCut_ = true;
         }
         if (end > pos_) cur_ = asRead(text_[end - 1]);
         pos_ = end;
@@ -626,9 +858,13 @@ private:
         std::string& comment = comment_;
         comment.clear();
         const bool more = skipToToken(comment);
-        // The comment after the last move is lost with the end of the text.
+        // The comment after the last move, before the result or at the end, is the last
+        // move's.
         if (!more) {
-            if (options_.variations) assignComment(comment);
+            if (options_.variations)
+                assignComment(comment);
+            else if (!comment.empty())
+                storeComment(session_.tree.currentNode, comment);
             return false;
         }
         if (options_.variations) {
@@ -649,7 +885,7 @@ private:
         } else if (GameNode* node = session_.tree.currentNode;
                    !comment.empty() || !node->comment.empty()) {
             // Most moves have no comment, before or after: nothing to assign.
-            node->comment.assign(comment, 0, kMaxCommentText);
+            storeComment(node, comment);
         }
         inMove_ = true;
         if (junk_) {
@@ -674,8 +910,8 @@ private:
                     if (!next()) return false;
             while (cur_ == '.' || cur_ == kEllipsis)
                 if (!next()) return false;
-        } else {
-            if (!isDigit(cur_)) return stop("Move number was expected here");
+        } else if (isDigit(cur_) && !zeroFlag) {
+            // White's move number, when the text gives one, must be the position's.
             int number = 0;
             do {
                 number = std::min(number * 10 + (cur_ - '0'), 1000000);
@@ -695,7 +931,8 @@ private:
             std::string_view("KQRNTACFLDS").find(upper(cur_)) != std::string_view::npos)
             cur_ = upper(cur_);
         maybeBishop_ = cur_ == 'b' && session_.style.language == Language::English &&
-                       isFileLetter(peek()) && isRankDigit(peek(1));
+                       ((isFileLetter(peek()) && isRankDigit(peek(1))) ||
+                        (peek() == 'x' && isFileLetter(peek(1)) && isRankDigit(peek(2))));
 
         // From here the end of the text completes the move, which is still played.
         bool ended = false;
@@ -771,12 +1008,10 @@ private:
         if (found == Found::Language || found == Found::Refused) return false;
         bool played = found == Found::One && !maybeBishop_;
         if (maybeBishop_) {
-            // "bc4": a pawn's capture or the bishop's move; only one of them may fit.
-            TokenText bishop = token;
-            bishop[0] = 'B';
-            const Found asBishop = findMove(bishop, suffix, false);
-            if (found == Found::One && asBishop == Found::One)
-                return stop(name() + " is ambiguous");
+            // "bc4", "bxc3": the pawn's capture, or the bishop's move when no pawn move fits.
+            TokenText bishop("B");
+            bishop.append(token.view().substr(2));
+            const Found asBishop = found == Found::None ? findMove(bishop, suffix, false) : found;
             if (found == Found::None && asBishop != Found::None) {
                 token = bishop;
                 found = asBishop;
@@ -881,7 +1116,11 @@ private:
             return Found::Refused;
         }
         GameNode* node = session_.tree.currentNode;
-        if (!variationStack_.empty()) {
+        if (session_.tree.lastId != lastIdBefore) readOrder_.push_back(node);
+        if (mainLineVariation_ && variationStack_.empty()) {
+            // Past the last Game move the main line of the tree layout goes on as a Variation.
+            if (session_.tree.lastId != lastIdBefore) node->isGame = false;
+        } else if (!variationStack_.empty()) {
             // A move of a variation is never a Game move, even where the variation runs on from
             // the end of the Game line (a variation that repeats the Game move it stands beside).
             if (session_.tree.lastId != lastIdBefore) node->isGame = false;
@@ -920,6 +1159,13 @@ private:
     std::optional<FenResult> fen_;
     bool setUpOff_ = false; // [SetUp "0"]: the FEN is not used
     int numberOffset_ = 0;
+    // The tags read, in order, and the program's own tags, which are applied at the end.
+    std::vector<PgnTag> tags_;
+    std::vector<PgnTag> ownTags_;
+    bool tournamentCut_ = false;
+    bool commentCut_ = false;          // the comment being collected passed its limit
+    bool mainLineVariation_ = false;   // the main line has gone past the last Game move
+    std::vector<GameNode*> readOrder_; // the nodes made, in the order their moves were read
 };
 
 } // namespace

@@ -47,6 +47,16 @@ struct ImportResult {
     // The game was refused before its first move: its FEN names no position the rules can
     // play from. Nothing of it is imported from the normal start.
     bool refused = false;
+    // What the import could not keep as the text gave it, or had to mend, in the order met:
+    // a tag cut for its header field (the tag itself is kept whole), a comment cut at the
+    // comment's limit, a FEN field taken as its default. Each is also among the messages.
+    std::vector<std::string> notes;
+    // Some text was cut: a comment at its limit, or a tag's value for its header field.
+    bool textCut = false;
+    // Where the import stopped: "after 12. Nf3", "before the first move"; empty when it ran on.
+    std::string stopPlace;
+    // The text said whether the game is left out of the library ([ZrkLibrary]).
+    bool libraryTagRead = false;
     // computeLegalMoves of the final position, run with the display on again: the window
     // announces mate or stalemate from it.
     PositionOutcome finalOutcome;

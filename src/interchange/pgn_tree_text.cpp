@@ -2,6 +2,7 @@
 
 #include "interchange/game_text.h"
 #include "interchange/pgn_date_command.h"
+#include "record/pgn_tags.h"
 #include "record/tree_notation.h"
 
 namespace zrk {
@@ -22,6 +23,7 @@ public:
         const GameNode* start = session_.tree.startNode;
         if (!start->comment.empty()) word(braced(start->comment, ""));
         annotations(start);
+        written_.push_back(start);
         continuation(start, firstPly_, true);
         word(resultText(session_.header.result));
         if (!line_.empty()) out_.push_back(line_);
@@ -66,6 +68,7 @@ private:
         text += pgnMoveNotation(*node);
         word(text);
         annotations(node);
+        written_.push_back(node);
         const std::string command = dateCommandText(*node);
         if (node->comment.empty() && command.empty()) return false;
         word(braced(node->comment, command));
@@ -78,6 +81,12 @@ private:
         while (node->firstChild) {
             const GameNode* main = node->isGame ? GameTree::gameChild(node) : nullptr;
             if (!main) main = node->firstChild;
+            if (node->isGame && !main->isGame && !variationsOnMainLine_) {
+                // The main line goes on past the last Game move.
+                word("{[%zrkvariation]}");
+                variationsOnMainLine_ = true;
+                numbered = true;
+            }
             numbered = move(main, ply, numbered);
             // Read back, the main move comes first and each variation goes in right after it,
             // so the variations are written in the reverse of their ring order after it.
@@ -85,6 +94,7 @@ private:
             for (const GameNode* c = main->nextSibling; c && c != main; c = c->nextSibling)
                 others.push_back(c);
             for (auto it = others.rbegin(); it != others.rend(); ++it) {
+                if (*it == node->firstChild) firstChildren_.push_back(*it);
                 const bool comment = move(*it, ply, true, "(");
                 continuation(*it, ply + 1, comment);
                 line_ += ")";
@@ -95,6 +105,14 @@ private:
         }
     }
 
+public:
+    // The moves in the order written, the start node first, and the first children written
+    // after a sibling.
+    std::vector<const GameNode*> written_;
+    std::vector<const GameNode*> firstChildren_;
+
+private:
+    bool variationsOnMainLine_ = false;
     const Session& session_;
     int firstPly_ = 0;
     int numberOffset_ = 0;
@@ -121,9 +139,130 @@ std::string pgnMoveNotation(const GameNode& node) {
     return text;
 }
 
+namespace {
+
+char languageLetter(Language language) {
+    switch (language) {
+    case Language::Spanish:
+        return 'S';
+    case Language::French:
+        return 'F';
+    case Language::German:
+        return 'G';
+    case Language::English:
+        break;
+    }
+    return 'E';
+}
+
+char orientationLetter(ViewOrientation orientation) {
+    switch (orientation) {
+    case ViewOrientation::Black:
+        return 'B';
+    case ViewOrientation::SideToMove:
+        return 'M';
+    case ViewOrientation::SideNotToMove:
+        return 'N';
+    case ViewOrientation::White:
+        break;
+    }
+    return 'W';
+}
+
+// The program's own tags for what the standard tags do not bring back.
+std::vector<PgnTag> ownTags(const Session& session, const std::vector<PgnTag>& written,
+                            const TreeWriter& writer) {
+    const GameHeader& h = session.header;
+    std::vector<PgnTag> tags;
+    auto last = [&](const char* name) -> std::string {
+        for (auto it = written.rbegin(); it != written.rend(); ++it)
+            if (it->name == name) return fieldValueOfTag(name, it->value);
+        return {};
+    };
+    auto unlessGivenBack = [&](const char* tag, const std::string& given,
+                               const std::string& field) {
+        if (withoutTrailingBlanks(given) != withoutTrailingBlanks(field))
+            tags.push_back({tag, field});
+    };
+    unlessGivenBack("ZrkTournament", composedTournament(written), h.tournament);
+    unlessGivenBack("ZrkWhite", last("White"), h.white);
+    unlessGivenBack("ZrkBlack", last("Black"), h.black);
+    unlessGivenBack("ZrkStartDate", last("Date"), h.startDate);
+    unlessGivenBack("ZrkAdjudication", last("TimeControl"), h.adjudicationDate);
+    if (!h.myReference.empty()) tags.push_back({"ZrkReference", h.myReference});
+    if (!h.comment.empty()) tags.push_back({"ZrkComment", h.comment});
+    tags.push_back({"ZrkPlayed", h.iPlayed == SidePlayed::White   ? "White"
+                                 : h.iPlayed == SidePlayed::Black ? "Black"
+                                                                  : "Neither"});
+    tags.push_back({"ZrkLibrary", h.excludedFromLibrary ? "excluded" : "included"});
+    tags.push_back({"ZrkDisplay", displayLetters(session)});
+    std::string ids;
+    for (const GameNode* node : writer.written_) {
+        if (!ids.empty()) ids += ' ';
+        ids += std::to_string(node->id);
+        for (const GameNode* first : writer.firstChildren_)
+            if (first == node) ids += '*';
+    }
+    tags.push_back({"ZrkIds", ids});
+    return tags;
+}
+
+} // namespace
+
+std::string displayLetters(const Session& session) {
+    std::string letters(1, languageLetter(session.style.language));
+    if (session.style.international) letters += 'I';
+    return letters + orientationLetter(session.orientation);
+}
+
+void readDisplayLetters(std::string_view letters, Session& session) {
+    session.style.international = false;
+    for (char c : letters) {
+        switch (c) {
+        case 'E':
+            session.style.language = Language::English;
+            break;
+        case 'S':
+            session.style.language = Language::Spanish;
+            break;
+        case 'F':
+            session.style.language = Language::French;
+            break;
+        case 'G':
+            session.style.language = Language::German;
+            break;
+        case 'I':
+            session.style.international = true;
+            break;
+        case 'W':
+            session.orientation = ViewOrientation::White;
+            break;
+        case 'B':
+            session.orientation = ViewOrientation::Black;
+            break;
+        case 'M':
+            session.orientation = ViewOrientation::SideToMove;
+            break;
+        case 'N':
+            session.orientation = ViewOrientation::SideNotToMove;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 std::vector<std::string> pgnTreeLines(const Session& session) {
-    std::vector<std::string> lines = pgnTagLines(session);
-    for (std::string& line : TreeWriter(session).lines()) lines.push_back(std::move(line));
+    TreeWriter writer(session);
+    std::vector<std::string> moves = writer.lines();
+    const std::vector<PgnTag> written = pgnTags(session, true);
+    const bool kept = !session.header.tags.empty();
+    std::vector<std::string> lines;
+    for (const PgnTag& tag : written) lines.push_back(pgnTagLine(tag, kept));
+    for (const PgnTag& tag : ownTags(session, written, writer))
+        lines.push_back(pgnTagLine(tag, true));
+    lines.emplace_back();
+    for (std::string& line : moves) lines.push_back(std::move(line));
     return lines;
 }
 

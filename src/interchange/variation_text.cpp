@@ -13,6 +13,8 @@ namespace {
 
 // A buffer past this length is written out as a line after the node that passed it.
 constexpr size_t kFlushLength = 200;
+// No line of the layout is longer.
+constexpr size_t kMaxLineLength = 255;
 
 std::vector<GameNode*> postOrder(GameNode* node) {
     std::vector<GameNode*> nodes;
@@ -98,7 +100,16 @@ void VariationWriter::flush() {
             collapsed.pop_back();
         collapsed += c;
     }
-    lines_.push_back(std::move(collapsed));
+    // A long comment makes the line longer than a line of this layout may be: it goes on over
+    // the next lines, each broken before a blank where there is one.
+    std::string_view rest = collapsed;
+    while (rest.size() > kMaxLineLength) {
+        size_t at = rest.rfind(' ', kMaxLineLength);
+        if (at == 0 || at == std::string_view::npos) at = kMaxLineLength;
+        lines_.emplace_back(rest.substr(0, at));
+        rest.remove_prefix(at);
+    }
+    lines_.emplace_back(rest);
     buffer_.clear();
 }
 

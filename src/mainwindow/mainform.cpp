@@ -206,7 +206,7 @@ void TChess::createControls() {
     CommentMemo = new QPlainTextEdit(client_);
     CommentMemo->setObjectName("CommentMemo");
     CommentMemo->setGeometry(414, 334, 217, 94);
-    CommentMemo->setToolTip("Max 128 chars");
+    CommentMemo->setToolTip("Up to 4000 chars");
     CommentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CommentMemo->setEnabled(false);
     CommentMemo->hide();

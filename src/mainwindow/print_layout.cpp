@@ -14,6 +14,8 @@ namespace zrk {
 namespace {
 
 constexpr size_t kCommentPiece = 85;
+constexpr size_t kCommentLines = 3;
+constexpr const char* kCutMark = "\x85"; // Windows-1252's one-character "..."
 
 std::string dateText(const GameHeader& header) {
     if (header.startDate.empty() && header.adjudicationDate.empty()) return " ";
@@ -87,10 +89,16 @@ PrintLayout printLayout(const Session& session, std::int64_t pageHeight, std::in
         print(valueX, y, lines[i].second, rightEdge - valueX);
     }
 
-    for (size_t k = 0; k < 3; ++k) {
+    // The sheet has room for three lines of the comment; a longer one ends its third line with
+    // "…", so the reader sees that the game holds more.
+    for (size_t k = 0; k < kCommentLines; ++k) {
         if (header.comment.size() <= k * kCommentPiece) break;
         const std::int64_t y = static_cast<std::int64_t>(k + 1) * u / 6 + 10 * u / 4;
-        print(u, y, header.comment.substr(k * kCommentPiece, kCommentPiece), rightEdge - u);
+        const bool cut = k + 1 == kCommentLines && header.comment.size() > (k + 1) * kCommentPiece;
+        print(u, y,
+              cut ? header.comment.substr(k * kCommentPiece, kCommentPiece - 1) + kCutMark
+                  : header.comment.substr(k * kCommentPiece, kCommentPiece),
+              rightEdge - u);
     }
 
     // The Game line in rows of a number, White's move and Black's move, 36 rows to a column and

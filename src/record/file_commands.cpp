@@ -113,6 +113,7 @@ GameHeader FileCommands::newGameHeader() const {
     h.result = GameResult::Unknown;
     h.startDate = shortDateText(clock_.today());
     h.excludedFromLibrary = true;
+    h.tags.clear();
     return h;
 }
 

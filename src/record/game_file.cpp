@@ -17,6 +17,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/fatal_error.h"
+#include "record/game_extensions.h"
 #include "record/library.h"
 #include "record/line_expansion.h"
 #include "record/node_annotations.h"
@@ -258,7 +259,9 @@ void readHeaderLine(std::string_view line, GameHeader& header) {
     header.iPlayed = SidePlayed::Neither;
     const std::string_view rest = line.substr(start);
     const size_t seventh = rest.find(kFieldSeparator);
-    header.comment = cut(rest.substr(0, seventh), kMaxGameComment);
+    // The header line holds what readers before the extension lines could; a longer comment
+    // follows whole on a line of its own.
+    header.comment = cut(rest.substr(0, seventh), kMaxGameCommentField);
     if (seventh == std::string_view::npos) return;
     const std::string_view letters = rest.substr(seventh + 1);
     if (!letters.empty()) {
@@ -494,6 +497,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     if (lines.empty()) throw CorruptFile("Corrupt file");
     refreshCaption(session);
     readHeaderLine(lines[0], session.header);
+    session.header.tags.clear();
     const FileOptions options = readOptions(lines);
 
     // From here on the old game is gone.
@@ -656,6 +660,16 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     Position startPosition;
     resetPosition(startPosition, session.startSetup());
     checkMoves(tree.startNode, startPosition);
+    // The lines after the node lines, once the tree they may refer to is known to be sound.
+    if (options.letters.find(kExtensionLetter) != std::string::npos) {
+        std::vector<std::string> expandedLines;
+        std::vector<std::string_view> extensions;
+        const size_t first = options.firstNodeLine + count;
+        expandedLines.resize(lines.size() - first);
+        for (size_t l = first; l < lines.size(); ++l)
+            extensions.push_back(nodeLine(lines[l], options, expandedLines[l - first]));
+        readExtensionLines(extensions, session.header, tree);
+    }
 
     if (interactive) {
         ui.progressStep(100);
@@ -681,15 +695,17 @@ bool readGameHeader(std::string_view line, GameHeader& header) {
 std::string gameFileText(Session& session) {
     GameTree& tree = session.tree;
     const GameHeader& h = session.header;
+    // A comment longer than the header line's field goes whole into an extension line.
+    const std::string commentField = h.comment.substr(0, kMaxGameCommentField);
     const std::string* const headerFields[] = {
-        &h.white,       &h.black,  &h.tournament, &h.startDate, &h.adjudicationDate,
-        &h.myReference, &h.comment};
+        &h.white,       &h.black,     &h.tournament, &h.startDate, &h.adjudicationDate,
+        &h.myReference, &commentField};
     // The longest forms of the lines besides their text fields.
     constexpr size_t kHeaderLineFixed = 7 + 2 + 2;
     // The count, the option letters (the extension letter among them), the first move number and
     // the half-move clock of a set-up start, the line end.
     constexpr size_t kOptionsLineFixed =
-        kMaxNumberText + 9 + kMaxNumberText + 1 + kMaxNumberText + 2;
+        kMaxNumberText + 12 + kMaxNumberText + 1 + kMaxNumberText + 2;
     constexpr size_t kSetUpLines = 64 + 2 + 1 + kMaxNumberText + 2;
     constexpr size_t kNodeLineFixed = 5 * kMaxShortNumberText + 10 + 1 + 2;
 
@@ -739,8 +755,11 @@ std::string gameFileText(Session& session) {
             out = writeNumber(out, clock);
         }
     }
+    // One letter announces every extension line: the move annotations and the tags and long
+    // game comment alike.
     const bool annotated = anyNodeAnnotated(nodes);
-    if (annotated) *out++ = kExtensionLinesLetter;
+    const bool extensions = hasExtensionLines(h, tree);
+    if (annotated || extensions) *out++ = kExtensionLetter;
     out = writeLineEnd(out);
 
     if (tree.setUpStart) {
@@ -779,6 +798,7 @@ std::string gameFileText(Session& session) {
         out = writeLineEnd(out);
         finishWrite(text, out);
     }
+    if (extensions) writeExtensionLines(text, h, tree);
     if (annotated) appendNagLines(text, nodes);
     return text;
 }

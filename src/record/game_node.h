@@ -12,7 +12,7 @@ using NodeId = std::int32_t;
 // Stored text fields are cut to these lengths.
 constexpr size_t kMaxDateText = 15;
 constexpr size_t kMaxMoveText = 14;
-constexpr size_t kMaxCommentText = 128;
+constexpr size_t kMaxCommentText = 4000;
 
 // One move of the game tree. The children of a node form a circular ring through nextSibling:
 // the last child links back to firstChild, and an only child links to itself. The start node

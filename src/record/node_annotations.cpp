@@ -19,7 +19,7 @@ bool readNumber(std::string_view text, long& value) {
 } // namespace
 
 bool announcesExtensionLines(std::string_view line2) {
-    return line2.find(kExtensionLinesLetter) != std::string_view::npos;
+    return line2.find(kExtensionLetter) != std::string_view::npos;
 }
 
 bool anyNodeAnnotated(const std::vector<GameNode*>& nodes) {

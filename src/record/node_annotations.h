@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/game_extensions.h"
 #include "record/game_node.h"
 #include "record/line_expansion.h"
 
@@ -13,15 +14,12 @@ namespace zrk {
 // The annotations of the moves ($1 to $255) are kept in the game file after the node lines, in
 // extension lines, so that a game without any is written exactly as before and older readers,
 // which read as many node lines as line 2 counts, pass over them. Line 2 then carries the letter
-// kExtensionLinesLetter. Each extension line starts with its letter and the field separator; an
+// kExtensionLetter (game_extensions.h). Each extension line starts with its letter and the field separator; an
 // annotation line is
 //     N FS id FS codes
 // with the node's id as its node line writes it and the codes in decimal, separated by blanks,
 // in their order ("N\x1C" "12" "\x1C" "1 14"). Lines of other letters are not read here.
 
-// "E" would read as the English notation language, which every reader of line 2 takes from any
-// "E" among the letters; "A" is one they all pass over.
-constexpr char kExtensionLinesLetter = 'A';
 constexpr char kNagLineLetter = 'N';
 
 // Whether a line 2 announces extension lines.

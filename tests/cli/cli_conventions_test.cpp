@@ -106,18 +106,22 @@ TEST_F(CliPaths, FilesWithoutGamesAndMissingFoldersForInto) {
     EXPECT_TRUE(std::filesystem::exists(dir / "folder" / "games" / "0001.ZRK"));
 }
 
-// A game refused for its FEN is not written, and the import says it stopped early.
+// A game refused for its FEN is not written, and the import lists it as not imported.
 TEST_F(CliPaths, ImportOfABadFenAndOfVariations) {
     write("two.pgn",
           "[Event \"A\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n"
           "[Event \"B\"]\n\n1. e4 (1. d4 d5 (1... Nf6)) e5 *\n");
     const CliRun plain = run({"import", "two.pgn"});
     EXPECT_EQ(plain.status, 1);
-    EXPECT_NE(plain.out.find("The FEN tag of game 1 is no position to play from"),
-              std::string::npos)
+    EXPECT_EQ(plain.out.substr(0, plain.out.find('\n')),
+              "1\tnot imported\tThe FEN tag of game 1 is no position to play from: " +
+                  plain.out.substr(plain.out.find(": ") + 2,
+                                   plain.out.find('\n') - plain.out.find(": ") - 2))
         << plain.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "two" / "0001.ZRK"));
-    EXPECT_NE(plain.err.find("2 games imported, 1 stopped early"), std::string::npos) << plain.err;
+    EXPECT_EQ(plain.err.substr(plain.err.rfind('\n', plain.err.size() - 2) + 1),
+              "1 game imported, 1 not imported\n")
+        << plain.err;
     EXPECT_EQ(run({"check", "two/0002.ZRK"}).out.substr(0, 9), "nodes: 3\n");
 
     EXPECT_EQ(run({"import", "two.pgn", "--games", "2-2", "--into", "tree", "--variations"}).status,

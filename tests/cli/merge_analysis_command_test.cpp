@@ -63,7 +63,7 @@ TEST_F(MergeAnalysisCommandTest, MergeWritesOnlyTheNamedFile) {
 TEST_F(MergeAnalysisCommandTest, MergeCountsTheCommentsItCouldNotTake) {
     testing::FakeUi ui;
     Session other(ui);
-    testing::playLongMove(other, " e2-e4")->comment = std::string(127, 'x');
+    testing::playLongMove(other, " e2-e4")->comment = std::string(kMaxCommentText, 'x');
     ASSERT_EQ(saveGame(other, b), SaveOutcome::Saved);
     const CliRun merged = run({"merge", a, b, "--into", out});
     ASSERT_EQ(merged.status, 0) << merged.err;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "cli/commands.h"
+#include "interchange/pgn_file.h"
 
 namespace zrk::cli {
 namespace {
@@ -97,7 +98,8 @@ TEST_F(ImportCli, WritesNumberedFilesThatLoadBack) {
     EXPECT_EQ(lastLine(err), "2 games imported, 1 stopped early");
     const std::string first = (std::filesystem::path("club") / "0001.ZRK").string();
     const std::string second = (std::filesystem::path("club") / "0002.ZRK").string();
-    EXPECT_EQ(out, "1\t" + first + "\t4\n2\t" + second + "\t1\tThis move (Ke7) not recognised\n");
+    EXPECT_EQ(out, "1\t" + first + "\t4\n2\t" + second +
+                       "\t1\tThis move (Ke7) not recognised (after 1. d4)\n");
 
     // The files are games as the program reads them, the early stop kept with its move.
     EXPECT_EQ(run({"check", first}, out, err), 0) << err;
@@ -119,6 +121,66 @@ TEST_F(ImportCli, WritesNumberedFilesThatLoadBack) {
     EXPECT_EQ(out, "3\t" + (std::filesystem::path("german") / "0003.ZRK").string() + "\t2\n");
     EXPECT_EQ(run({"check", "german/0003.ZRK"}, out, err), 0) << err;
     EXPECT_NE(out.find("excludedFromLibrary: false"), std::string::npos) << out;
+}
+
+// Each game's line says what could not be kept; the summary counts games that stopped, lost
+// text or could not be imported, and says "0 stopped early" only when nothing was lost.
+TEST_F(ImportCli, ReportsWhatEachGameCouldNotKeep) {
+    write("mixed.pgn",
+          "[Event \"Whole\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 0\"]\n\n1. e4 Kd7 *\n"
+          "[Event \"Long\"]\n[White \"" +
+              std::string(30, 'w') +
+              "\"]\n\n1. e4 *\n"
+              "[Event \"Illegal\"]\n\n1. e4 e5 2. Ke3 *\n"
+              "[Event \"No position\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n");
+    std::string out, err;
+    EXPECT_EQ(run({"import", "mixed.pgn"}, out, err), 1) << err;
+    auto file = [&](int n) {
+        return (std::filesystem::path("mixed") / numberedGameFileName(n)).string();
+    };
+    EXPECT_EQ(out, "1\t" + file(1) + "\t2\n" + "2\t" + file(2) +
+                       "\t1\tThe White tag is longer than its field's 24 "
+                       "characters: the field holds the first 24, the tag is kept whole\n" +
+                       "3\t" + file(3) + "\t2\tThis move (Ke3) not recognised (after 1... e5)\n" +
+                       "4\tnot imported\tThe FEN tag of game 4 is no position to play from: "
+                       "Invalid FEN: each side needs exactly one king\n");
+    EXPECT_EQ(lastLine(err), "3 games imported, 1 stopped early, 1 with text cut, 1 not imported");
+    EXPECT_FALSE(std::filesystem::exists(file(4)));
+
+    EXPECT_EQ(run({"import", "mixed.pgn", "--games", "1-1", "--into", "whole"}, out, err), 0)
+        << err;
+    EXPECT_EQ(lastLine(err), "1 game imported, 0 stopped early");
+    EXPECT_EQ(run({"import", "mixed.pgn", "--games", "2-2", "--into", "cut"}, out, err), 1) << err;
+    EXPECT_EQ(lastLine(err), "1 game imported, 1 with text cut");
+}
+
+// A game file through `zrk export --layout pgn-tree` and `zrk import --variations` comes back
+// byte for byte: details, side played, library exclusion, view, Variations past the Game line.
+TEST_F(ImportCli, TheTreeLayoutBringsTheGameFileBackByteForByte) {
+    write("study.pgn",
+          "[Event \"Study\"]\n[Site \"Brno\"]\n[ECO \"C20\"]\n\n{Start} 1. e4 e5 {[%clk 1:00:00]} "
+          "2. Nf3 (2. f4 exf4) 2... Nc6 *\n");
+    std::string out, err;
+    ASSERT_EQ(run({"import", "study.pgn", "--variations", "--library"}, out, err), 0) << err;
+    const std::string game = (std::filesystem::path("study") / "0001.ZRK").string();
+    ASSERT_EQ(run({"details", game, "--set", "myReference=board 3", "--set", "iPlayed=Black",
+                   "--set", "comment=a long note"},
+                  out, err),
+              0)
+        << err;
+    std::ifstream file(game, std::ios::binary);
+    const std::string original(std::istreambuf_iterator<char>(file), {});
+    ASSERT_NE(original.find("T\x1C"
+                            "ECO\x1C"
+                            "C20\r\n"),
+              std::string::npos)
+        << original;
+    ASSERT_EQ(run({"export", game, "--layout", "pgn-tree"}, out, err), 0) << err;
+    EXPECT_NE(out.find("[ZrkReference \"board 3\"]"), std::string::npos) << out;
+    write("again.pgn", out);
+    ASSERT_EQ(run({"import", "again.pgn", "--variations"}, out, err), 0) << err;
+    std::ifstream in((std::filesystem::path("again") / "0001.ZRK").string(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
 }
 
 TEST_F(ImportCli, RefusesBadArguments) {

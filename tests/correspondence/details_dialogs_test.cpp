@@ -134,12 +134,14 @@ private slots:
             QCOMPARE(days->text(), QString());
             QCOMPARE(ui->beeps.size(), size_t(1));
             QCOMPARE(current()->daysTaken, std::int16_t(4));
-            // The comment holds 128 characters and no line break.
+            // The comment holds 4000 characters and no line break.
             auto* comment = child<QPlainTextEdit>(d, "Comment");
-            QTest::keyClicks(comment, QString(127, 'c'));
+            QTest::keyClicks(comment, QString(27, 'c'));
+            comment->setPlainText(QString(3999, 'c'));
+            comment->moveCursor(QTextCursor::End);
             QTest::keyClick(comment, Qt::Key_Return);
             QTest::keyClicks(comment, "de");
-            QCOMPARE(comment->toPlainText(), QString(127, 'c') + "d");
+            QCOMPARE(comment->toPlainText(), QString(3999, 'c') + "d");
             QCOMPARE(ui->beeps.size(), size_t(2));
             QCOMPARE(current()->comment, std::string()); // only at OK
             child<QCheckBox>(d, "Add")->setChecked(true);
@@ -149,9 +151,9 @@ private slots:
         QCOMPARE(shownDialogs, std::vector<QString>{"TMoveDetails"});
         QCOMPARE(current()->sent, std::string("1999.01.06"));
         QCOMPARE(current()->daysTaken, std::int16_t(-1)); // the refused entry at OK
-        QCOMPARE(current()->comment, std::string(127, 'c') + "d");
+        QCOMPARE(current()->comment, std::string(3999, 'c') + "d");
         QCOMPARE(window->findChild<QPlainTextEdit*>("CommentMemo")->toPlainText(),
-                 QString(127, 'c') + "d");
+                 QString(3999, 'c') + "d");
         // Add: the extract went into the e-mail window as well as onto the clipboard.
         QString extract = QString::fromStdString(clipboard.held);
         extract.replace("\r\n", "\n"); // the letter keeps LF line ends
@@ -242,6 +244,27 @@ private slots:
         QCOMPARE(ui->questions().back(), std::string("Reverse opponents?"));
         QCOMPARE(h.white, std::string(24, 'w'));
         QCOMPARE(window->fileCommands().offerReversal, true);
+    }
+
+    void gameDetailsListsTheOtherTagsOfAnImportedGame() {
+        session().header.tags = {
+            {"Event", "Open"}, {"ECO", "B01"}, {"TimeControl", "40/7200"}, {"Annotator", "Coach"}};
+        answerDialog = [this](QDialog& d) {
+            showActive(d);
+            auto* tags = child<QPlainTextEdit>(d, "OtherTags");
+            QVERIFY(tags->isVisible());
+            QVERIFY(tags->isReadOnly());
+            QCOMPARE(tags->toPlainText(), QString("ECO: B01\nAnnotator: Coach"));
+            click(d, "Cancel");
+        };
+        key(Qt::Key_F11);
+        session().header.tags.clear();
+        answerDialog = [this](QDialog& d) {
+            showActive(d);
+            QVERIFY(!child<QPlainTextEdit>(d, "OtherTags")->isVisible());
+            click(d, "Cancel");
+        };
+        key(Qt::Key_F11);
     }
 
     void gameDetailsOffersTheSwapOnlyForASetUpStart() {

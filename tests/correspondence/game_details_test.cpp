@@ -4,8 +4,9 @@
 
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
-#include "record/file_commands.h"
 #include "platform/fixed_clock.h"
+#include "record/file_commands.h"
+#include "record/pgn_tags.h"
 
 namespace zrk {
 namespace {
@@ -30,6 +31,34 @@ struct GameDetailsTest : ::testing::Test {
         h.iPlayed = SidePlayed::White;
     }
 };
+
+// The tags no field shows are listed in their order; the fields still show what they were read
+// from, and an edit at OK changes the field, which wins over its tag when the tags go out.
+TEST_F(GameDetailsTest, ListsTheOtherTagsAndAnEditWinsOverItsTag) {
+    session.header.tags = {{"Event", "Cup"},
+                           {"White", "Smith"},
+                           {"ECO", "C44"},
+                           {"FEN", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+                           {"Annotator", "a: b"}};
+    entry.open();
+    EXPECT_EQ(entry.fields.otherTags, "ECO: C44\nAnnotator: a: b");
+    EXPECT_EQ(entry.fields.white, "Smith");
+    entry.fields.white = "Smythe";
+    entry.ok();
+    // The start date and Black have no tag yet: they get one, in the roster's places.
+    const std::vector<PgnTag> out = tagsWithHeader(session.header);
+    ASSERT_EQ(out.size(), 7u);
+    EXPECT_EQ(out[1], (PgnTag{"Date", "1 Jan 99"}));
+    EXPECT_EQ(out[2], (PgnTag{"White", "Smythe"}));
+    EXPECT_EQ(out[3], (PgnTag{"Black", "Jones"}));
+    EXPECT_EQ(out[4], (PgnTag{"ECO", "C44"}));
+    EXPECT_EQ(session.header.tags[1], (PgnTag{"White", "Smith"})) << "the tag as it came";
+
+    session.header.tags.clear();
+    offerReversal = false;
+    entry.open();
+    EXPECT_EQ(entry.fields.otherTags, "");
+}
 
 TEST_F(GameDetailsTest, ReversalSwapsThePlayersAndTheSidePlayed) {
     struct Row {
@@ -88,7 +117,7 @@ TEST_F(GameDetailsTest, OkStoresEveryFieldBlankedAndCutToItsLimit) {
     f.startDate = "2000.01.01 and more";
     f.adjudicationDate = "x\r\ny";
     f.myReference = std::string(65, 'r');
-    f.comment = std::string(300, 'c');
+    f.comment = std::string(4100, 'c');
     f.result = GameResult::Draw;
     f.iPlayed.reset(); // an unselected group leaves the header's value
     f.excludedFromLibrary = false;
@@ -100,7 +129,7 @@ TEST_F(GameDetailsTest, OkStoresEveryFieldBlankedAndCutToItsLimit) {
     EXPECT_EQ(h.startDate, "2000.01.01 and ");
     EXPECT_EQ(h.adjudicationDate, "x  y");
     EXPECT_EQ(h.myReference.size(), 64u);
-    EXPECT_EQ(h.comment.size(), 255u);
+    EXPECT_EQ(h.comment.size(), 4000u);
     EXPECT_EQ(h.result, GameResult::Draw);
     EXPECT_EQ(h.iPlayed, SidePlayed::White);
     EXPECT_FALSE(h.excludedFromLibrary);

@@ -198,12 +198,12 @@ TEST_F(MoveDetailsTest, OkStoresBlankedTextsCutToTheirLimitsAndPastesWhenAsked) 
 
     details.open(1);
     ui.beeps.clear();
-    EXPECT_FALSE(details.commentEdited(std::string(130, 'x')));
-    EXPECT_EQ(details.comment.size(), 128u);
+    EXPECT_FALSE(details.commentEdited(std::string(4010, 'x')));
+    EXPECT_EQ(details.comment.size(), 4000u);
     EXPECT_FALSE(details.commentKey(details.comment));
     EXPECT_EQ(ui.beeps.size(), 2u);
     details.ok(true, &email);
-    EXPECT_EQ(e4->comment, std::string(128, 'x'));
+    EXPECT_EQ(e4->comment, std::string(4000, 'x'));
     ASSERT_EQ(email.attempts.size(), 1u);
     EXPECT_EQ(email.attempts[0], clipboard.text());
 }

@@ -55,9 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"BlackNumbers", "1. e4 1... e5 2. Nf3 2.. Nc6 3. Bb5 3 a6",
                    "e4 e5 Nf3 Nc6 Bb5 a6", ""},
         ImportCase{"FreeTextBeforeMoves", "Club game, round two\n\n1. d4 d5", "d4 d5", ""},
-        ImportCase{"WhiteNeedsItsNumber", "1. e4 e5 Nf3", "e4 e5", "Move number was expected here"},
+        ImportCase{"WhiteWithoutItsNumber", "1. e4 e5 Nf3", "e4 e5 Nf3", ""},
         ImportCase{"NumberOutOfSync", "1. e4 e5 3. Nf3", "e4 e5", "Move numbers out of sync"},
-        ImportCase{"NoMoveNumberAtAll", "e4 e5 Nf3", "", ""},
+        ImportCase{"NoMoveNumberAtAll", "e4 e5 Nf3", "e4 e5 Nf3", ""},
+        ImportCase{"NoMoveNumbersAfterTags", "[Event \"x\"]\n\nNf3 Nf6 Ng1 *", "Nf3 Nf6 Ng1", ""},
+        ImportCase{"FreeTextThenMovesWithoutNumbers", "Club game, round two\n\nd4 d5 c4",
+                   "d4 d5 c4", ""},
+        ImportCase{"SmallBIsABishopWhereNoPawnFits", "1. e4 e5 2. d4 d6 3. c3 Nf6 4. bd3 g6",
+                   "e4 e5 d4 d6 c3 Nf6 Bd3 g6", ""},
+        ImportCase{"SmallBCapturesAsABishopWhereNoPawnFits", "1. bxc3 Kd7", "Bxc3 Kd7", "",
+                   Language::English, "4k3/8/8/8/8/2n5/1B6/4K3 w - - 0 1"},
+        ImportCase{"SmallBCaptureIsThePawnsWhereItFits", "1. e4 d5 2. Nc3 d4 3. Bc4 dxc3 4. bxc3",
+                   "e4 d5 Nc3 d4 Bc4 dxc3 bxc3", ""},
         ImportCase{"LongWithAndWithoutSeparators",
                    "1. e2-e4 e7e5 2. Ng1-f3 Nb8c6 3. Bf1xb5?? a7-a6", "e4 e5 Nf3 Nc6",
                    "This move (Bf1xb5) not recognised"},
@@ -102,8 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "This move (Rf8) not recognised", Language::Spanish},
         ImportCase{"ResultEndsTheImport", "1. e4 e5 1-0 2. Nf3", "e4 e5", ""},
         ImportCase{"MoveCutInHalf", "1. e4 e5 2. Nf", "e4 e5 Nf3", ""},
-        ImportCase{"LongCommentIsNotCut", "1. e4 {" + kLongComment + "} e5 2. Nf3", "e4 e5 Nf3",
-                   ""},
+        ImportCase{"LongCommentIsCutAtTheLimitAndSaysSo", "1. e4 {" + kLongComment + "} e5 2. Nf3",
+                   "e4 e5 Nf3",
+                   "The comment after 1. e4 was longer than 4000 characters: cut there"},
         // The text is read up to a zero character, which is reported rather than passed over.
         ImportCase{"ZeroCharacterEndsTheText", std::string("1. e4 e5\0 2. Nf3", 16), "e4 e5",
                    "The text holds a NUL byte: it was read up to there"}),
@@ -119,17 +129,44 @@ TEST_F(ImportFixture, CommentsGoToTheMoveBeforeThem) {
     const auto line = gameLineNodes(session);
     ASSERT_EQ(line.size(), 3u);
     EXPECT_EQ(line[0]->comment, "1. d4 d5 2. c4"); // a variation is kept as text only
-    EXPECT_EQ(line[1]->comment, "abc");
-    EXPECT_EQ(line[2]->comment, ""); // the comment after the last move is lost
+    EXPECT_EQ(line[1]->comment, "a b c");          // several comments joined by a blank
+    EXPECT_EQ(line[2]->comment, "  lost ");        // the comment after the last move is kept
     EXPECT_EQ(line[0]->firstChild, line[1]);
     EXPECT_EQ(line[0]->firstChild->nextSibling, line[1]); // no branch
 }
 
+// Comment commands keep their brackets also where a bracket of a comment is dropped, read in
+// one go or a character at a time.
+TEST_F(ImportFixture, CommentCommandsAreKeptAsText) {
+    for (const bool withLabel : {false, true}) {
+        FakeUi quiet;
+        Session s(quiet);
+        ImportOptions options;
+        if (withLabel) options.showLabel = [](const std::string&) {};
+        importGameText(s, "1. e4 {[%clk 0:10:00] [%cal Gb5c6,Rc6e5] a [b] (c)} e5 {[%eval 0.3]}",
+                       options);
+        const auto line = gameLineNodes(s);
+        ASSERT_EQ(line.size(), 2u);
+        EXPECT_EQ(line[0]->comment, "[%clk 0:10:00] [%cal Gb5c6,Rc6e5] a b] c)") << withLabel;
+        EXPECT_EQ(line[1]->comment, "[%eval 0.3]") << withLabel;
+    }
+}
+
 TEST_F(ImportFixture, LongCommentsAreCutToTheNodesLimit) {
-    importGameText(session, "1. e4 {" + kLongComment + "} e5 2. Nf3 {x(y[z)} Nc6");
+    const ImportResult result =
+        importGameText(session, "{" + kLongComment + "} 1. e4 {" + kLongComment +
+                                    "} e5 2. Nf3 {x(y[z)} Nc6 {" + kLongComment + "}");
     const auto line = gameLineNodes(session);
     ASSERT_EQ(line.size(), 4u);
+    EXPECT_EQ(session.tree.startNode->comment, std::string(kMaxCommentText, 'a'));
     EXPECT_EQ(line[0]->comment, std::string(kMaxCommentText, 'a'));
+    EXPECT_EQ(line[3]->comment, std::string(kMaxCommentText, 'a'));
+    const std::string cut = " was longer than 4000 characters: cut there";
+    EXPECT_EQ(result.notes,
+              (std::vector<std::string>{"The comment before the first move" + cut,
+                                        "The comment after 1. e4" + cut,
+                                        "The comment after 2... Nc6" + cut}));
+    EXPECT_TRUE(result.textCut);
     EXPECT_EQ(line[2]->comment, "xyz)"); // opening brackets dropped, other closings kept
 }
 
@@ -152,7 +189,7 @@ TEST_F(ImportFixture, CommentsAreTheSameWithAndWithoutTheLabel) {
     ASSERT_EQ(fast.size(), 5u);
     EXPECT_EQ(fast[0], "plain");
     EXPECT_EQ(fast[1], "tab here x y");
-    EXPECT_EQ(fast[3], std::string(kMaxCommentText, 'b'));
+    EXPECT_EQ(fast[3], std::string(300, 'b'));
     EXPECT_EQ(fast, comments(true));
     // A character to drop or blank at any place of a comment, whichever eight it falls among.
     for (const char special : {'\t', '\x01', '{', '(', '['})
@@ -184,7 +221,11 @@ TEST_F(ImportFixture, TagsFillTheHeader) {
     EXPECT_EQ(h.black, "");
     EXPECT_EQ(h.adjudicationDate, "40/7200");
     EXPECT_EQ(h.result, GameResult::Draw);
-    EXPECT_EQ(h.comment, "ECO : C20;  Annotator : Me");
+    // The other tags are kept with the game, not in its comment; every tag in its order.
+    EXPECT_EQ(h.comment, "");
+    ASSERT_EQ(h.tags.size(), 11u);
+    EXPECT_EQ(h.tags[7], (PgnTag{"ECO", "C20"}));
+    EXPECT_EQ(h.tags[10], (PgnTag{"Empty", ""}));
     EXPECT_EQ(gameLineText(session), "e4 e5");
     EXPECT_TRUE(ui.messages().empty());
 }
@@ -197,7 +238,9 @@ TEST_F(ImportFixture, TagValuesWithEscapesAndControlCharacters) {
     const GameHeader& h = session.header;
     EXPECT_EQ(h.white, "Smith John");
     EXPECT_EQ(h.black, "A \"B\" C");
-    EXPECT_EQ(h.comment, "Opening : x\\y z");
+    EXPECT_EQ(h.comment, "");
+    ASSERT_EQ(h.tags.size(), 4u);
+    EXPECT_EQ(h.tags[2], (PgnTag{"Opening", "x\\y z"}));
     EXPECT_EQ(h.tournament, "\"  ");
     EXPECT_EQ(gameLineText(session), "e4");
 }

@@ -223,5 +223,24 @@ TEST_F(VariationTextTest, LongLinesAreBrokenAfterTwoHundredCharacters) {
     EXPECT_EQ(all.substr(all.size() - 2), " )");
 }
 
+// A comment of thousands of characters goes on over as many lines as it needs, none longer than
+// a line of the layout, and none of it is lost.
+TEST_F(VariationTextTest, ALongCommentIsWrappedWhole) {
+    std::string comment;
+    for (int i = 0; comment.size() < 3900; ++i) comment += "word" + std::to_string(i) + " ";
+    comment += std::string(300, 'x');
+    play("e4")->comment = comment;
+    play("e5");
+    VariationTextOptions options;
+    options.gameComments = true;
+    const Lines out = lines(options);
+    std::string all;
+    for (const std::string& line : out) {
+        EXPECT_LE(line.size(), 255u);
+        all += line;
+    }
+    EXPECT_NE(all.find("{" + comment + "}"), std::string::npos);
+}
+
 } // namespace
 } // namespace zrk

@@ -238,9 +238,10 @@ private slots:
         };
         window->action("ExporttoClipboard1")->trigger();
         const QString pgn = QString::fromStdString(clipboard.held);
-        QVERIFY2(pgn.startsWith("[Event \"Linares  12  \"]\r\n[Site \"?\"]\r\n[Date \"?\"]\r\n"
-                                "[Round \"?\"]\r\n[White \"?\"]\r\n"),
+        // The game's own tags come back as they came, and nothing of the game before.
+        QVERIFY2(pgn.startsWith("[Event \"Linares\"]\r\n[Round \"12\"]\r\n\r\n1.e4 e5"),
                  qPrintable(pgn));
+        QVERIFY(!pgn.contains("Kasparov") && !pgn.contains("Club Ch") && !pgn.contains("Date"));
     }
 
     // --- the PGN game list ---

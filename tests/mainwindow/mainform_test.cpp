@@ -164,12 +164,12 @@ private slots:
         memo->setFocus();
         QTest::keyClicks(memo, "Sharp");
         QCOMPARE(current()->comment, std::string("Sharp"));
-        memo->setPlainText(QString(200, 'x'));
-        QCOMPARE(current()->comment.size(), size_t(128));
+        memo->setPlainText(QString(4100, 'x'));
+        QCOMPARE(current()->comment.size(), size_t(4000));
         QTest::keyClick(memo, Qt::Key_PageUp);
         QCOMPARE(memo->toPlainText(), QString());
         QTest::keyClick(list(), Qt::Key_PageDown);
-        QCOMPARE(memo->toPlainText(), QString(128, 'x'));
+        QCOMPARE(memo->toPlainText(), QString(4000, 'x'));
     }
 
     void blackAtBottomTurnsTheBoard() {

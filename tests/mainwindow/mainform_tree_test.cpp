@@ -267,7 +267,7 @@ private slots:
         memo->setPlainText("pasted\nwith a line break"); // as a paste or a cut with the mouse does
         QVERIFY(session().tree.modified);
         QCOMPARE(current()->comment, std::string("pasted with a line break"));
-        memo->setPlainText(QString(128, 'x'));
+        memo->setPlainText(QString(4000, 'x'));
         ui->beeps.clear();
         memo->setFocus();
         memo->moveCursor(QTextCursor::End);
@@ -276,7 +276,7 @@ private slots:
         session().tree.modified = false;
         QTest::keyClick(memo, Qt::Key_Backspace);
         QVERIFY(session().tree.modified);
-        QCOMPARE(current()->comment.size(), size_t(127));
+        QCOMPARE(current()->comment.size(), size_t(3999));
     }
 
     void f1OpensTheTopicOfWhatHasTheFocus() {

@@ -150,6 +150,11 @@ TEST_F(PrintLayoutTest, DatesDaysAndComment) {
     session.header.comment = std::string(255, 'c');
     p = layout();
     EXPECT_EQ(find(p.sheets[0], std::string(85, 'c'), 2)->y, 3000);
+    // A longer comment than the sheet has room for shows that it goes on.
+    session.header.comment = std::string(170, 'c') + std::string(84, 'd') + "efg";
+    p = layout();
+    EXPECT_EQ(*find(p.sheets[0], std::string(84, 'd') + "\x85"),
+              (PrintText{1000, 3000, std::string(84, 'd') + "\x85", 5778}));
 }
 
 TEST_F(PrintLayoutTest, ABlackFirstSetUpGameStartsWithDotsInWhitesColumn) {

@@ -215,7 +215,7 @@ TEST_F(GameFileFixture, LongHeaderReadsBackWhole) {
 TEST_F(GameFileFixture, ReaderCutsFieldsAndAcceptsLineFeeds) {
     std::string text = line({std::string(30, 'w'), "B", "T", "D1", "D2", "Ref", "note"}) +
                        "3 LXB*G\r\n" +
-                       line({"3", "2", "0", "3", "T", "", "", std::string(200, 'c'),
+                       line({"3", "2", "0", "3", "T", "", "", std::string(4100, 'c'),
                              " e7*e5 and more", " e5", "4"}) +
                        line({"2", "1", "3", "2", "T", "", "", "", " e2-e4", " e4", "-1"}) +
                        line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start", "-1"});
@@ -236,7 +236,7 @@ TEST_F(GameFileFixture, ReaderCutsFieldsAndAcceptsLineFeeds) {
     write("lf.zrk", lf);
     ASSERT_TRUE(load("lf.zrk"));
     const GameNode* e5 = session.tree.nodeById(3);
-    EXPECT_EQ(e5->comment, std::string(128, 'c'));
+    EXPECT_EQ(e5->comment, std::string(4000, 'c'));
     EXPECT_EQ(e5->daysTaken, 4);
     EXPECT_TRUE(session.header.excludedFromLibrary);
     EXPECT_EQ(session.orientation, ViewOrientation::Black);

@@ -88,7 +88,7 @@ TEST_F(MergeTest, TheDetailsStayAndTheOtherCommentsJoinTheSharedMoves) {
     GameNode* nf3 = e5->firstChild;
     GameNode* nc6 = nf3->firstChild;
     e4->comment = "main";
-    nf3->comment = std::string(120, 'a');
+    nf3->comment = std::string(kMaxCommentText - 8, 'a');
     nc6->comment = "same";
     session.tree.startNode->comment = "before";
     session.tree.fileName = path("mine.zrk");
@@ -101,10 +101,10 @@ TEST_F(MergeTest, TheDetailsStayAndTheOtherCommentsJoinTheSharedMoves) {
     GameNode* o4 = other.tree.startNode->firstChild;
     o4->comment = "book";                                     // joins "main"
     o4->firstChild->comment = "sharp";                        // into an empty comment
-    o4->firstChild->firstChild->comment = "no room";          // 120 + 2 + 7 > 128
+    o4->firstChild->firstChild->comment = "no room";          // one character too many
     o4->firstChild->firstChild->firstChild->comment = "same"; // already there
     o4->firstChild->firstChild->firstChild->firstChild->comment = "new move";
-    other.tree.startNode->comment = std::string(127, 'b'); // no room before the first move
+    other.tree.startNode->comment = std::string(kMaxCommentText - 1, 'b'); // no room at the start
     ASSERT_EQ(saveGame(other, path("other.zrk")), SaveOutcome::Saved);
 
     const MergeOutcome outcome = mergeGameFile(session, path("other.zrk"), false);
@@ -117,7 +117,7 @@ TEST_F(MergeTest, TheDetailsStayAndTheOtherCommentsJoinTheSharedMoves) {
     EXPECT_EQ(session.header.tournament, "Club Ch 2026");
     EXPECT_EQ(e4->comment, "main; book");
     EXPECT_EQ(e5->comment, "sharp");
-    EXPECT_EQ(nf3->comment, std::string(120, 'a'));
+    EXPECT_EQ(nf3->comment, std::string(kMaxCommentText - 8, 'a'));
     EXPECT_EQ(nc6->comment, "same");
     EXPECT_EQ(session.tree.startNode->comment, "before");
     EXPECT_EQ(nc6->firstChild->comment, "new move"); // a new move brings its own
@@ -125,7 +125,7 @@ TEST_F(MergeTest, TheDetailsStayAndTheOtherCommentsJoinTheSharedMoves) {
 
     // One comment that does not fit is one.
     build(session, {{" c2-c4"}});
-    session.tree.startNode->firstChild->nextSibling->comment = std::string(128, 'c');
+    session.tree.startNode->firstChild->nextSibling->comment = std::string(kMaxCommentText, 'c');
     build(other, {{" c2-c4"}});
     other.tree.startNode->comment.clear();
     o4->firstChild->firstChild->comment.clear();
