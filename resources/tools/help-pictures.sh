@@ -20,17 +20,19 @@ zrk=$(dirname "$program")/../cli/zrk
 [ -x "$zrk" ] || zrk=$(dirname "$program")/zrk
 [ -x "$zrk" ] || zrk=$(command -v zrk)
 
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/chess.XXXXXX")
 pids=()
+# The program, the window manager and the X server it started, in that order.
 finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap finish EXIT
 
-# Two games of one opening in a collection.
+# A collection of two games of one opening.
 mkdir -p "$work/games"
-cat >"$work/sample.pgn" <<'PGN'
+cat >"$work/club.pgn" <<'PGN'
 [Event "Club correspondence 2026"]
 [White "Ann Archer"]
 [Black "Ben Brook"]
@@ -48,10 +50,17 @@ cat >"$work/sample.pgn" <<'PGN'
 
 1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 1/2-1/2
 PGN
-(cd "$work/games" && "$zrk" import ../sample.pgn --variations >/dev/null 2>&1)
+(cd "$work/games" && "$zrk" import ../club.pgn --variations >/dev/null 2>&1)
 game=$(ls "$work"/games/*/0001.* | head -n 1)
 collection=$(dirname "$game")
-printf '%s\r\n' "Only move" "Thank you for the game" "Your move, please" >"$collection/ShortCut.TXT"
+cp "$work/club.pgn" "$collection/club.pgn"
+# Ann Archer is the user: White in the first game, Black in the second; both in the library.
+(
+    cd "$collection"
+    "$zrk" details 0001.* --set iPlayed=White --set excludedFromLibrary=false
+    "$zrk" details 0002.* --set iPlayed=Black --set excludedFromLibrary=false
+    "$zrk" library create
+) >/dev/null 2>&1
 
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
@@ -93,6 +102,19 @@ keys() {
     sleep 0.5
 }
 
+# menu LETTER KEY...: opens a menu of the main window and presses the keys in it, one at a time,
+# as the menu needs a moment to open.
+menu() {
+    xdotool windowactivate --sync "$main"
+    xdotool key "alt+$1"
+    shift
+    for key in "$@"; do
+        sleep 0.6
+        xdotool key "$key"
+    done
+    sleep 0.5
+}
+
 # Each window: open it with its key or tool button, picture it, close it. The tool bar's
 # buttons are 30 pixels apart, from 4 pixels in, below the menu bar.
 tool_button() {
@@ -119,7 +141,42 @@ keys F10
 keys F6
 picture email_window "$(active_window)"
 keys Escape
+keys F3
 
-keys F5
-picture shortcut_texts "$(active_window)"
+# Windows from the menus. A letter picks the menu item it marks; where two items share a letter
+# (File has Email Window and Export, PGN file(s) and Print Game) the first press picks the first.
+menu f e e Return
+picture copy_to_clipboard "$(active_window)"
+keys Escape
+
+menu f t
+search=$(active_window)
+xdotool type --delay 50 "Spanish"
+keys Return
+sleep 1
+picture text_search "$search"
+keys Escape
+
+menu f d
+compress=$(active_window)
+sleep 1
+picture compress "$compress"
+keys Escape
+
+menu f p Return
+active_window >/dev/null
+xdotool type --delay 30 "$collection/club.pgn"
+keys Return
+sleep 1
+picture pgn_games "$(active_window)"
+keys Escape
+
+# Library > Load, then the games the position on the board occurs in.
+menu l l
+active_window >/dev/null
+sleep 2
+keys Escape
+xdotool windowactivate --sync "$main"
+tool_button 11
+picture hit_list "$(active_window)"
 keys Escape
