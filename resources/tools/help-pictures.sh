@@ -177,6 +177,8 @@ active_window >/dev/null
 sleep 2
 keys Escape
 xdotool windowactivate --sync "$main"
-tool_button 11
+# The hit button (for example "1 hit") stands 8 pixels right of the eleven tool buttons.
+xdotool mousemove --window "$main" $((4 + 30 * 11 + 8 + 32)) 37 click 1
+sleep 0.5
 picture hit_list "$(active_window)"
 keys Escape
