@@ -90,10 +90,23 @@ active_window() {
     return 1
 }
 
-# picture NAME WINDOW: the window alone, as PNG, in as few colours as it needs.
+# picture NAME WINDOW: the window alone with its title bar, which names it, as PNG in as few
+# colours as it needs. The title bar is cut out of the whole screen by the frame extents the
+# window manager gives the window.
 picture() {
     sleep 0.7
-    xwd -silent -id "$2" | convert xwd:- -strip -colors 64 "$out/$1.png"
+    local x y width height left right top bottom
+    eval "$(xwininfo -id "$2" | awk '/Absolute upper-left X/ {print "x=" $NF}
+        /Absolute upper-left Y/ {print "y=" $NF} /Width:/ {print "width=" $NF}
+        /Height:/ {print "height=" $NF}')"
+    read -r left right top bottom < <(xprop -id "$2" _NET_FRAME_EXTENTS |
+        sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)/\1 \2 \3 \4/p')
+    local crop=$((width + ${left:-0} + ${right:-0}))x$((height + ${top:-0} + ${bottom:-0}))
+    crop+=+$((x - ${left:-0}))+$((y - ${top:-0}))
+    # The window's own contents come from the window itself, which the screen may not show yet.
+    xwd -silent -id "$2" | convert xwd:- "$work/window.png"
+    xwd -silent -root | convert xwd:- -crop "$crop" +repage "$work/window.png" \
+        -geometry "+${left:-0}+${top:-0}" -composite -strip -colors 64 "$out/$1.png"
     echo "$out/$1.png"
 }
 
