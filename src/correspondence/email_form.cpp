@@ -107,6 +107,14 @@ void TEmailForm::reject() {
     QDialog::reject();
 }
 
+void TEmailForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        emit helpRequested(kHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool TEmailForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EMemo && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

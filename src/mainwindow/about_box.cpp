@@ -1,6 +1,7 @@
 #include "mainwindow/about_box.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,6 +61,14 @@ TAboutBox::TAboutBox(Clipboard& clipboard, Ui& ui, EmailWindow* email, QWidget* 
 void TAboutBox::CopyAddressClick() {
     copyHomePageAddress(clipboard_, email_);
     ui_.beep(BeepKind::Default);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        emit helpRequested(kHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

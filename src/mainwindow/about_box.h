@@ -25,6 +25,8 @@ public:
     void setEmailWindow(EmailWindow* email) { email_ = email; }
 
     static constexpr const char* kVersionText = "1.9b (16bit) [=2.0b]";
+    // The About box is told of on the main window's page, with the rest of the Help menu.
+    static constexpr int kHelpTopic = 1;
 
     QLabel* ProductName;
     QLabel* VersionLabel;
@@ -34,6 +36,12 @@ public:
 
 public slots:
     void CopyAddressClick();
+
+signals:
+    void helpRequested(int topic);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Clipboard& clipboard_;

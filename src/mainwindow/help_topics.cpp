@@ -67,6 +67,16 @@ constexpr std::array kNames{
     HelpTopicName{"Homepage1", 1},
     HelpTopicName{"TAboutBox", 1},
     HelpTopicName{"DeleteVariation", 1},
+    // the menus themselves, and the Info menu's small tools, told of on the main window's page
+    HelpTopicName{"Edit1", 1},
+    HelpTopicName{"Move1", 1},
+    HelpTopicName{"View1", 1},
+    HelpTopicName{"Info1", 1},
+    HelpTopicName{"Freememory1", 1},
+    HelpTopicName{"OtherTasks1", 1},
+    HelpTopicName{"TRunningForm", 1},
+    HelpTopicName{"Ages1", 1},
+    HelpTopicName{"TAgesForm", 1},
     // 2
     HelpTopicName{"MakeGame", 2},
     HelpTopicName{"MakeGame1", 2},
@@ -87,6 +97,7 @@ constexpr std::array kNames{
     HelpTopicName{"ValidBox", 4},
     HelpTopicName{"ShortAlgebraic", 4},
     HelpTopicName{"Win95ordering1", 4},
+    HelpTopicName{"MovesOnly1", 4},
     // 7: the dates of the move details and the analysis window's "Dates" box
     HelpTopicName{"Received", 7},
     HelpTopicName{"Sent", 7},
@@ -100,6 +111,11 @@ constexpr std::array kNames{
     // 9
     HelpTopicName{"ToolBar", 9},
     HelpTopicName{"Startofgame1", 9},
+    HelpTopicName{"Swap", 9},
+    HelpTopicName{"White1", 9},
+    HelpTopicName{"Black1", 9},
+    HelpTopicName{"SidetoMove1", 9},
+    HelpTopicName{"SideNottoMove1", 9},
     // 10
     HelpTopicName{"Endofgame1", 10},
     HelpTopicName{"EndGame", 10},

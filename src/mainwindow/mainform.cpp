@@ -111,6 +111,7 @@ TChess::TChess(const MainWindowPorts& ports)
     connect(&dialogs_->statsForm, &TStatsForm::helpRequested, this, help);
     connect(&dialogs_->gameSummForm, &TGameSummForm::helpRequested, this, help);
     connect(&dialogs_->runningForm, &TRunningForm::helpRequested, this, help);
+    connect(&dialogs_->aboutBox, &TAboutBox::helpRequested, this, help);
     // The position of a new window: the empty board, not yet to be played on.
     redraw();
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -118,6 +119,14 @@ TCompressForm::TCompressForm(QWidget* parent)
 }
 
 TCompressForm::~TCompressForm() = default;
+
+void TCompressForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        emit helpRequested(kHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void TCompressForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -228,6 +229,14 @@ void Tdoc::DocGridDblClick() {
     }
     chosen_ = node;
     accept();
+}
+
+void Tdoc::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        emit helpRequested(kHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Tdoc::CloseBtnClick() {

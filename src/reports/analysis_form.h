@@ -62,6 +62,9 @@ public slots:
 signals:
     void helpRequested(int topic);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     Clipboard& clipboard_;
     Ui& ui_;

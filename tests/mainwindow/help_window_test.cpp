@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -118,6 +119,21 @@ private slots:
         QCOMPARE(help.Browser->documentTitle(), qs(helpTopicTitle(topic)));
         QVERIFY2(help.Browser->toPlainText().size() > 200, "the page says almost nothing");
         QVERIFY(readPage("index.html").contains("href=\"" + page + "\""));
+    }
+
+    // A page's picture of its window comes from the pages compiled in, beside the page.
+    void aPageShowsThePictureOfItsWindow() {
+        THelpWindow help;
+        help.showTopic(17);
+        QVERIFY(readPage("17.html").contains("<img src=\"pictures/game_details.png\""));
+        const QVariant picture = help.Browser->loadResource(QTextDocument::ImageResource,
+                                                            QUrl("pictures/game_details.png"));
+        QVERIFY(picture.isValid());
+        QImage image;
+        if (picture.canConvert<QImage>()) image = picture.value<QImage>();
+        if (image.isNull()) image.loadFromData(picture.toByteArray());
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() > 200);
     }
 
     // No page links to a page that is not there.
