@@ -173,10 +173,12 @@ private slots:
                  pageProblem(help->Browser->source().fileName(), dialog->objectName(), title));
         }
         QVERIFY2(problems.isEmpty(), "the help is missing for the windows above");
-        // The windows the table of topics names are all among them.
+        // The windows the table of topics names (T and a capital, as TMoveDetails) are all among
+        // them.
         for (const zrk::HelpTopicName& entry : zrk::helpTopicNames()) {
             const QString name = qs(entry.name);
-            if (name.startsWith("T") && !name.contains('.') && name != "TChess")
+            if (name.size() > 1 && name[0] == 'T' && name[1].isUpper() && !name.contains('.') &&
+                name != "TChess")
                 QVERIFY2(seen.count(name), qPrintable(name + " is not a window of the program"));
         }
     }
