@@ -10,6 +10,7 @@
 #include "interchange/text_delivery.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "record/nag_symbols.h"
 
 namespace zrk {
 
@@ -143,6 +144,34 @@ std::vector<std::string> boardCells(const std::string& fen) {
     return cells;
 }
 
+// A move's annotations after it, each as its usual symbol (written as character references, so
+// they need nothing of the page's text) or as "$" and its number: a move glyph glued to the move,
+// every other code after a blank.
+std::string annotationsOf(const GameNode& node) {
+    std::string out;
+    for (const std::uint8_t code : node.nags) {
+        const std::string_view symbol = nagSymbol(code);
+        if (code > 6 || !out.empty()) out += ' ';
+        if (symbol.empty()) {
+            out += "$" + std::to_string(code);
+            continue;
+        }
+        for (size_t i = 0; i < symbol.size();) {
+            char32_t cp = 0;
+            const size_t length = decodeUtf8Sequence(symbol, i, cp);
+            if (length == 0) {
+                cp = static_cast<unsigned char>(symbol[i]);
+                ++i;
+            } else {
+                i += length;
+            }
+            out += cp < 128 ? std::string(1, static_cast<char>(cp))
+                            : "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
+        }
+    }
+    return out;
+}
+
 // Writes the moves as the PGN with variations lays them out: the main child of each move first,
 // its alternatives in parentheses after it, each move an element that carries its id and the
 // position after it.
@@ -193,7 +222,7 @@ private:
                 "\" data-node=\"" + idText(node) + "\" data-parent=\"" + idText(node->parent) +
                 "\" data-next=\"" + idText(mainChild(node)) + "\" data-fen=\"" +
                 fens_.at(node->id) + "\">" + number + htmlEscaped(pgnMoveNotation(*node)) +
-                "</span>";
+                annotationsOf(*node) + "</span>";
         if (node->comment.empty()) return false;
         line += " " + comment(node->comment);
         return true;

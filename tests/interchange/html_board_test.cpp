@@ -142,6 +142,16 @@ TEST_F(HtmlBoardTest, TheTextOfTheGameIsEscapedAndNothingComesFromOutside) {
     EXPECT_NE(text.find("content=\"default-src 'none';"), std::string::npos);
 }
 
+TEST_F(HtmlBoardTest, AnnotationsFollowTheirMoves) {
+    GameNode* e4 = play("e4");
+    e4->nags.add(1);  // !
+    e4->nags.add(16); // White is clearly better
+    play("e5")->nags.add(200); // a code without a symbol of its own
+    const std::map<std::string, PageMove> moves = movesOf(page());
+    EXPECT_EQ(moves.at("2").text, "1.e4! &#177;");
+    EXPECT_EQ(moves.at("3").text, "e5 $200");
+}
+
 TEST_F(HtmlBoardTest, ASetUpGameKeepsItsMoveNumbers) {
     ASSERT_TRUE(testing::startFromFen(session, "8/3k4/8/8/8/8/3K4/8 b - - 0 20"));
     session.tree.firstMoveNumber = 20;
