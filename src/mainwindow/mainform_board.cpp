@@ -24,6 +24,7 @@ void BoardImageWidget::setPicture(const QImage& picture) {
 
 void BoardImageWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!picture_.isNull()) painter.drawImage(rect(), picture_);
 }
 
@@ -37,9 +38,9 @@ void BoardImageWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 namespace {
 
-Square squareOf(const QMouseEvent* event, bool whiteAtBottom) {
+Square squareOf(const BoardImageWidget& board, const QMouseEvent* event, bool whiteAtBottom) {
     const QPoint point = event->position().toPoint();
-    return squareAt(point.x(), point.y(), whiteAtBottom);
+    return squareAt(point.x(), point.y(), whiteAtBottom, board.squareSize());
 }
 
 bool boardWhiteAtBottom(const Session& session) {
@@ -54,12 +55,12 @@ void TChess::BoardImageMouseDown(QMouseEvent* event) {
         return;
     }
     if (setUpMode_) {
-        const Square square = squareOf(event, boardWhiteAtBottom(session_));
+        const Square square = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         if (square.onBoard()) runGuarded(ui_, [&] { setUpBoardPress(square); });
         return;
     }
     runGuarded(ui_, [&] {
-        const Square square = squareOf(event, boardWhiteAtBottom(session_));
+        const Square square = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         if (!square.onBoard()) return;
         selectedFrom_.reset();
         const BoardPress press = classifyPress(session_.position, square);
@@ -79,7 +80,7 @@ void TChess::BoardImageMouseDown(QMouseEvent* event) {
 void TChess::BoardImageMouseUp(QMouseEvent* event) {
     if (setUpMode_ || !selectedFrom_ || event->button() == Qt::RightButton) return;
     runGuarded(ui_, [&] {
-        const Square to = squareOf(event, boardWhiteAtBottom(session_));
+        const Square to = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         const BoardRelease release =
             resolveRelease(session_.position, session_.legalMoves, *selectedFrom_, to);
         switch (release.kind) {
