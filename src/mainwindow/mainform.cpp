@@ -333,11 +333,11 @@ void TChess::layoutClient() {
     LibraryReport->setGeometry(414 + right, 104, 217 + wide, 226 + layout.listGrowth);
 
     // The panels keep their size and their place on what they cover: the latest moves at the
-    // list's right, the import above the list, the set-up panel right of the board, the
-    // material difference over the board's lower half, the calendar in the middle.
+    // list's right, the import above the list, the material difference over the board's lower
+    // half, the calendar in the middle. The set-up panel covers all right of the board.
     LastFewBox->move(514 + right + wide, 154);
     Importing->move(416 + right + wide / 2, 50);
-    SetUp->move(412 + right, 36);
+    SetUp->setGeometry(412 + right, 36, 217 + wide, 393 + layout.taller);
     DifferPanel->move(56 + (board - kBoardSize) / 2, 208 + (board - kBoardSize) / 2);
     CalendarGroup->move(128 + layout.wider / 2, 112 + layout.taller / 2);
     // The bitmap directories cover the board but its outer squares.

@@ -174,6 +174,9 @@ private slots:
         QVERIFY(client()->rect().contains(widget("LastFewBox")->geometry()));
         QVERIFY(board()->geometry().contains(widget("DirectoryListBox")->geometry()));
         QVERIFY(client()->rect().contains(widget("SetUp")->geometry()));
+        for (QWidget* covered :
+             {static_cast<QWidget*>(list()), widget("NextMove"), widget("MovesTitle")})
+            QVERIFY(widget("SetUp")->geometry().contains(covered->geometry()));
         QVERIFY(!widget("SetUp")->geometry().intersects(board()->geometry()));
     }
 
