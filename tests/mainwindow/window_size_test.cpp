@@ -173,6 +173,12 @@ private slots:
         QVERIFY(list()->geometry().contains(widget("LastFewBox")->geometry().topLeft()));
         QVERIFY(client()->rect().contains(widget("LastFewBox")->geometry()));
         QVERIFY(board()->geometry().contains(widget("DirectoryListBox")->geometry()));
+        QVERIFY(widget("LibraryReport")->geometry().contains(list()->geometry()));
+        QCOMPARE(widget("LibGauge")->geometry().left(), list()->geometry().left());
+        QCOMPARE(widget("LibGauge")->width(), list()->width());
+        for (const char* panel : {"Importing", "DifferPanel", "CalendarGroup"})
+            QVERIFY2(client()->rect().contains(widget(panel)->geometry()), panel);
+        QVERIFY(widget("Importing")->geometry().left() > boardPlace.right());
         QVERIFY(client()->rect().contains(widget("SetUp")->geometry()));
         for (QWidget* covered :
              {static_cast<QWidget*>(list()), widget("NextMove"), widget("MovesTitle")})
