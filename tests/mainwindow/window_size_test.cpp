@@ -107,6 +107,18 @@ private slots:
         QCOMPARE(board()->grab().toImage().convertToFormat(QImage::Format_RGB32),
                  static_cast<zrk::BoardImageWidget*>(board())->picture());
 
+        // Shown at the default size, every control keeps the place it was made with.
+        zrk::MainWindowPorts ports;
+        ports.ui = ui.get();
+        ports.startDir = dir->path().toStdString();
+        zrk::TChess fresh(ports);
+        const std::map<QString, QRect> made = geometries(fresh.centralWidget());
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(fresh.centralWidget()->size(), QSize(632, 433));
+        QCOMPARE(geometries(fresh.centralWidget()), made);
+        fresh.close();
+
         // Larger and back: every control of the client area has its old place again.
         const std::map<QString, QRect> before = geometries(client());
         resizeClient(1000, 800);
