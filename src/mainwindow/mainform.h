@@ -68,7 +68,7 @@ class BoardImageWidget : public QWidget {
 public:
     explicit BoardImageWidget(QWidget* parent);
     void setPicture(const QImage& picture);
-    // The picture at 48-pixel squares; a larger board shows it scaled smoothly.
+    // The picture at 48-pixel squares; a larger board shows each square smoothly scaled.
     const QImage& picture() const { return picture_; }
     // The width of one square as shown: 48 at the window's default size.
     int squareSize() const { return width() / 8; }

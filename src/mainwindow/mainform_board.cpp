@@ -23,9 +23,17 @@ void BoardImageWidget::setPicture(const QImage& picture) {
 }
 
 void BoardImageWidget::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    // Each square's bitmap is scaled on its own, so that a larger board keeps sharp edges between
+    // the squares; at the default size each is drawn as it is.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!picture_.isNull()) painter.drawImage(rect(), picture_);
+    const int source = picture_.width() / 8;
+    const int shown = squareSize();
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            painter.drawImage(QRect(column * shown, row * shown, shown, shown),
+                              picture_.copy(column * source, row * source, source, source));
 }
 
 void BoardImageWidget::mousePressEvent(QMouseEvent* event) {

@@ -141,16 +141,16 @@ private slots:
         QVERIFY(comment()->width() > 217 && comment()->height() > 94);
         QCOMPARE(widget("ToolBar")->width(), 1000);
 
-        // The board is the picture scaled: the empty squares of the middle ranks are whole
-        // squares of their bitmap's colour, at their new size.
+        // The board is the picture scaled square by square: the empty squares of the middle ranks
+        // are whole squares of their bitmap's colour, at their new size, up to their edges.
         const QImage picture = static_cast<zrk::BoardImageWidget*>(board())->picture();
         const QImage shown = board()->grab().toImage();
         QCOMPARE(shown.size(), boardPlace.size());
         for (int column = 0; column < 8; ++column)
             for (int row = 2; row < 6; ++row) {
                 const QColor colour = picture.pixelColor(column * 48 + 24, row * 48 + 24);
-                for (const int x : {2, square() / 2, square() - 3})
-                    for (const int y : {2, square() / 2, square() - 3})
+                for (const int x : {0, square() / 2, square() - 1})
+                    for (const int y : {0, square() / 2, square() - 1})
                         QCOMPARE(shown.pixelColor(column * square() + x, row * square() + y),
                                  colour);
             }
