@@ -12,11 +12,11 @@ std::string squareName(Square square) {
                        static_cast<char>('0' + square.rank)};
 }
 
-Square squareAt(int x, int y, bool whiteAtBottom) {
+Square squareAt(int x, int y, bool whiteAtBottom, int squareSize) {
     // Rounded down, so a release up to a square's width beyond the left or top edge is off the
     // board rather than on its first file or rank.
-    const int column = x < 0 ? -1 : x / kBitmapSize;
-    const int row = y < 0 ? -1 : y / kBitmapSize;
+    const int column = x < 0 ? -1 : x / squareSize;
+    const int row = y < 0 ? -1 : y / squareSize;
     if (whiteAtBottom) return {column + 1, 8 - row};
     return {8 - column, row + 1};
 }

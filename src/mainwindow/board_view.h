@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "mainwindow/board_bitmaps.h"
 #include "record/view_orientation.h"
 #include "rules/board.h"
 
@@ -22,9 +23,10 @@ struct Square {
 // "e2"; the file letter for file 1 is a.
 std::string squareName(Square square);
 
-// The square under a point of the board image (48-pixel squares); a point left of or above the
-// board gives a square off it.
-Square squareAt(int x, int y, bool whiteAtBottom);
+// The square under a point of the board image, whose squares are squareSize pixels wide (48 at the
+// window's default size, more in a larger window); a point left of or above the board gives a
+// square off it.
+Square squareAt(int x, int y, bool whiteAtBottom, int squareSize = kBitmapSize);
 
 // One square as drawn: its place in the board image and its bitmap, or, for a knight turned
 // round, its mirrored knight.

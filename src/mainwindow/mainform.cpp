@@ -11,12 +11,14 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
 #include "mainwindow/bitmap_directory_list.h"
 #include "mainwindow/board_bitmaps.h"
+#include "mainwindow/calendar_panel.h"
 #include "mainwindow/main_dialogs.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_path.h"
@@ -34,6 +36,7 @@ constexpr int kBoardLeft = 24;
 constexpr int kBoardTop = 32;
 constexpr int kBoardSize = 8 * kBitmapSize;
 constexpr int kIdleInterval = 60000;
+constexpr const char* kStartCaption = "ZRK Chess (16 bit)";
 const QColor kBackground(128, 128, 128);
 
 MainWindowPorts withUi(Ui& ui) {
@@ -59,14 +62,16 @@ TChess::TChess(const MainWindowPorts& ports)
              ports.clock ? *ports.clock : qtClock_) {
     session_.display = this;
     // The caption is the program's own; the application name is not appended to it.
-    setWindowTitle("ZRK Chess (16 bit)");
+    setWindowTitle(kStartCaption);
     session_.settings.startDir = startDirOf(ports);
     createControls();
     createMenus();
     createToolBar();
     createRightMouseMenu();
     createLibraryControls();
-    setFixedSize(sizeHint());
+    // The fixed layout is the default and the smallest size; a larger window grows the board.
+    resize(sizeHint());
+    setMinimumSize(sizeHint());
     startedWell_ = loadBitmaps(session_.settings.startDir);
     files_.forgetSelectedSquare = [this] { selectedFrom_.reset(); };
 
@@ -133,7 +138,7 @@ QLabel* TChess::makeLabel(const char* name, int left, int top, int width, bool c
 void TChess::createControls() {
     client_ = new QWidget(this);
     client_->setObjectName("ClientArea");
-    client_->setFixedSize(kClientWidth, kClientHeight);
+    client_->setMinimumSize(kClientWidth, kClientHeight);
     client_->setAutoFillBackground(true);
     QPalette palette = client_->palette();
     palette.setColor(QPalette::Window, kBackground);
@@ -272,6 +277,74 @@ void TChess::createControls() {
             });
 }
 
+namespace {
+
+// How a client area larger than the default shares out its growth. The board takes what it can
+// use in both directions, in whole pixels per square, keeping a quarter of the added width for the
+// list and the comment box, which take the rest: the list three quarters of the added height.
+struct ClientLayout {
+    int wider = 0; // the client area's growth
+    int taller = 0;
+    int square = kBitmapSize;
+    int boardGrowth = 0; // how far the controls right of the board move right
+    int extraWidth = 0;  // the width the list and the comment box gain
+    int listGrowth = 0;  // the height the list gains
+    int commentGrowth = 0;
+};
+
+ClientLayout clientLayout(QSize client) {
+    ClientLayout layout;
+    layout.wider = std::max(0, client.width() - kClientWidth);
+    layout.taller = std::max(0, client.height() - kClientHeight);
+    layout.square = kBitmapSize + std::min(layout.taller, layout.wider * 3 / 4) / 8;
+    layout.boardGrowth = 8 * (layout.square - kBitmapSize);
+    layout.extraWidth = layout.wider - layout.boardGrowth;
+    layout.commentGrowth = layout.taller / 4;
+    layout.listGrowth = layout.taller - layout.commentGrowth;
+    return layout;
+}
+
+} // namespace
+
+void TChess::layoutClient() {
+    if (!LibraryReport) return; // a resize while the controls are still being made
+    // At the default size every control gets the place it was created with.
+    const ClientLayout layout = clientLayout(client_->size());
+    const int square = layout.square;
+    const int board = 8 * square;
+    const int right = layout.boardGrowth;
+    const int wide = layout.extraWidth;
+    BoardImage->setGeometry(kBoardLeft, kBoardTop, board, board);
+    for (int k = 0; k < 8; ++k) {
+        fileLabels_[k]->move(kBoardLeft + square * k + square / 2 - 6, kBoardTop + board + 1);
+        rankLabels_[k]->move(8, kBoardTop + square * (7 - k) + square / 2 - 8);
+    }
+    int top = 36;
+    for (QLabel* label : {NextMove, NextMove2, IDMover, MovesTitle}) {
+        label->setGeometry(416 + right, top, 200 + wide, 16);
+        top += 16;
+    }
+    ToolBar->resize(client_->width(), ToolBar->height());
+    SavingLabel->move(560 + right + wide, 8);
+    ValidBox->setGeometry(424 + right, 104, 177 + wide, 226 + layout.listGrowth);
+    NextGame->move(604 + right + wide, 100);
+    CommentMemo->setGeometry(414 + right, 334 + layout.listGrowth, 217 + wide,
+                             94 + layout.commentGrowth);
+    LibGauge->setGeometry(424 + right, 84, 177 + wide, 16);
+    LibraryReport->setGeometry(414 + right, 104, 217 + wide, 226 + layout.listGrowth);
+
+    // The panels keep their size and their place on what they cover: the latest moves at the
+    // list's right, the import above the list, the material difference over the board's lower
+    // half, the calendar in the middle. The set-up panel covers all right of the board.
+    LastFewBox->move(514 + right + wide, 154);
+    Importing->move(416 + right + wide / 2, 50);
+    SetUp->setGeometry(412 + right, 36, 217 + wide, 393 + layout.taller);
+    DifferPanel->move(56 + (board - kBoardSize) / 2, 208 + (board - kBoardSize) / 2);
+    CalendarGroup->move(128 + layout.wider / 2, 112 + layout.taller / 2);
+    // The bitmap directories cover the board but its outer squares.
+    DirectoryListBox->setGeometry(kBoardLeft + square, kBoardTop + square, 6 * square, 6 * square);
+}
+
 bool TChess::loadBitmaps(const std::string& directory) {
     const std::optional<std::string> failed = bitmaps_.load(directory);
     if (!failed) return true;
@@ -359,8 +432,17 @@ void TChess::refillLastFew() {
 }
 
 void TChess::syncCaption() {
-    // The caption names the file: its path is shown as the system spells it.
-    if (!session_.caption.empty()) setWindowTitle(pathToQString(session_.caption));
+    // The caption names the file: its path is shown as the system spells it. While the game has
+    // unsaved changes the caption carries Qt's placeholder, which the platform shows its own way
+    // (a star after the text, a dot in the close button); an unchanged game's caption is the text
+    // alone. A placeholder in the file's own name is doubled, so that it is shown as written.
+    QString caption =
+        session_.caption.empty() ? QString(kStartCaption) : pathToQString(session_.caption);
+    caption.replace("[*]", "[*][*]");
+    const bool modified = session_.tree.modified;
+    if (modified) caption += "[*]";
+    setWindowTitle(caption);
+    setWindowModified(modified);
 }
 
 int TChess::timerInterval() const { return Timer->interval(); }

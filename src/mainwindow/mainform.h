@@ -68,7 +68,10 @@ class BoardImageWidget : public QWidget {
 public:
     explicit BoardImageWidget(QWidget* parent);
     void setPicture(const QImage& picture);
+    // The picture at 48-pixel squares; a larger board shows each square smoothly scaled.
     const QImage& picture() const { return picture_; }
+    // The width of one square as shown: 48 at the window's default size.
+    int squareSize() const { return width() / 8; }
 
     std::function<void(QMouseEvent*)> onMouseDown;
     std::function<void(QMouseEvent*)> onMouseUp;
@@ -376,6 +379,9 @@ private:
     void syncChecks();
     void syncRecentFiles();
     void syncCaption();
+    // Places the controls for the client area's size: the fixed layout at the default size, a
+    // larger board and a larger list and comment box beyond it.
+    void layoutClient();
     void showDate();
     void drawBoard();
     void afterMove();

@@ -23,8 +23,17 @@ void BoardImageWidget::setPicture(const QImage& picture) {
 }
 
 void BoardImageWidget::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    // Each square's bitmap is scaled on its own, so that a larger board keeps sharp edges between
+    // the squares; at the default size each is drawn as it is.
     QPainter painter(this);
-    if (!picture_.isNull()) painter.drawImage(rect(), picture_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int source = picture_.width() / 8;
+    const int shown = squareSize();
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            painter.drawImage(QRect(column * shown, row * shown, shown, shown),
+                              picture_.copy(column * source, row * source, source, source));
 }
 
 void BoardImageWidget::mousePressEvent(QMouseEvent* event) {
@@ -37,9 +46,9 @@ void BoardImageWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 namespace {
 
-Square squareOf(const QMouseEvent* event, bool whiteAtBottom) {
+Square squareOf(const BoardImageWidget& board, const QMouseEvent* event, bool whiteAtBottom) {
     const QPoint point = event->position().toPoint();
-    return squareAt(point.x(), point.y(), whiteAtBottom);
+    return squareAt(point.x(), point.y(), whiteAtBottom, board.squareSize());
 }
 
 bool boardWhiteAtBottom(const Session& session) {
@@ -54,12 +63,12 @@ void TChess::BoardImageMouseDown(QMouseEvent* event) {
         return;
     }
     if (setUpMode_) {
-        const Square square = squareOf(event, boardWhiteAtBottom(session_));
+        const Square square = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         if (square.onBoard()) runGuarded(ui_, [&] { setUpBoardPress(square); });
         return;
     }
     runGuarded(ui_, [&] {
-        const Square square = squareOf(event, boardWhiteAtBottom(session_));
+        const Square square = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         if (!square.onBoard()) return;
         selectedFrom_.reset();
         const BoardPress press = classifyPress(session_.position, square);
@@ -79,7 +88,7 @@ void TChess::BoardImageMouseDown(QMouseEvent* event) {
 void TChess::BoardImageMouseUp(QMouseEvent* event) {
     if (setUpMode_ || !selectedFrom_ || event->button() == Qt::RightButton) return;
     runGuarded(ui_, [&] {
-        const Square to = squareOf(event, boardWhiteAtBottom(session_));
+        const Square to = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         const BoardRelease release =
             resolveRelease(session_.position, session_.legalMoves, *selectedFrom_, to);
         switch (release.kind) {

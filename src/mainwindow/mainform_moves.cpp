@@ -230,6 +230,7 @@ void TChess::CommentMemoChange() {
         if (node->comment != text) session_.tree.modified = true;
         node->comment = text;
     });
+    syncCaption();
 }
 
 void TChess::CommentMemoKeyPress(QKeyEvent* event) {
@@ -265,6 +266,7 @@ void TChess::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TChess::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) layoutClient();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {

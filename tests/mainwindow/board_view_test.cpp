@@ -38,6 +38,33 @@ TEST(BoardView, MousePositionsAndSquaresAreInverse) {
         }
 }
 
+TEST(BoardView, LargerSquaresMapPointsToTheSquareUnderThem) {
+    struct Case {
+        int x, y;
+        bool whiteAtBottom;
+        int squareSize;
+        const char* square; // empty: off the board
+    };
+    const Case cases[] = {
+        {4 * 90 + 3, 6 * 90 + 89, true, 90, "e2"},
+        {4 * 90 - 1, 6 * 90, true, 90, "d2"},
+        {0, 0, true, 90, "a8"},
+        {719, 719, true, 90, "h1"},
+        {0, 0, false, 90, "h1"},
+        {719, 719, false, 90, "a8"},
+        {3 * 61 + 30, 30, false, 61, "e1"},
+        {720, 10, true, 90, ""},
+        {10, 720, false, 90, ""},
+        {-1, 10, true, 90, ""},
+        {4 * 48 + 3, 6 * 48 + 40, true, 48, "e2"},
+    };
+    for (const Case& c : cases) {
+        const Square s = squareAt(c.x, c.y, c.whiteAtBottom, c.squareSize);
+        EXPECT_EQ(s.onBoard() ? squareName(s) : std::string(), c.square)
+            << c.x << "," << c.y << " at " << c.squareSize;
+    }
+}
+
 TEST(BoardView, WhiteAtBottomDrawsTheInitialPosition) {
     const BoardPicture picture = boardPicture(initialBoard(), ViewOrientation::White, true, false);
     EXPECT_EQ(picture.fileLabels[0], "a");

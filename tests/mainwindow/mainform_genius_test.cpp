@@ -119,7 +119,9 @@ private slots:
         QCOMPARE(session().tree.currentNode->longMove, std::string(" e7-e5"));
         QVERIFY(session().tree.modified);
         QVERIFY(session().tree.gameOpen);
-        QCOMPARE(window->windowTitle(), "Genius : " + path);
+        // The imported game is not saved yet: its caption carries the unsaved-changes marker.
+        QCOMPARE(window->windowTitle(), "Genius : " + path + "[*]");
+        QVERIFY(window->isWindowModified());
         QCOMPARE(list()->count(), 29); // White's moves after 1. e4 e5
         QVERIFY(window->action("Export1")->isEnabled());
         QVERIFY(ui->events.empty());

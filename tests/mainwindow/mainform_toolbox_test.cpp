@@ -269,7 +269,7 @@ private slots:
                  std::vector<std::string>{other + " has been merged into ? to give \"Merged\""});
         QCOMPARE(describeRing(session().tree.startNode->firstChild), std::string("* e7-e5; c7-c5;"));
         QCOMPARE(session().tree.fileName, path("Merged.zrk"));
-        QVERIFY(window->windowTitle().endsWith("Merged.zrk"));
+        QVERIFY(window->windowTitle().endsWith("Merged.zrk[*]")); // not saved yet
         QVERIFY(session().tree.modified);
         QCOMPARE(session().header.white, std::string("This game's")); // the details stay
 
