@@ -5,7 +5,6 @@
 #include "cli/commands.h"
 #include "cli/pgn_paths.h"
 #include "interchange/pgn_file.h"
-#include "platform/cp1252.h"
 #include "platform/quiet_ui.h"
 #include "record/game_file.h"
 
@@ -36,7 +35,7 @@ int usage(std::ostream& err, const std::string& problem = {}) {
 class StreamUi : public QuietUi {
 public:
     explicit StreamUi(std::ostream& err) : err_(err) {}
-    void message(const std::string& text) override { err_ << cp1252ToUtf8(text) << '\n'; }
+    void message(const std::string& text) override { err_ << text << '\n'; }
 
 private:
     std::ostream& err_;
@@ -116,9 +115,9 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     bool allWritten = true;
     request.afterGame = [&](const RangeGameReport& game) {
         out << game.number << '\t'
-            << cp1252ToUtf8(std::filesystem::path(game.path).lexically_normal().string()) << '\t'
+            << std::filesystem::path(game.path).lexically_normal().string() << '\t'
             << game.import.movesImported;
-        if (!game.import.stopMessage.empty()) out << '\t' << cp1252ToUtf8(game.import.stopMessage);
+        if (!game.import.stopMessage.empty()) out << '\t' << game.import.stopMessage;
         out << '\n';
         ++imported;
         if (!game.import.stopMessage.empty() || game.import.refused) ++stopped;

@@ -40,7 +40,7 @@ int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
             file = args[++i];
             onlyFile = true;
         } else if (!haveText && !a.empty() && a.rfind("--", 0) != 0) {
-            text = utf8ToCp1252(a);
+            text = asUtf8(a);
             haveText = true;
         } else
             return usage(err);
@@ -59,7 +59,7 @@ int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         search.searchCollection(session, directory, text, options);
     }
     for (const SearchHit& hit : search.hits())
-        out << hit.directory << hit.name << '\t' << cp1252ToUtf8(hit.firstField) << '\n';
+        out << hit.directory << hit.name << '\t' << hit.firstField << '\n';
     err << search.countText() << '\n';
     return search.unreadableFiles() == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "interchange/game_text.h"
 
 #include "interchange/position_text.h"
+#include "platform/unicode_text.h"
 #include "interchange/text_delivery.h"
 #include "record/tree_notation.h"
 
@@ -95,7 +96,7 @@ MoveLines collectMoveLines(const GameTree& tree, const NotationStyle& style, boo
     MoveLines out;
     std::vector<std::string>& lines = out.lines;
     auto wrapCheck = [&] {
-        if (lines[out.current].size() > kWrapLength) {
+        if (characterCount(lines[out.current]) > kWrapLength) {
             lines.emplace_back();
             out.current = lines.size() - 1;
         }

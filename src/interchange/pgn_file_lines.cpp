@@ -40,13 +40,18 @@ bool isUtf8Text(std::string_view bytes) {
 }
 
 bool needsDecoding(std::string_view bytes) {
-    return bytes.starts_with(kUtf8Bom) || isUtf8Text(bytes);
+    return bytes.starts_with(kUtf8Bom) || hasHighByte(bytes);
 }
 
 std::string decodePgnText(std::string_view bytes) {
     while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
     if (!hasHighByte(bytes)) return std::string(bytes);
-    if (!isUtf8Throughout(bytes)) return std::string(bytes); // Windows-1252 or Latin-1 already
+    std::string converted;
+    if (!isUtf8Throughout(bytes)) {
+        // Windows-1252 (or Latin-1): every byte is a character of its own.
+        converted = cp1252ToUtf8(bytes);
+        bytes = converted;
+    }
     std::string out;
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
@@ -63,7 +68,7 @@ std::string decodePgnText(std::string_view bytes) {
         else if (cp == 0x2026)
             out += "...";
         else if (cp != 0xFEFF)
-            out += utf8ToCp1252(bytes.substr(i, length));
+            out.append(bytes.substr(i, length));
         i += length;
     }
     return out;

@@ -17,15 +17,14 @@ struct PgnLine {
     std::uint64_t textOffset = 0; // where text starts in the source, after the marks
 };
 
-// A game's text (or a tag value) as the importer wants it, Windows-1252. Text that reads as
-// UTF-8 throughout is converted; any other is taken as Windows-1252 (or Latin-1) already. The
-// choice is made for each game on its own, so one Latin-1 game in a UTF-8 file spoils no other.
+// A game's text (or a tag value) as the importer wants it, UTF-8. Text that reads as UTF-8
+// throughout is kept; any other is taken as Windows-1252 (or Latin-1) and converted. The choice
+// is made for each game on its own, so one Latin-1 game in a UTF-8 file spoils no other.
 // Figurine pieces become their English letters and the ellipsis three full stops, so moves
-// written with them are read as moves; byte-order marks go; every other character
-// Windows-1252 lacks becomes "?".
+// written with them are read as moves; byte-order marks go; every other character is kept.
 std::string decodePgnText(std::string_view bytes);
-// True when decodePgnText would change the text: it starts with a byte-order mark or is UTF-8
-// with a byte above 127.
+// True when decodePgnText may change the text: it starts with a byte-order mark or holds a
+// byte above 127.
 bool needsDecoding(std::string_view bytes);
 // True when the text holds a byte above 127 and reads as UTF-8 throughout.
 bool isUtf8Text(std::string_view bytes);

@@ -9,6 +9,7 @@
 #include "interchange/pgn_date_command.h"
 #include "interchange/pgn_file_lines.h"
 #include "platform/cp1252.h"
+#include "platform/unicode_text.h"
 #include "record/game_tree.h"
 #include "rules/fen.h"
 
@@ -17,7 +18,8 @@ namespace zrk {
 namespace {
 
 constexpr char kNoComment = 27; // a closing character that never occurs in the text
-constexpr size_t kMaxCollectedComment = 255;
+// Room for 255 characters of four bytes each.
+constexpr size_t kMaxCollectedComment = 4 * 255;
 constexpr size_t kLabelWidth = 30;
 
 bool isDigit(char c) {
@@ -71,13 +73,14 @@ bool continuesToken(char c) {
     return kContinuesToken[static_cast<unsigned char>(c)];
 }
 
+// Limits count characters; a text is cut between two of them.
 void appendCut(std::string& field, std::string_view text, size_t maxLength) {
     field += text;
-    if (field.size() > maxLength) field.resize(maxLength);
+    field.resize(bytesOfCharacters(field, maxLength));
 }
 
 std::string cut(std::string_view text, size_t maxLength) {
-    return std::string(text.substr(0, maxLength));
+    return cutToCharacters(text, maxLength);
 }
 
 // A move token and the texts made from it: a few characters, kept without the heap.
@@ -215,7 +218,12 @@ private:
         if (atEnd()) return false;
         cur_ = asRead(text_[pos_++]);
         if (showLabel_) {
-            if (label_.size() >= kLabelWidth) label_.erase(0, 1);
+            if (label_.size() >= kLabelWidth) {
+                // The label scrolls by whole characters.
+                label_.erase(0, 1);
+                while (!label_.empty() && (static_cast<unsigned char>(label_[0]) & 0xC0) == 0x80)
+                    label_.erase(0, 1);
+            }
             label_ += cur_;
             options_.showLabel(label_);
         }
@@ -268,7 +276,7 @@ private:
         if (comment.empty() && !freshNode_) return;
         std::string text = comment;
         takeDateCommand(text, *node);
-        node->comment.assign(text, 0, kMaxCommentText);
+        node->comment = cutToCharacters(text, kMaxCommentText);
         freshNode_ = false;
     }
 
@@ -616,11 +624,20 @@ private:
         } else if (GameNode* node = session_.tree.currentNode;
                    !comment.empty() || !node->comment.empty()) {
             // Most moves have no comment, before or after: nothing to assign.
-            node->comment.assign(comment, 0, kMaxCommentText);
+            node->comment = cutToCharacters(comment, kMaxCommentText);
         }
         inMove_ = true;
         if (junk_) {
             std::string name(1, junk_);
+            // A character of several bytes is named whole.
+            if ((static_cast<unsigned char>(junk_) & 0xC0) == 0x80 && pos_ >= 2 &&
+                text_[pos_ - 2] == junk_) {
+                size_t from = pos_ - 2;
+                while (from > 0 && pos_ - 2 - from < 3 &&
+                       (static_cast<unsigned char>(text_[from]) & 0xC0) == 0x80)
+                    --from;
+                name.assign(text_.substr(from, pos_ - 2 - from + 1));
+            }
             name += cur_;
             for (size_t i = pos_; i < text_.size() && name.size() < 8 && isAlnum(text_[i]); ++i)
                 name += text_[i];

@@ -1,6 +1,7 @@
 #include "interchange/pgn_tree_text.h"
 
 #include "interchange/game_text.h"
+#include "platform/unicode_text.h"
 #include "interchange/pgn_date_command.h"
 #include "record/tree_notation.h"
 
@@ -44,7 +45,8 @@ private:
     }
 
     void word(const std::string& text) {
-        if (!line_.empty() && line_.size() + 1 + text.size() > kLineLength) {
+        if (!line_.empty() &&
+            characterCount(line_) + 1 + characterCount(text) > kLineLength) {
             out_.push_back(line_);
             line_.clear();
         }

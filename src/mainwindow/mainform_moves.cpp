@@ -12,6 +12,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
+#include "platform/unicode_text.h"
 #include "platform/typed_text.h"
 
 namespace zrk {
@@ -57,7 +58,7 @@ void TChess::refillMoveListBox() {
 std::vector<std::string> TChess::shownListLines() const {
     std::vector<std::string> lines;
     lines.reserve(ValidBox->count());
-    for (int i = 0; i < ValidBox->count(); ++i) lines.push_back(fromQString(ValidBox->item(i)->text()));
+    for (int i = 0; i < ValidBox->count(); ++i) lines.push_back(markedLineFromQString(ValidBox->item(i)->text()));
     return lines;
 }
 
@@ -70,7 +71,7 @@ void TChess::playSelectedMove(bool forceVariation) {
         afterMove();
         return;
     }
-    const std::string entry = entryForListLine(session_, fromQString(selected.front()->text()));
+    const std::string entry = entryForListLine(session_, markedLineFromQString(selected.front()->text()));
     session_.playEntry(entry, forceVariation);
     afterMove();
 }
@@ -199,8 +200,8 @@ void TChess::CommentMemoChange() {
         GameNode* node = session_.tree.currentNode;
         if (!node) return;
         std::string text = blankControlCharacters(fromQString(CommentMemo->toPlainText()));
-        if (text.size() > kMaxCommentText) {
-            text.resize(kMaxCommentText);
+        if (characterCount(text) > kMaxCommentText) {
+            text = cutToCharacters(text, kMaxCommentText);
             // The box holds no more than the node can store.
             fillingComment_ = true;
             CommentMemo->setPlainText(toQString(text));
@@ -218,7 +219,7 @@ void TChess::CommentMemoKeyPress(QKeyEvent* event) {
     if (event->text().isEmpty()) return;
     const GameNode* node = session_.tree.currentNode;
     const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    if (node && node->comment.size() >= kMaxCommentText && !erases)
+    if (node && characterCount(node->comment) >= kMaxCommentText && !erases)
         ui_.beep(BeepKind::Default);
     else
         session_.tree.modified = true;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "interchange/date_texts.h"
+#include "platform/unicode_text.h"
 #include "interchange/game_text.h"
 #include "record/session.h"
 #include "record/tree_notation.h"
@@ -82,10 +83,13 @@ PrintLayout printLayout(const Session& session, std::int64_t pageHeight) {
         print(valueX, y, lines[i].second);
     }
 
-    for (size_t k = 0; k < 3; ++k) {
-        if (header.comment.size() <= k * kCommentPiece) break;
+    // The comment in pieces of so many characters, never cut inside one.
+    std::string_view rest = header.comment;
+    for (size_t k = 0; k < 3 && !rest.empty(); ++k) {
         const std::int64_t y = static_cast<std::int64_t>(k + 1) * u / 6 + 10 * u / 4;
-        print(u, y, header.comment.substr(k * kCommentPiece, kCommentPiece));
+        const size_t piece = bytesOfCharacters(rest, kCommentPiece);
+        print(u, y, std::string(rest.substr(0, piece)));
+        rest.remove_prefix(piece);
     }
 
     // The Game line in rows of a number, White's move and Black's move, 36 rows to a column and
