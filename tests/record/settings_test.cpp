@@ -102,6 +102,28 @@ TEST(SettingsFile, OwnNameFollowsTheCaptionsOnALineOfItsOwn) {
     }
 }
 
+// The user's name is written in Windows-1252 when it fits, as always; any other on a line of
+// its own name in UTF-8, which a reader that knows only the first passes over. Either reads back.
+TEST(SettingsFile, OwnNameOfAnyScriptIsWrittenAndReadBack) {
+    const struct {
+        const char* name;
+        const char* line;
+    } rows[] = {
+        {"\xC3\x89mile", "OwnName=\xC9mile\r\n"},
+        {"Dvo\xC5\x99\xC3\xA1k", "OwnNameUTF8=Dvo\xC5\x99\xC3\xA1k\r\n"},
+        {"\xE6\x9D\x8E", "OwnNameUTF8=\xE6\x9D\x8E\r\n"},
+    };
+    for (const auto& row : rows) {
+        Settings s;
+        s.ownName = row.name;
+        const std::string text = settingsFileText(s);
+        EXPECT_TRUE(text.ends_with(row.line)) << text;
+        Settings back;
+        applySettingsText(back, text);
+        EXPECT_EQ(back.ownName, row.name);
+    }
+}
+
 TEST(SettingsFile, ReadAndWriteOnDisk) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("zrk_settings_" + std::to_string(::getpid()));
