@@ -130,7 +130,7 @@ TEST_F(CliPaths, ImportOfABadFenAndOfVariations) {
         << tree.out;
 }
 
-// Export writes UTF-8 like every other verb; --cp1252 gives the clipboard's bytes.
+// Export writes UTF-8 like every other verb; --cp1252 gives Windows-1252.
 TEST_F(CliPaths, ExportWritesUtf8OrTheClipboardsBytes) {
     write("r.pgn", "[Event \"A\"]\n[White \"R\xC3\xA9ti\"]\n\n1. Nf3 *\n");
     ASSERT_EQ(run({"import", "r.pgn"}).status, 0);
