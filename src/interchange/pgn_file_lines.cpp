@@ -1,5 +1,6 @@
 #include "interchange/pgn_file_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cp1252.h"
@@ -54,18 +55,40 @@ std::string decodePgnText(std::string_view bytes) {
     }
     std::string out;
     out.reserve(bytes.size());
+    // Figurines and the ellipsis are read as moves only in the movetext: brace comments and tag
+    // values keep every character as written. (A ";" may separate moves in clipboard text, so
+    // what follows one is movetext here.)
+    enum class Part { Moves, Brace, Tag, TagValue } part = Part::Moves;
     for (size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x80) {
-            out += static_cast<char>(byte);
+            const char c = static_cast<char>(byte);
+            switch (part) {
+            case Part::Moves:
+                part = c == '{' ? Part::Brace : c == '[' ? Part::Tag : part;
+                break;
+            case Part::Brace: part = c == '}' ? Part::Moves : part; break;
+            case Part::Tag: part = c == ']' ? Part::Moves : c == '"' ? Part::TagValue : part; break;
+            case Part::TagValue:
+                if (c == '\\' && i + 1 < bytes.size() && (bytes[i + 1] == '"' || bytes[i + 1] == '\\')) {
+                    out += c;
+                    out += bytes[++i];
+                    ++i;
+                    continue;
+                }
+                part = c == '"' ? Part::Tag : part;
+                break;
+            }
+            out += c;
             ++i;
             continue;
         }
         char32_t cp = 0;
-        const size_t length = decodeUtf8Sequence(bytes, i, cp);
-        if (cp >= 0x2654 && cp <= 0x265F)
+        const size_t length = std::max<size_t>(decodeUtf8Sequence(bytes, i, cp), 1);
+        const bool moves = part == Part::Moves;
+        if (moves && cp >= 0x2654 && cp <= 0x265F)
             out += "KQRBNP"[(cp - 0x2654) % 6];
-        else if (cp == 0x2026)
+        else if (moves && cp == 0x2026)
             out += "...";
         else if (cp != 0xFEFF)
             out.append(bytes.substr(i, length));

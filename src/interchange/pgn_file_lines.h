@@ -20,8 +20,9 @@ struct PgnLine {
 // A game's text (or a tag value) as the importer wants it, UTF-8. Text that reads as UTF-8
 // throughout is kept; any other is taken as Windows-1252 (or Latin-1) and converted. The choice
 // is made for each game on its own, so one Latin-1 game in a UTF-8 file spoils no other.
-// Figurine pieces become their English letters and the ellipsis three full stops, so moves
-// written with them are read as moves; byte-order marks go; every other character is kept.
+// In the movetext figurine pieces become their English letters and the ellipsis three full
+// stops, so moves written with them are read as moves; byte-order marks go; every other
+// character, and every character of a comment or a tag value, is kept.
 std::string decodePgnText(std::string_view bytes);
 // True when decodePgnText may change the text: it starts with a byte-order mark or holds a
 // byte above 127.
