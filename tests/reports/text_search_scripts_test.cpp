@@ -2,6 +2,14 @@
 // 2) are both searched for the user's text, whatever its script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/fake_ui.h"
+#include "record/session.h"
+#include "reports/games_summary.h"
 #include "reports/text_search.h"
 
 namespace zrk {
@@ -43,6 +51,25 @@ TEST(TextSearchScripts, FindsTheTextInTheFilesOwnEncoding) {
         EXPECT_EQ(result.outcome, c.outcome) << c.text;
         EXPECT_EQ(result.firstField, c.firstField) << c.text;
     }
+}
+
+// The games summary shows the players of a UTF-8 file and of a Windows-1252 one alike, in UTF-8.
+TEST(TextSearchScripts, TheSummaryReadsEachFileInItsEncoding) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("zrk_summary_scripts_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string karpov = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2";
+    std::ofstream(dir / "a.zrk", std::ios::binary) << gameFile(karpov, "LEW*U", "");
+    std::ofstream(dir / "b.zrk", std::ios::binary) << gameFile("Ren\xE9", "LEW*", "");
+    testing::FakeUi ui;
+    Session session(ui);
+    SummaryChoice choice;
+    choice.fields = {true, false, false, false, false, false, false, false};
+    const std::vector<std::string> lines = collectSummary(session, dir.string(), choice).lines;
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], karpov + "\t");
+    EXPECT_EQ(lines[3], "Ren\xC3\xA9\t");
 }
 
 } // namespace
