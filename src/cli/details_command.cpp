@@ -27,8 +27,7 @@ int detailsCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
             err << usage;
             return 1;
         }
-        changes.emplace_back(args[i + 1].substr(0, equals),
-                             asUtf8(args[i + 1].substr(equals + 1)));
+        changes.emplace_back(args[i + 1].substr(0, equals), asUtf8(args[i + 1].substr(equals + 1)));
     }
 
     ConsoleUi ui(err);

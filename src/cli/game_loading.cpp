@@ -18,8 +18,7 @@ bool loadGameFile(Session& session, ConsoleUi& ui, const std::string& path, std:
         return true;
     }
     err << "zrk: " << path << ": ";
-    for (size_t i = 0; i < messages.size(); ++i)
-        err << (i > 0 ? " - " : "") << messages[i];
+    for (size_t i = 0; i < messages.size(); ++i) err << (i > 0 ? " - " : "") << messages[i];
     if (messages.empty()) err << "cannot read the game file";
     err << '\n';
     return false;

@@ -114,9 +114,8 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     int imported = 0, stopped = 0;
     bool allWritten = true;
     request.afterGame = [&](const RangeGameReport& game) {
-        out << game.number << '\t'
-            << std::filesystem::path(game.path).lexically_normal().string() << '\t'
-            << game.import.movesImported;
+        out << game.number << '\t' << std::filesystem::path(game.path).lexically_normal().string()
+            << '\t' << game.import.movesImported;
         if (!game.import.stopMessage.empty()) out << '\t' << game.import.stopMessage;
         out << '\n';
         ++imported;

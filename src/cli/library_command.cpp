@@ -158,8 +158,8 @@ int hits(Arguments args, std::ostream& out, std::ostream& err) {
     if (!load(library, options.directory, result, err)) return 1;
     const HitList list = library.lookupHits(positionKey(session.position), session.tree.fileName);
     for (const LibraryHit& hit : list.rows)
-        out << hit.result() << '\t' << hit.sidePlayed() << '\t' << hit.directory()
-            << hit.name() << '\t' << hit.nodeId << '\n';
+        out << hit.result() << '\t' << hit.sidePlayed() << '\t' << hit.directory() << hit.name()
+            << '\t' << hit.nodeId << '\n';
     return 0;
 }
 

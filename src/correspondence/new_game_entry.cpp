@@ -138,8 +138,7 @@ TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock&
     connect(comment, &QPlainTextEdit::textChanged, this, [this] {
         // A paste may bring more than the field holds, or line ends; the field shows what is kept.
         const std::string text = fromQString(comment->toPlainText());
-        if (characterCount(text) <= kMaxGameComment && text.find('\n') == std::string::npos)
-            return;
+        if (characterCount(text) <= kMaxGameComment && text.find('\n') == std::string::npos) return;
         std::string kept = cutToCharacters(text, kMaxGameComment);
         for (char& c : kept)
             if (c == '\n') c = ' ';

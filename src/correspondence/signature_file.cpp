@@ -4,8 +4,8 @@
 #include "interchange/text_delivery.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
-#include "platform/unicode_text.h"
 #include "platform/text_lines.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 

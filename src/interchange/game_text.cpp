@@ -1,8 +1,8 @@
 #include "interchange/game_text.h"
 
 #include "interchange/position_text.h"
-#include "platform/unicode_text.h"
 #include "interchange/text_delivery.h"
+#include "platform/unicode_text.h"
 #include "record/tree_notation.h"
 
 namespace zrk {

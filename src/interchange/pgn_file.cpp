@@ -459,8 +459,9 @@ PgnFile::Failure PgnFile::listRows(const std::string& path,
     bool headingShown = false;
     auto heading = [&] {
         const std::string& details = scanner.headingDetails();
-        return PgnListRow{
-            "#", "Line", "  Details" + (hasHighByte(details) ? decodePgnText(details) : details), 0};
+        return PgnListRow{"#", "Line",
+                          "  Details" + (hasHighByte(details) ? decodePgnText(details) : details),
+                          0};
     };
     auto take = [&] {
         for (const ScannedGame& game : scanner.completed()) {

@@ -145,8 +145,8 @@ std::string safeFileName(std::string_view text);
 // Reads game n of the file into the session as a new game from the initial position: the header
 // cleared as for a new game, the game's file name made from the first 60 characters of its
 // details, the text imported, and the library exclusion set as asked. The game's text is read as
-// UTF-8 when it is UTF-8 throughout, else as Windows-1252. A startHeader given (the window's new-game header) takes the place of the
-// cleared one.
+// UTF-8 when it is UTF-8 throughout, else as Windows-1252. A startHeader given (the window's
+// new-game header) takes the place of the cleared one.
 ImportResult importGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
                         const ImportOptions& options = {},
                         const GameHeader* startHeader = nullptr);

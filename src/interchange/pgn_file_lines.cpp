@@ -67,10 +67,15 @@ std::string decodePgnText(std::string_view bytes) {
             case Part::Moves:
                 part = c == '{' ? Part::Brace : c == '[' ? Part::Tag : part;
                 break;
-            case Part::Brace: part = c == '}' ? Part::Moves : part; break;
-            case Part::Tag: part = c == ']' ? Part::Moves : c == '"' ? Part::TagValue : part; break;
+            case Part::Brace:
+                part = c == '}' ? Part::Moves : part;
+                break;
+            case Part::Tag:
+                part = c == ']' ? Part::Moves : c == '"' ? Part::TagValue : part;
+                break;
             case Part::TagValue:
-                if (c == '\\' && i + 1 < bytes.size() && (bytes[i + 1] == '"' || bytes[i + 1] == '\\')) {
+                if (c == '\\' && i + 1 < bytes.size() &&
+                    (bytes[i + 1] == '"' || bytes[i + 1] == '\\')) {
                     out += c;
                     out += bytes[++i];
                     ++i;

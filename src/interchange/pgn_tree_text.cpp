@@ -1,8 +1,8 @@
 #include "interchange/pgn_tree_text.h"
 
 #include "interchange/game_text.h"
-#include "platform/unicode_text.h"
 #include "interchange/pgn_date_command.h"
+#include "platform/unicode_text.h"
 #include "record/tree_notation.h"
 
 namespace zrk {
@@ -45,8 +45,7 @@ private:
     }
 
     void word(const std::string& text) {
-        if (!line_.empty() &&
-            characterCount(line_) + 1 + characterCount(text) > kLineLength) {
+        if (!line_.empty() && characterCount(line_) + 1 + characterCount(text) > kLineLength) {
             out_.push_back(line_);
             line_.clear();
         }

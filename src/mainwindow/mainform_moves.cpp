@@ -12,8 +12,8 @@
 #include "mainwindow/mainform.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
-#include "platform/unicode_text.h"
 #include "platform/typed_text.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 
@@ -58,7 +58,8 @@ void TChess::refillMoveListBox() {
 std::vector<std::string> TChess::shownListLines() const {
     std::vector<std::string> lines;
     lines.reserve(ValidBox->count());
-    for (int i = 0; i < ValidBox->count(); ++i) lines.push_back(markedLineFromQString(ValidBox->item(i)->text()));
+    for (int i = 0; i < ValidBox->count(); ++i)
+        lines.push_back(markedLineFromQString(ValidBox->item(i)->text()));
     return lines;
 }
 
@@ -71,7 +72,8 @@ void TChess::playSelectedMove(bool forceVariation) {
         afterMove();
         return;
     }
-    const std::string entry = entryForListLine(session_, markedLineFromQString(selected.front()->text()));
+    const std::string entry =
+        entryForListLine(session_, markedLineFromQString(selected.front()->text()));
     session_.playEntry(entry, forceVariation);
     afterMove();
 }

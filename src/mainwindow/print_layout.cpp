@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "interchange/date_texts.h"
-#include "platform/unicode_text.h"
 #include "interchange/game_text.h"
+#include "platform/unicode_text.h"
 #include "record/session.h"
 #include "record/tree_notation.h"
 

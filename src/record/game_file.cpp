@@ -17,8 +17,8 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
-#include "platform/unicode_text.h"
 #include "platform/fatal_error.h"
+#include "platform/unicode_text.h"
 #include "record/library.h"
 #include "record/line_expansion.h"
 
@@ -236,8 +236,6 @@ std::optional<long> numberOf(std::string_view text) {
 std::string cut(std::string_view text, size_t maximum) {
     return std::string(text.substr(0, maximum));
 }
-
-
 
 // The text after the n-th separator of the line (n counted from 1), or empty.
 std::string_view afterSeparator(std::string_view line, int n) {

@@ -135,8 +135,8 @@ void applySettingsText(Settings& s, std::string_view text) {
     if (name && name->starts_with(kOwnNamePrefix))
         s.ownName = cp1252ToUtf8(name->substr(kOwnNamePrefix.size(), kMaxSettingsText));
     if (name && name->starts_with(kOwnNameUtf8Prefix))
-        s.ownName = cutToCharacters(asUtf8(name->substr(kOwnNameUtf8Prefix.size())),
-                                    kMaxSettingsText);
+        s.ownName =
+            cutToCharacters(asUtf8(name->substr(kOwnNameUtf8Prefix.size())), kMaxSettingsText);
 }
 
 bool readSettingsFile(Settings& settings, const std::string& directory) {

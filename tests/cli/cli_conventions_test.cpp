@@ -145,9 +145,9 @@ TEST_F(CliPaths, ExportWritesUtf8OrTheClipboardsBytes) {
 // --cp1252 what Windows-1252 lacks becomes "?" and standard error says how much.
 TEST_F(CliPaths, EveryScriptFromPgnToGameFileToExport) {
     const std::string karpov = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2"; // Карпов
-    const std::string dvorak = "Dvo\xC5\x99\xC3\xA1k";                           // Dvořák
-    write("k.pgn", "[Event \"\xC5\x81\xC3\xB3\x64\xC5\xBA\"]\n[White \"" + karpov + "\"]\n[Black \"" +
-                       dvorak + "\"]\n\n1. Nf3 {\xE6\x9D\x8E} Nf6 *\n");
+    const std::string dvorak = "Dvo\xC5\x99\xC3\xA1k";                             // Dvořák
+    write("k.pgn", "[Event \"\xC5\x81\xC3\xB3\x64\xC5\xBA\"]\n[White \"" + karpov +
+                       "\"]\n[Black \"" + dvorak + "\"]\n\n1. Nf3 {\xE6\x9D\x8E} Nf6 *\n");
     EXPECT_NE(run({"list", "k.pgn"}).out.find(karpov), std::string::npos);
     ASSERT_EQ(run({"import", "k.pgn"}).status, 0);
     std::string file;

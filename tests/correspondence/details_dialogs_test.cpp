@@ -247,7 +247,8 @@ private slots:
     // Names of any script show and store as typed; each field holds its limit in characters,
     // a character beyond 16 bits counting as one, and refuses what would pass it.
     void gameDetailsHoldNamesOfAnyScript() {
-        const QString karpov = QString::fromUtf8("\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2");
+        const QString karpov =
+            QString::fromUtf8("\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2");
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
         answerDialog = [&](QDialog& d) {
             auto* white = child<QLineEdit>(d, "White");
@@ -264,7 +265,8 @@ private slots:
             black->insert(QString(QChar(0x416)).repeated(24));
             QTest::keyClick(black, Qt::Key_A);
             QCOMPARE(black->text(), QString(QChar(0x416)).repeated(24));
-            child<QLineEdit>(d, "Tournament")->setText(QString::fromUtf8("\xC5\x81\xC3\xB3\x64\xC5\xBA"));
+            child<QLineEdit>(d, "Tournament")
+                ->setText(QString::fromUtf8("\xC5\x81\xC3\xB3\x64\xC5\xBA"));
             child<QPlainTextEdit>(d, "comment")->setPlainText(QString::fromUtf8("\xE6\x9D\x8E"));
             click(d, "Ok");
         };
@@ -281,11 +283,13 @@ private slots:
         play(kNew + "  e4");
         current()->comment = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \xE6\x9D\x8E";
         answerDialog = [&](QDialog& d) {
-            QCOMPARE(child<QPlainTextEdit>(d, "Comment")->toPlainText(), karpov + " " + QChar(0x674E));
+            QCOMPARE(child<QPlainTextEdit>(d, "Comment")->toPlainText(),
+                     karpov + " " + QChar(0x674E));
             click(d, "BitBtn1");
         };
         key(Qt::Key_F12);
-        QCOMPARE(current()->comment, std::string("\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \xE6\x9D\x8E"));
+        QCOMPARE(current()->comment,
+                 std::string("\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \xE6\x9D\x8E"));
     }
 
     void gameDetailsOffersTheSwapOnlyForASetUpStart() {

@@ -167,8 +167,8 @@ private slots:
     void anExportLandsAtTheCaretAfterTextOfAnyScript() {
         startWindow();
         play(kNew + "  e4");
-        const QString before =
-            QString::fromUtf8("\xD0\x94\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB3\xD0\xBE\xD0\xB9 \xF0\x9F\x98\x80 ");
+        const QString before = QString::fromUtf8(
+            "\xD0\x94\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB3\xD0\xBE\xD0\xB9 \xF0\x9F\x98\x80 ");
         dialogs().emailForm.insertAtCaret(std::string(before.toUtf8().constData()) +
                                           "XXX \xE6\x9D\x8E\r\n");
         answers.push_back([&](QDialog& d) {

@@ -111,7 +111,8 @@ TEST_F(MyMoveTest, TheEndOfTheGameLineWithoutReplayingIt) {
 
 // The players and dates of a UTF-8 file and of a Windows-1252 one come out alike, in UTF-8.
 TEST_F(MyMoveTest, NamesAndDatesOfEitherEncoding) {
-    for (const std::string name : {"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2", "Ren\xC3\xA9"}) {
+    for (const std::string name :
+         {"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2", "Ren\xC3\xA9"}) {
         newGame(SidePlayed::White);
         session.header.black = name;
         play("e4");

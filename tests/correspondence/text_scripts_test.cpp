@@ -25,8 +25,8 @@ using testing::FakeClipboard;
 using testing::FakeUi;
 
 struct TextScripts : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("zrk_scripts_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zrk_scripts_" + std::to_string(::getpid()));
     testing::FixedClock clock{{1999, 12, 21}};
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -42,10 +42,10 @@ struct TextScripts : ::testing::Test {
 
 TEST_F(TextScripts, TravelFromTheDetailsThroughTheFileToTheExportsAndBack) {
     const char* const names[] = {
-        "Dvo\xC5\x99\xC3\xA1k",                                 // Dvořák
-        "\xC5\x81\xC3\xB3\x64\xC5\xBA",                         // Łódź
-        "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2",     // Карпов
-        "\xE6\x9D\x8E",                                         // 李
+        "Dvo\xC5\x99\xC3\xA1k",                                // Dvořák
+        "\xC5\x81\xC3\xB3\x64\xC5\xBA",                        // Łódź
+        "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2",    // Карпов
+        "\xE6\x9D\x8E",                                        // 李
         "Ren\xC3\xA9 M\xC3\xBCller \xE2\x80\x93 \xE2\x82\xAC", // René Müller – € (Windows-1252)
     };
     for (const std::string name : names) {

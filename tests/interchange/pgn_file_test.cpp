@@ -108,8 +108,8 @@ TEST(PgnFileSearch, FindsCellsFromTheStartRow) {
     // Letters of any script are found in either case, in a Windows-1252 file as in a UTF-8 one.
     const PgnFile accented = PgnFile::fromText("[Event \"\xC9t\xE9\"]\n", "a.pgn");
     EXPECT_TRUE(searchGameList(ui, accented.rows(), "\xC3\xA9T\xC3\x89", 0));
-    const PgnFile cyrillic =
-        PgnFile::fromText("[White \"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2\"]\n", "c.pgn");
+    const PgnFile cyrillic = PgnFile::fromText(
+        "[White \"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2\"]\n", "c.pgn");
     EXPECT_TRUE(searchGameList(ui, cyrillic.rows(), "\xD0\xBA\xD0\x90\xD0\xA0", 0)); // "кАР"
 }
 

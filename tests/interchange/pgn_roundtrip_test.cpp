@@ -34,8 +34,7 @@ void expectImportedAsPlayed(const testing::RandomPgnGame& game, const std::strin
     const GameHeader& h = session.header;
     EXPECT_EQ(h.white, cp1252ToUtf8(game.white));
     EXPECT_EQ(h.black, cp1252ToUtf8(game.black));
-    EXPECT_EQ(h.tournament,
-              cp1252ToUtf8(game.event + "  " + game.site + "  " + game.round + "  "));
+    EXPECT_EQ(h.tournament, cp1252ToUtf8(game.event + "  " + game.site + "  " + game.round + "  "));
     EXPECT_EQ(h.startDate, cp1252ToUtf8(game.date));
     EXPECT_EQ(h.result, game.result);
 }

@@ -17,11 +17,11 @@ struct Script {
     const char* text; // UTF-8
 };
 constexpr Script kScripts[] = {
-    {"Czech", "Dvo\xC5\x99\xC3\xA1k"},                        // Dvořák
-    {"Polish", "\xC5\x81\xC3\xB3\x64\xC5\xBA"},               // Łódź
+    {"Czech", "Dvo\xC5\x99\xC3\xA1k"},                                // Dvořák
+    {"Polish", "\xC5\x81\xC3\xB3\x64\xC5\xBA"},                       // Łódź
     {"Cyrillic", "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2"}, // Карпов
-    {"Chinese", "\xE6\x9D\x8E"},                              // 李
-    {"Emoji", "\xF0\x9F\x98\x80 1-0"},                        // a character beyond 16 bits
+    {"Chinese", "\xE6\x9D\x8E"},                                      // 李
+    {"Emoji", "\xF0\x9F\x98\x80 1-0"},                                // a character beyond 16 bits
 };
 
 // The option letters of line 2, after the node count.
@@ -87,8 +87,7 @@ TEST_F(GameFileFixture, AWindows1252FileReadsAndWritesByteForByte) {
     EXPECT_EQ(session.header.tournament, "Cup \xE2\x82\xAC 5");
     EXPECT_EQ(session.header.comment, "note \xE2\x80\xA6");
     EXPECT_TRUE(isValidUtf8(session.header.myReference));
-    EXPECT_EQ(GameTree::gameChild(session.tree.startNode)->comment,
-              "\xC3\xA9tude \xE2\x80\x93 ok");
+    EXPECT_EQ(GameTree::gameChild(session.tree.startNode)->comment, "\xC3\xA9tude \xE2\x80\x93 ok");
 
     ASSERT_EQ(saveGame(session, path("new.zrk")), SaveOutcome::Saved);
     EXPECT_EQ(read("new.zrk"), file);
@@ -141,8 +140,9 @@ TEST_F(GameFileFixture, UTF8FieldsAreCutAtCharacters) {
 
 // A damaged UTF-8 file loses no byte: a byte outside UTF-8 is read as Windows-1252.
 TEST_F(GameFileFixture, AStrayByteInAUtf8FileIsReadAsWindows1252) {
-    write("stray.zrk", line({"Ren\xE9 \xD0\x96", "", "", "", "", "", "", "U-"}) + "1 LEW*U\r\n" +
-                           line({"1", "0", "0", "0", "T", "", "", "", "Start node", "Start", "-1"}));
+    write("stray.zrk",
+          line({"Ren\xE9 \xD0\x96", "", "", "", "", "", "", "U-"}) + "1 LEW*U\r\n" +
+              line({"1", "0", "0", "0", "T", "", "", "", "Start node", "Start", "-1"}));
     ASSERT_TRUE(load("stray.zrk", false));
     EXPECT_EQ(session.header.white, "Ren\xC3\xA9 \xD0\x96");
 }

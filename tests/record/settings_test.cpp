@@ -88,10 +88,11 @@ TEST(SettingsFile, OwnNameFollowsTheCaptionsOnALineOfItsOwn) {
         // Short of its captions, the line is a caption, as the old rules read it.
         {"S\r\nFFFFFFFF\r\nOwnName=X\r\n", "", "OwnName=X"},
         // The name is Windows-1252 in the file, UTF-8 in the program.
-        {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nOwnName=\xC9mile\n", "\xC3\x89mile",
-         "1"},
+        {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nOwnName=\xC9mile\n",
+         "\xC3\x89mile", "1"},
         // A name Windows-1252 cannot hold has a line of its own name, in UTF-8.
-        {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nOwnNameUTF8=Dvo\xC5\x99\xC3\xA1k\r\n",
+        {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nOwnNameUTF8="
+         "Dvo\xC5\x99\xC3\xA1k\r\n",
          "Dvo\xC5\x99\xC3\xA1k", "1"},
     };
     for (const Row& row : rows) {

@@ -18,10 +18,10 @@ namespace {
 std::string gameFile(const std::string& white, const std::string& letters,
                      const std::string& comment) {
     const std::string fs = "\x1C";
-    return white + fs + "Jones" + fs + "Cup" + fs + fs + fs + fs + fs + "Uw\r\n" + "2 " +
-           letters + "\r\n" + "2" + fs + "1" + fs + "0" + fs + "2" + fs + "T" + fs + fs + fs +
-           comment + fs + " e2-e4" + fs + " e4" + fs + "-1\r\n" + "1" + fs + "0" + fs + "2" + fs +
-           "0" + fs + "T" + fs + fs + fs + fs + "Start node" + fs + "Start" + fs + "-1\r\n";
+    return white + fs + "Jones" + fs + "Cup" + fs + fs + fs + fs + fs + "Uw\r\n" + "2 " + letters +
+           "\r\n" + "2" + fs + "1" + fs + "0" + fs + "2" + fs + "T" + fs + fs + fs + comment + fs +
+           " e2-e4" + fs + " e4" + fs + "-1\r\n" + "1" + fs + "0" + fs + "2" + fs + "0" + fs + "T" +
+           fs + fs + fs + fs + "Start node" + fs + "Start" + fs + "-1\r\n";
 }
 
 TEST(TextSearchScripts, FindsTheTextInTheFilesOwnEncoding) {
