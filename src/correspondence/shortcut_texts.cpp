@@ -90,7 +90,10 @@ std::string ShortcutList::fileText() const {
         text += "\r\n";
     }
     if (utf8_ || !fitsCp1252(text)) return text;
-    return utf8ToCp1252(text);
+    // Windows-1252 bytes that would read as UTF-8 next time are written as the UTF-8 they would
+    // be taken for, so the phrases read back as they are.
+    std::string bytes = utf8ToCp1252(text);
+    return looksLikeUtf8(bytes) ? text : bytes;
 }
 
 int ShortcutList::locate(std::string_view typed) const {

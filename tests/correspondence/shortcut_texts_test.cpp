@@ -92,6 +92,12 @@ TEST(ShortcutFile, KeepsTheEncodingItWasReadIn) {
         list.insert(row.inserted);
         EXPECT_EQ(list.fileText(), row.rewritten) << row.what;
     }
+    // Windows-1252 bytes that would read as UTF-8 ("\xC3\xA9" is "é" in UTF-8) are written in UTF-8
+    // once the line that kept the file from reading as UTF-8 is gone.
+    ShortcutList mixed = listOf("\xC3\xA9\r\n\xFF\r\n");
+    ASSERT_EQ(mixed.phrases().size(), 2u);
+    mixed.remove(1);
+    EXPECT_EQ(listOf(mixed.fileText()).phrases(), mixed.phrases());
     // Without a change the text is the file's own bytes.
     EXPECT_EQ(listOf("J\xFCrgen\r\n\x80\r\n").fileText(), "J\xFCrgen\r\n\x80\r\n");
 }
