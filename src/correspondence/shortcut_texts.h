@@ -30,7 +30,8 @@ public:
     void read(std::string_view fileText);
     // The file as it is written back: every phrase in list order, each ended by CR LF, in the
     // encoding the file was read in. A Windows-1252 file that has been given a phrase the code
-    // page cannot hold becomes UTF-8, so nothing is lost.
+    // page cannot hold becomes UTF-8, so nothing is lost, and so does one whose Windows-1252
+    // bytes would read as UTF-8 the next time.
     std::string fileText() const;
 
     // The phrase the list selects for a typed text: the first, from the top, that is not
