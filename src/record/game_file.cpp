@@ -579,7 +579,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         splitFields(line, fields);
         const std::optional<long> id = numberOf(fields[0]);
         if (!id || *id < 1 || *id > kMaxNodeId || byId[static_cast<size_t>(*id)]) {
-            ui.message("Node " + std::string(fields[0]));
+            ui.message("Node " + storedText(fields[0], fields[0].size(), utf8));
             throw CorruptFile("Corrupt file");
         }
         GameNode* node = nullptr;
@@ -636,7 +636,8 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             GameNode* target = nullptr;
             if (*id != 0) {
                 if (*id < 1 || *id > kMaxNodeId || !byId[static_cast<size_t>(*id)]) {
-                    ui.message("Missing ID : " + std::string(links[l].text[i]));
+                    ui.message("Missing ID : " +
+                               storedText(links[l].text[i], links[l].text[i].size(), utf8));
                     throw CorruptFile("Corrupt file");
                 }
                 target = byId[static_cast<size_t>(*id)];
