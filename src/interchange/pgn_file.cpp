@@ -188,7 +188,7 @@ void PgnGameScanner::complete() {
     current_.row.utf8 = highBytes_ && utf8_;
     // The details are shown as the game's text will be read: UTF-8, or Windows-1252 converted.
     if (current_.row.utf8)
-        current_.row.details = decodePgnText(current_.row.details);
+        current_.row.details = pgnTextAsUtf8(current_.row.details);
     else if (hasHighByte(current_.row.details))
         current_.row.details = cp1252ToUtf8(current_.row.details);
     completed_.push_back(std::move(current_));
@@ -390,7 +390,7 @@ void PgnGameScanner::feed(const PgnLine& line) {
 void PgnGameScanner::finish() {
     if (block_ == Block::Game) complete();
     if (block_ == Block::Pending) heading_ += pending_;
-    if (hasHighByte(heading_)) heading_ = decodePgnText(heading_);
+    if (hasHighByte(heading_)) heading_ = pgnTextAsUtf8(heading_);
     block_ = Block::None;
     current_ = ScannedGame{};
 }
@@ -460,7 +460,7 @@ PgnFile::Failure PgnFile::listRows(const std::string& path,
     auto heading = [&] {
         const std::string& details = scanner.headingDetails();
         return PgnListRow{"#", "Line",
-                          "  Details" + (hasHighByte(details) ? decodePgnText(details) : details),
+                          "  Details" + (hasHighByte(details) ? pgnTextAsUtf8(details) : details),
                           0};
     };
     auto take = [&] {
@@ -641,8 +641,8 @@ ImportResult importGameOfFile(Session& session, std::string_view details, int nu
     session.tree.fileName = safeFileName(cutToCharacters(details, kMaxGameFileNameFromDetails));
     ImportOptions fileOptions = options;
     // The scan has found out whether this game alone reads as UTF-8; one that does not is
-    // Windows-1252, which the importer converts as well.
-    fileOptions.detectUtf8 = utf8 || fileOptions.detectUtf8;
+    // Windows-1252.
+    fileOptions.detectUtf8 = utf8;
     fileOptions.lineComments = true;
     if (fileOptions.gameNumber == 0) fileOptions.gameNumber = number;
     ImportResult result = importGameText(session, text, fileOptions);

@@ -44,31 +44,35 @@ bool needsDecoding(std::string_view bytes) {
     return bytes.starts_with(kUtf8Bom) || hasHighByte(bytes);
 }
 
-std::string decodePgnText(std::string_view bytes) {
+std::string decodePgnText(std::string_view bytes, bool lineComments, bool windows1252) {
     while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
     if (!hasHighByte(bytes)) return std::string(bytes);
-    std::string converted;
-    if (!isUtf8Throughout(bytes)) {
-        // Windows-1252 (or Latin-1): every byte is a character of its own.
-        converted = cp1252ToUtf8(bytes);
-        bytes = converted;
-    }
+    // A game is UTF-8 when it reads as UTF-8 throughout, else Windows-1252 (or Latin-1), one
+    // byte a character.
+    const bool utf8 = !windows1252 && isUtf8Throughout(bytes);
     std::string out;
-    out.reserve(bytes.size());
-    // Figurines and the ellipsis are read as moves only in the movetext: brace comments and tag
-    // values keep every character as written. (A ";" may separate moves in clipboard text, so
-    // what follows one is movetext here.)
-    enum class Part { Moves, Brace, Tag, TagValue } part = Part::Moves;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    // Comments and tag values are text: they become UTF-8 with every character. The movetext
+    // the move reader reads a byte at a time, as Windows-1252: figurine pieces become their
+    // English letters and the ellipsis three full stops, so moves written with them are read as
+    // moves, and any other character Windows-1252 lacks is "?".
+    enum class Part { Moves, Brace, Line, Tag, TagValue } part = Part::Moves;
     for (size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x80) {
             const char c = static_cast<char>(byte);
             switch (part) {
             case Part::Moves:
-                part = c == '{' ? Part::Brace : c == '[' ? Part::Tag : part;
+                part = c == '{'                  ? Part::Brace
+                       : c == ';' && lineComments ? Part::Line
+                       : c == '['                 ? Part::Tag
+                                                  : part;
                 break;
             case Part::Brace:
                 part = c == '}' ? Part::Moves : part;
+                break;
+            case Part::Line:
+                part = c == '\n' || c == '\r' ? Part::Moves : part;
                 break;
             case Part::Tag:
                 part = c == ']' ? Part::Moves : c == '"' ? Part::TagValue : part;
@@ -88,18 +92,45 @@ std::string decodePgnText(std::string_view bytes) {
             ++i;
             continue;
         }
+        const bool text = part == Part::Brace || part == Part::Line || part == Part::TagValue;
+        if (!utf8) {
+            if (text)
+                out += cp1252ToUtf8(bytes.substr(i, 1));
+            else
+                out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
         char32_t cp = 0;
         const size_t length = std::max<size_t>(decodeUtf8Sequence(bytes, i, cp), 1);
-        const bool moves = part == Part::Moves;
-        if (moves && cp >= 0x2654 && cp <= 0x265F)
-            out += "KQRBNP"[(cp - 0x2654) % 6];
-        else if (moves && cp == 0x2026)
-            out += "...";
-        else if (cp != 0xFEFF)
+        if (cp == 0xFEFF) {
+            // a byte-order mark in the middle, where files were joined
+        } else if (text) {
             out.append(bytes.substr(i, length));
+        } else if (cp >= 0x2654 && cp <= 0x265F) {
+            out += "KQRBNP"[(cp - 0x2654) % 6];
+        } else if (cp == 0x2026) {
+            out += "...";
+        } else {
+            out += utf8ToCp1252(bytes.substr(i, length));
+        }
         i += length;
     }
     return out;
+}
+
+std::string pgnTextAsUtf8(std::string_view bytes) {
+    while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    if (!hasHighByte(bytes)) return std::string(bytes);
+    if (!isUtf8Throughout(bytes)) return cp1252ToUtf8(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t at = 0;;) {
+        const size_t mark = bytes.find(kUtf8Bom, at);
+        out.append(bytes.substr(at, mark == std::string_view::npos ? mark : mark - at));
+        if (mark == std::string_view::npos) return out;
+        at = mark + kUtf8Bom.size();
+    }
 }
 
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {

@@ -238,14 +238,17 @@ private:
         }
     }
 
+    // Messages quote the movetext, whose characters are Windows-1252 bytes (see decodePgnText):
+    // they are shown in UTF-8.
     void show(const std::string& text) {
-        result_.messages.push_back(text);
-        session_.ui.message(text);
+        const std::string message = asUtf8(text);
+        result_.messages.push_back(message);
+        session_.ui.message(message);
     }
 
     bool stop(const std::string& text) {
         show(text);
-        result_.stopMessage = text;
+        result_.stopMessage = result_.messages.back();
         return false;
     }
 
@@ -276,7 +279,7 @@ private:
         if (comment.empty() && !freshNode_) return;
         std::string text = comment;
         takeDateCommand(text, *node);
-        node->comment = cutToCharacters(text, kMaxCommentText);
+        node->comment = cutToCharacters(asUtf8(text), kMaxCommentText);
         freshNode_ = false;
     }
 
@@ -624,20 +627,12 @@ private:
         } else if (GameNode* node = session_.tree.currentNode;
                    !comment.empty() || !node->comment.empty()) {
             // Most moves have no comment, before or after: nothing to assign.
-            node->comment = cutToCharacters(comment, kMaxCommentText);
+            // A comment may hold movetext (a variation kept as text) in Windows-1252.
+            node->comment = cutToCharacters(asUtf8(comment), kMaxCommentText);
         }
         inMove_ = true;
         if (junk_) {
             std::string name(1, junk_);
-            // A character of several bytes is named whole.
-            if ((static_cast<unsigned char>(junk_) & 0xC0) == 0x80 && pos_ >= 2 &&
-                text_[pos_ - 2] == junk_) {
-                size_t from = pos_ - 2;
-                while (from > 0 && pos_ - 2 - from < 3 &&
-                       (static_cast<unsigned char>(text_[from]) & 0xC0) == 0x80)
-                    --from;
-                name.assign(text_.substr(from, pos_ - 2 - from + 1));
-            }
             name += cur_;
             for (size_t i = pos_; i < text_.size() && name.size() < 8 && isAlnum(text_[i]); ++i)
                 name += text_[i];
@@ -912,8 +907,8 @@ ImportResult importGameText(Session& session, std::string_view text, const Impor
     // The text is read where it stands unless it has to be converted.
     std::string_view buffer = text.substr(0, nul);
     std::string decoded;
-    if (options.detectUtf8 && needsDecoding(buffer)) {
-        decoded = decodePgnText(buffer);
+    if (needsDecoding(buffer)) {
+        decoded = decodePgnText(buffer, options.lineComments, !options.detectUtf8);
         buffer = decoded;
     }
     ImportResult result = GameTextImporter(session, buffer, options).run();

@@ -130,8 +130,7 @@ std::vector<FileCase> cases() {
         {"UnknownSymbolBeforeAMove",
          "[Event \"A\"]\n\n1. e4 \xE2\x9B\x80"
          "f6 *\n",
-         {{1, "This move (\xE2\x9B\x80"
-              "f6) not recognised"}}},
+         {{1, "This move (?f6) not recognised"}}},
         // Tags.
         {"EscapesInTagValues",
          "[Event \"Say \\\"hi\\\" \\\\\"]\n\n1. e4 *\n",
