@@ -1,5 +1,5 @@
 // Any bytes as ShortCut.TXT or SIG.TXT: reading never fails, every phrase is one clean line of at
-// most 255 characters, the list reads back from its own file unchanged, and a search finds a
+// most 255 characters of UTF-8, the list reads back from its own file unchanged, and a search finds a
 // phrase of the list.
 #include <cstdint>
 #include <cstdlib>
@@ -7,13 +7,15 @@
 
 #include "correspondence/shortcut_texts.h"
 #include "correspondence/signature_file.h"
+#include "platform/unicode_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     zrk::ShortcutList list;
     list.read(bytes);
     for (const std::string& phrase : list.phrases()) {
-        if (phrase.size() > zrk::kMaxTextFileLine) std::abort();
+        if (zrk::characterCount(phrase) > zrk::kMaxTextFileLine || !zrk::isValidUtf8(phrase))
+            std::abort();
         for (const char c : phrase)
             if (static_cast<unsigned char>(c) < ' ') std::abort();
     }
@@ -25,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         std::abort();
     if (!list.empty() && !list.remove(found)) std::abort();
     for (const std::string& line : zrk::signatureLines(bytes))
-        if (line.size() > zrk::kMaxTextFileLine || line.find('\0') != std::string::npos)
+        if (zrk::characterCount(line) > zrk::kMaxTextFileLine || !zrk::isValidUtf8(line) ||
+            line.find('\0') != std::string::npos)
             std::abort();
     return 0;
 }

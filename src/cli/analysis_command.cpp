@@ -3,7 +3,6 @@
 #include "cli/commands.h"
 #include "cli/game_loading.h"
 #include "platform/console_ui.h"
-#include "platform/cp1252.h"
 #include "reports/analysis_document.h"
 
 namespace zrk::cli {
@@ -39,7 +38,7 @@ int analysisCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     const AnalysisDocument document = buildAnalysis(session.tree, session.style, options, nullptr);
     for (const std::string& line :
          analysisRowLines(document, 0, static_cast<int>(document.rows.size()) - 1))
-        out << cp1252ToUtf8(line) << '\n';
+        out << line << '\n';
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include "cli/game_loading.h"
 #include "correspondence/game_details.h"
 #include "platform/console_ui.h"
-#include "platform/cp1252.h"
 #include "record/game_file.h"
 
 namespace zrk::cli {
@@ -55,7 +54,7 @@ int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     const GameHeader& h = session.header;
     auto line = [&](const char* name, const std::string& value) {
-        out << name << ": " << cp1252ToUtf8(value) << '\n';
+        out << name << ": " << value << '\n';
     };
     out << "nodes: " << GameTree::subtreeSize(session.tree.startNode) << '\n';
     line("white", h.white);

@@ -27,8 +27,7 @@ int detailsCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
             err << usage;
             return 1;
         }
-        changes.emplace_back(args[i + 1].substr(0, equals),
-                             utf8ToCp1252(args[i + 1].substr(equals + 1)));
+        changes.emplace_back(args[i + 1].substr(0, equals), asUtf8(args[i + 1].substr(equals + 1)));
     }
 
     ConsoleUi ui(err);
@@ -48,7 +47,7 @@ int detailsCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
         if (!saveGameFile(session, ui, args[0], err)) return 1;
     }
     for (const auto& [name, value] : detailsLines(session.header))
-        out << name << ": " << cp1252ToUtf8(value) << '\n';
+        out << name << ": " << value << '\n';
     return 0;
 }
 

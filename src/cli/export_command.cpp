@@ -102,7 +102,7 @@ bool layoutLines(Session& session, const ExportRequest& request, std::vector<std
 
 // zrk export FILE.zrk [--layout ...] [--comments] [--numbers] [--pairs 0-5] [--applets] [--cp1252]:
 // the text the copy dialog would put on the clipboard for the game, CR LF line ends included, in
-// UTF-8; with --cp1252 the clipboard's own bytes.
+// UTF-8; with --cp1252 in Windows-1252, as older clipboard readers want it.
 int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     ExportRequest request;
     if (!parseRequest(args, request, err)) return 1;
@@ -111,7 +111,7 @@ int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!loadGameFile(session, ui, request.path, err)) return 1;
     std::vector<std::string> lines;
     if (!layoutLines(session, request, lines)) return 1;
-    out << outputText(clipboardText(lines), request.cp1252);
+    out << outputText(clipboardText(lines), request.cp1252, err);
     return 0;
 }
 

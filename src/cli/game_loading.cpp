@@ -1,6 +1,5 @@
 #include "cli/game_loading.h"
 
-#include "platform/cp1252.h"
 #include "record/game_file.h"
 
 namespace zrk::cli {
@@ -15,12 +14,11 @@ bool loadGameFile(Session& session, ConsoleUi& ui, const std::string& path, std:
     std::vector<std::string> messages = ui.takeHeldMessages();
     if (read) {
         // What the reader said of a game it could read is told as it was, a line each.
-        for (const std::string& message : messages) err << cp1252ToUtf8(message) << '\n';
+        for (const std::string& message : messages) err << message << '\n';
         return true;
     }
     err << "zrk: " << path << ": ";
-    for (size_t i = 0; i < messages.size(); ++i)
-        err << (i > 0 ? " - " : "") << cp1252ToUtf8(messages[i]);
+    for (size_t i = 0; i < messages.size(); ++i) err << (i > 0 ? " - " : "") << messages[i];
     if (messages.empty()) err << "cannot read the game file";
     err << '\n';
     return false;
@@ -31,11 +29,11 @@ bool saveGameFile(Session& session, ConsoleUi& ui, const std::string& path, std:
     const bool saved = saveGame(session, path) == SaveOutcome::Saved;
     const std::vector<std::string> messages = ui.takeHeldMessages();
     if (saved) {
-        for (const std::string& message : messages) err << cp1252ToUtf8(message) << '\n';
+        for (const std::string& message : messages) err << message << '\n';
         return true;
     }
     err << "zrk: " << path << ": ";
-    for (const std::string& message : messages) err << cp1252ToUtf8(message) << " - ";
+    for (const std::string& message : messages) err << message << " - ";
     err << "Save was unsuccessful\n";
     return false;
 }

@@ -7,7 +7,6 @@
 #include "interchange/genius_file.h"
 #include "platform/clock.h"
 #include "platform/console_ui.h"
-#include "platform/cp1252.h"
 #include "record/game_file.h"
 
 namespace zrk::cli {
@@ -42,7 +41,7 @@ int importVerb(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::filesystem::path target =
         (folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder)) /
         std::filesystem::path(gamPath).stem().concat(".zrk");
-    const std::string shown = cp1252ToUtf8(target.lexically_normal().string());
+    const std::string shown = target.lexically_normal().string();
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) {
         err << "zrk: " << shown << " exists already\n";
@@ -58,7 +57,7 @@ int importVerb(const Arguments& args, std::ostream& out, std::ostream& err) {
     GeniusFiles genius;
     const GeniusReadResult read = importGenius(session, genius, gamPath);
     if (!read.complete) {
-        err << "zrk: cannot read the Genius file '" << cp1252ToUtf8(gamPath) << "'\n";
+        err << "zrk: cannot read the Genius file '" << gamPath << "'\n";
         return 1;
     }
     if (saveGame(session, target.string()) != SaveOutcome::Saved) {
@@ -82,7 +81,7 @@ int exportVerb(const Arguments& args, std::ostream& out, std::ostream& err) {
     for (const GameNode* n = GameTree::gameChild(session.tree.startNode); n;
          n = GameTree::gameChild(n))
         ++moves;
-    out << cp1252ToUtf8(args[2]) << '\t' << moves << '\n';
+    out << args[2] << '\t' << moves << '\n';
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include "cli/commands.h"
 #include "cli/pgn_paths.h"
 #include "interchange/pgn_file.h"
-#include "platform/cp1252.h"
 #include "platform/quiet_ui.h"
 #include "record/game_file.h"
 
@@ -36,7 +35,7 @@ int usage(std::ostream& err, const std::string& problem = {}) {
 class StreamUi : public QuietUi {
 public:
     explicit StreamUi(std::ostream& err) : err_(err) {}
-    void message(const std::string& text) override { err_ << cp1252ToUtf8(text) << '\n'; }
+    void message(const std::string& text) override { err_ << text << '\n'; }
 
 private:
     std::ostream& err_;
@@ -121,15 +120,15 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         out << game.number << '\t';
         if (result.refused) {
             // Nothing of it is written.
-            out << "not imported\t" << cp1252ToUtf8(result.stopMessage) << '\n';
+            out << "not imported\t" << result.stopMessage << '\n';
             ++refused;
             return;
         }
-        out << cp1252ToUtf8(std::filesystem::path(game.path).lexically_normal().string()) << '\t'
+        out << std::filesystem::path(game.path).lexically_normal().string() << '\t'
             << result.movesImported;
         if (!result.stopMessage.empty())
-            out << '\t' << cp1252ToUtf8(result.stopMessage) << " (" << result.stopPlace << ")";
-        for (const std::string& note : result.notes) out << '\t' << cp1252ToUtf8(note);
+            out << '\t' << result.stopMessage << " (" << result.stopPlace << ")";
+        for (const std::string& note : result.notes) out << '\t' << note;
         out << '\n';
         ++imported;
         if (!result.stopMessage.empty())

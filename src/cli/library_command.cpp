@@ -8,7 +8,6 @@
 #include "cli/game_loading.h"
 #include "cli/position_options.h"
 #include "platform/console_ui.h"
-#include "platform/cp1252.h"
 #include "record/library_build.h"
 #include "record/opening_tree.h"
 
@@ -91,7 +90,7 @@ int create(Arguments args, bool update, std::ostream& out, std::ostream& err) {
         update ? updateLibrary(library, options.directory, options.depth, hooks)
                : createLibrary(library, options.directory, options.depth, hooks);
     if (hooks.gauge) err << '\n';
-    for (const std::string& line : result.report) out << cp1252ToUtf8(line) << '\n';
+    for (const std::string& line : result.report) out << line << '\n';
     if (!result.writeError.empty()) {
         err << "zrk: " << result.writeError << '\n';
         return 1;
@@ -167,8 +166,8 @@ int hits(Arguments args, std::ostream& out, std::ostream& err) {
     if (!load(library, options.directory, result, err)) return 1;
     const HitList list = library.lookupHits(positionKey(session.position), session.tree.fileName);
     for (const LibraryHit& hit : list.rows)
-        out << cp1252ToUtf8(hit.result()) << '\t' << hit.sidePlayed() << '\t' << hit.directory()
-            << hit.name() << '\t' << hit.nodeId << '\n';
+        out << hit.result() << '\t' << hit.sidePlayed() << '\t' << hit.directory() << hit.name()
+            << '\t' << hit.nodeId << '\n';
     return 0;
 }
 

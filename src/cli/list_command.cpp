@@ -3,7 +3,6 @@
 #include "cli/commands.h"
 #include "cli/pgn_paths.h"
 #include "interchange/pgn_file.h"
-#include "platform/cp1252.h"
 
 namespace zrk::cli {
 
@@ -11,7 +10,7 @@ namespace {
 
 // A cell as one field of a TAB-separated line: a TAB inside it becomes a blank.
 std::string field(const std::string& cell) {
-    std::string text = cp1252ToUtf8(cell);
+    std::string text = cell;
     for (char& c : text)
         if (c == '\t') c = ' ';
     return text;

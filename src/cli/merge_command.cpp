@@ -3,7 +3,6 @@
 #include "cli/commands.h"
 #include "cli/game_loading.h"
 #include "platform/console_ui.h"
-#include "platform/cp1252.h"
 #include "record/game_file.h"
 #include "record/merge.h"
 
@@ -38,7 +37,7 @@ int mergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         if (outcome.message.empty())
             err << "zrk: cannot read the game file '" << files[1] << "'\n";
         else
-            err << "zrk: " << cp1252ToUtf8(outcome.message) << '\n';
+            err << "zrk: " << outcome.message << '\n';
         return 1;
     }
     if (!saveGameFile(session, ui, into, err)) return 1;

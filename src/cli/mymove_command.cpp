@@ -7,7 +7,6 @@
 #include "cli/commands.h"
 #include "correspondence/my_move.h"
 #include "platform/atomic_file.h"
-#include "platform/cp1252.h"
 #include "platform/typed_text.h"
 #include "record/collection_walk.h"
 #include "record/game_file.h"
@@ -56,7 +55,7 @@ bool readGameInProgress(const std::string& path, std::string& bytes, bool& inPro
 
 // A field of the output: UTF-8, and no tab or line end of the file's text can split the line.
 std::string field(const std::string& text) {
-    return cp1252ToUtf8(blankControlCharacters(text));
+    return blankControlCharacters(text);
 }
 
 const char* turnName(MyMoveRow::Turn turn) {

@@ -22,8 +22,14 @@ bool reportPgnFailure(PgnFile::Failure failure, const std::string& path, std::os
     return false;
 }
 
-std::string outputText(const std::string& text, bool cp1252) {
-    return cp1252 ? text : cp1252ToUtf8(text);
+std::string outputText(const std::string& text, bool cp1252, std::ostream& err) {
+    if (!cp1252) return text;
+    size_t replaced = 0;
+    std::string bytes = utf8ToCp1252(text, replaced);
+    if (replaced > 0)
+        err << "zrk: " << replaced << (replaced == 1 ? " character" : " characters")
+            << " not in Windows-1252 written as \"?\"\n";
+    return bytes;
 }
 
 } // namespace zrk::cli

@@ -11,7 +11,6 @@
 #include "mainwindow/print_painter.h"
 #include "platform/atomic_file.h"
 #include "platform/console_ui.h"
-#include "platform/cp1252.h"
 
 namespace zrk::cli {
 
@@ -87,7 +86,7 @@ int printCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     const GuiApplication application;
     BitmapSet bitmaps;
     if (const auto missing = bitmaps.load(".")) {
-        err << "zrk: " << cp1252ToUtf8(bitmapErrorText(*missing)) << '\n';
+        err << "zrk: " << bitmapErrorText(*missing) << '\n';
         return 1;
     }
     const PdfPrintResult result = printToPdfFile(session, bitmaps, pdf);

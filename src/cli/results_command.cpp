@@ -3,7 +3,6 @@
 
 #include "cli/commands.h"
 #include "cli/walk_progress.h"
-#include "platform/cp1252.h"
 #include "record/session.h"
 #include "reports/results_report.h"
 
@@ -22,7 +21,7 @@ int resultsCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     std::error_code ec;
     const ResultsReport report =
         collectResults(session, std::filesystem::current_path(ec).string());
-    for (const std::string& line : resultsLines(report)) out << cp1252ToUtf8(line) << '\n';
+    for (const std::string& line : resultsLines(report)) out << line << '\n';
     out << kInProgressTitle << '\n';
     for (const std::string& path : report.inProgress) out << path << '\n';
     return 0;

@@ -40,7 +40,7 @@ int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
             file = args[++i];
             onlyFile = true;
         } else if (!haveText && !a.empty() && a.rfind("--", 0) != 0) {
-            text = utf8ToCp1252(a);
+            text = asUtf8(a);
             haveText = true;
         } else
             return usage(err);
@@ -62,7 +62,7 @@ int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         std::string where = "details";
         if (!hit.inDetails) {
             const std::optional<int> node = hitNodeId(hit);
-            where = node ? std::to_string(*node) : cp1252ToUtf8(hit.firstField);
+            where = node ? std::to_string(*node) : hit.firstField;
         }
         out << hit.directory << hit.name << '\t' << where << '\n';
     }

@@ -3,7 +3,6 @@
 #include "cli/commands.h"
 #include "cli/game_loading.h"
 #include "platform/console_ui.h"
-#include "platform/cp1252.h"
 #include "reports/move_statistics.h"
 
 namespace zrk::cli {
@@ -21,8 +20,8 @@ int statsCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     const MoveStatistics stats = moveStatistics(session.tree);
     const std::string move =
         session.tree.currentNode ? session.tree.currentNode->shortMove : std::string();
-    out << cp1252ToUtf8(overallText(stats.overall)) << '\n'
-        << cp1252ToUtf8(afterText(move, session.style.language, stats.after)) << '\n';
+    out << overallText(stats.overall) << '\n'
+        << afterText(move, session.style.language, stats.after) << '\n';
     return 0;
 }
 

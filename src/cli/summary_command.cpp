@@ -4,7 +4,6 @@
 
 #include "cli/commands.h"
 #include "cli/walk_progress.h"
-#include "platform/cp1252.h"
 #include "record/session.h"
 #include "reports/games_summary.h"
 
@@ -60,7 +59,7 @@ int summaryCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
         err << "zrk: " << summaryReadError(*summary.failedPath) << '\n';
         return 1;
     }
-    for (const std::string& line : summary.lines) out << cp1252ToUtf8(line) << '\n';
+    for (const std::string& line : summary.lines) out << line << '\n';
     return 0;
 }
 

@@ -7,7 +7,7 @@
 
 namespace zrk {
 
-// A stretch of the e-mail text: where it starts and how many characters it covers.
+// A stretch of the e-mail text: where it starts and how many bytes of its UTF-8 it covers.
 struct TextSelection {
     size_t start = 0;
     size_t length = 0;
@@ -15,8 +15,8 @@ struct TextSelection {
 };
 
 // The text of the e-mail composition window and the caret it remembers, so that what the
-// exports paste follows one piece after the other. The text is Windows-1252 with LF line ends,
-// one byte per character, so its offsets are the window's caret positions. The remembered
+// exports paste follows one piece after the other. The text is UTF-8 with LF line ends; its
+// offsets are bytes, which the window turns into its own caret positions. The remembered
 // selection is kept inside the text: a selection that the text no longer reaches (the text was
 // cleared or shortened since) is taken as the end of the text.
 class EmailComposition : public EmailWindow {

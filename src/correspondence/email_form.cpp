@@ -61,10 +61,15 @@ void TEmailForm::FormActivate() {
 }
 
 void TEmailForm::showComposition(TextSelection caret) {
-    EMemo->setPlainText(toQString(composition_.text()));
+    const std::string_view text = composition_.text();
+    EMemo->setPlainText(toQString(text));
+    // The composition counts bytes of its UTF-8 text, the memo the units of its own string.
+    const auto position = [&](size_t offset) {
+        return static_cast<int>(toQString(text.substr(0, std::min(offset, text.size()))).size());
+    };
     QTextCursor cursor = EMemo->textCursor();
-    cursor.setPosition(static_cast<int>(caret.start));
-    cursor.setPosition(static_cast<int>(caret.start + caret.length), QTextCursor::KeepAnchor);
+    cursor.setPosition(position(caret.start));
+    cursor.setPosition(position(caret.start + caret.length), QTextCursor::KeepAnchor);
     EMemo->setTextCursor(cursor);
     EMemo->setFocus();
 }
@@ -84,9 +89,11 @@ bool TEmailForm::insertAtCaret(const std::string& text) {
 void TEmailForm::keepMemoState() {
     keepMemoText();
     const QTextCursor cursor = EMemo->textCursor();
-    const int start = std::min(cursor.position(), cursor.anchor());
-    const int end = std::max(cursor.position(), cursor.anchor());
-    composition_.remember({static_cast<size_t>(start), static_cast<size_t>(end - start)});
+    const QString memo = EMemo->toPlainText();
+    const auto offset = [&](int position) { return fromQString(memo.left(position)).size(); };
+    const size_t start = offset(std::min(cursor.position(), cursor.anchor()));
+    const size_t end = offset(std::max(cursor.position(), cursor.anchor()));
+    composition_.remember({start, end - start});
 }
 
 void TEmailForm::OKBtnClick() {

@@ -4,6 +4,7 @@
 
 #include "interchange/date_texts.h"
 #include "platform/typed_text.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 
@@ -11,7 +12,7 @@ namespace {
 
 std::string keptText(std::string_view typed, size_t limit) {
     std::string text = blankControlCharacters(typed);
-    if (text.size() > limit) text.resize(limit);
+    text.resize(bytesOfCharacters(text, limit));
     return text;
 }
 
@@ -173,7 +174,7 @@ void GameDetailsEntry::cancel() {
 }
 
 bool GameDetailsEntry::roomForKey(std::string_view current, size_t limit) {
-    if (current.size() < limit) return true;
+    if (characterCount(current) < limit) return true;
     session_.ui.beep(BeepKind::Default);
     return false;
 }

@@ -26,7 +26,7 @@ const std::vector<DetailsTextField>& detailsTextFields();
 const char* resultName(GameResult result);
 const char* sideName(SidePlayed side);
 
-// The details as "name: value" lines, the text fields in Windows-1252 as stored, in the order
+// The details as "name: value" lines, the text fields in UTF-8 as stored, in the order
 // `zrk check` prints them.
 std::vector<std::pair<std::string, std::string>> detailsLines(const GameHeader& header);
 

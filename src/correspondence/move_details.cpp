@@ -5,6 +5,7 @@
 #include "interchange/date_texts.h"
 #include "interchange/game_text.h"
 #include "platform/typed_text.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 
@@ -12,7 +13,7 @@ namespace {
 
 std::string keptText(std::string_view typed, size_t maximum) {
     std::string text = blankControlCharacters(typed);
-    if (text.size() > maximum) text.resize(maximum);
+    text.resize(bytesOfCharacters(text, maximum));
     return text;
 }
 
@@ -79,13 +80,13 @@ void MoveDetails::open(int clipNum) {
 bool MoveDetails::commentEdited(std::string_view typed) {
     comment = keptText(typed, kMaxCommentText);
     session_.tree.modified = true;
-    if (typed.size() <= kMaxCommentText) return true;
+    if (characterCount(typed) <= kMaxCommentText) return true;
     session_.ui.beep(BeepKind::Default);
     return false;
 }
 
 bool MoveDetails::commentKey(std::string_view current) {
-    if (current.size() < kMaxCommentText) return true;
+    if (characterCount(current) < kMaxCommentText) return true;
     session_.ui.beep(BeepKind::Default);
     return false;
 }

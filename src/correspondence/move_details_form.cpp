@@ -27,7 +27,7 @@ TMoveDetails::TMoveDetails(Session& session, Clipboard& clipboard, const Clock& 
     auto makeDate = [this](const char* name) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
-        edit->setMaxLength(static_cast<int>(kMaxDateText));
+        limitCharacters(*edit, kMaxDateText);
         // Wide enough for the longest date the buttons write, "2024.12.31", and a little more.
         edit->setMinimumWidth(fontMetrics().horizontalAdvance("2024.12.31 Wed") + 12);
         edit->installEventFilter(this);

@@ -125,7 +125,8 @@ std::optional<GameLineEnd> GameLineEndReader::read(std::string_view bytes) {
     const std::vector<std::string_view> lines = splitLines(bytes);
     if (lines.size() < 3) return std::nullopt;
     GameLineEnd out;
-    if (!readGameHeader(lines[0], out.header)) return std::nullopt;
+    const bool utf8 = textIsUtf8(lines[1]);
+    if (!readGameHeader(lines[0], out.header, utf8)) return std::nullopt;
 
     const std::string_view line2 = lines[1];
     size_t digitsEnd = line2.find_first_not_of(' ');
@@ -239,8 +240,8 @@ std::optional<GameLineEnd> GameLineEndReader::read(std::string_view bytes) {
         std::string_view rest = node->text;
         GameNode* move = line_.allocateNode();
         move->isGame = true;
-        move->received = std::string(nextField(rest).substr(0, kMaxDateText));
-        move->sent = std::string(nextField(rest).substr(0, kMaxDateText));
+        move->received = storedText(nextField(rest), kMaxDateText, utf8);
+        move->sent = storedText(nextField(rest), kMaxDateText, utf8);
         nextField(rest); // the comment
         const std::string_view longMove = nextField(rest);
         std::string_view shortMove = shortForms ? (daysField ? nextField(rest) : rest) : "#";

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_text.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 
@@ -27,7 +28,7 @@ TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock&
     auto makeEdit = [this](const char* name, size_t limit, const char* hint, int shownChars) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
-        edit->setMaxLength(static_cast<int>(limit));
+        limitCharacters(*edit, limit);
         edit->setToolTip(hint);
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * shownChars + 12);
         return edit;
@@ -148,8 +149,8 @@ TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock&
     connect(comment, &QPlainTextEdit::textChanged, this, [this] {
         // A paste may bring more than the field holds, or line ends; the field shows what is kept.
         const std::string text = fromQString(comment->toPlainText());
-        if (text.size() <= kMaxGameComment && text.find('\n') == std::string::npos) return;
-        std::string kept = text.substr(0, kMaxGameComment);
+        if (characterCount(text) <= kMaxGameComment && text.find('\n') == std::string::npos) return;
+        std::string kept = cutToCharacters(text, kMaxGameComment);
         for (char& c : kept)
             if (c == '\n') c = ' ';
         const QSignalBlocker block(comment);

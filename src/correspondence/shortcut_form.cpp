@@ -21,7 +21,7 @@ TShortcutForm::TShortcutForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui)
     Locate = new QLabel("Locate", this);
     SoFar = new QLineEdit(this);
     SoFar->setObjectName("SoFar");
-    SoFar->setMaxLength(static_cast<int>(kMaxTextFileLine));
+    limitCharacters(*SoFar, kMaxTextFileLine);
     Locate->setBuddy(SoFar);
     Insert = new QPushButton("Insert as new line", this);
     Insert->setObjectName("Insert");

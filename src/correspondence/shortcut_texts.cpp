@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/cp1252.h"
 #include "platform/text_lines.h"
 #include "platform/typed_text.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 
@@ -21,9 +23,46 @@ unsigned char folded(char c) {
     return u;
 }
 
+// The place of a phrase's character in the sorted list: a character of Windows-1252 sorts by its
+// byte, folded as above, so phrases that fit the code page keep the order they always had; any
+// other after them all, by its lower-case form.
+char32_t sortRank(char32_t c) {
+    const int byte = cp1252ByteOf(c);
+    if (byte >= 0) return folded(static_cast<char>(byte));
+    return 0x100 + lowerCaseOf(c);
+}
+
+// The characters of a phrase, one at a time; a byte outside UTF-8 counts as itself.
+class Characters {
+public:
+    explicit Characters(std::string_view text) : text_(text) {}
+    bool next(char32_t& c) {
+        if (at_ >= text_.size()) return false;
+        const size_t length = decodeUtf8Sequence(text_, at_, c);
+        if (length == 0) {
+            c = static_cast<unsigned char>(text_[at_]);
+            ++at_;
+        } else {
+            at_ += length;
+        }
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
 bool lessIgnoringCase(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return folded(x) < folded(y); });
+    Characters x(a), y(b);
+    char32_t cx = 0, cy = 0;
+    while (true) {
+        const bool moreX = x.next(cx), moreY = y.next(cy);
+        if (!moreY) return false;
+        if (!moreX) return true;
+        const char32_t rx = sortRank(cx), ry = sortRank(cy);
+        if (rx != ry) return rx < ry;
+    }
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
@@ -38,8 +77,9 @@ void ShortcutList::read(std::string_view fileText) {
     phrases_.clear();
     changed_ = false;
     fileText = fileText.substr(0, fileText.find('\0'));
-    for (const std::string_view line : splitLines(fileText))
-        phrases_.push_back(blankControlCharacters(line.substr(0, kMaxTextFileLine)));
+    const std::string text = textOfFile(fileText, utf8_);
+    for (const std::string_view line : splitLines(text))
+        phrases_.push_back(blankControlCharacters(cutToCharacters(line, kMaxTextFileLine)));
     std::stable_sort(phrases_.begin(), phrases_.end(), lessIgnoringCase);
 }
 
@@ -49,7 +89,11 @@ std::string ShortcutList::fileText() const {
         text += phrase;
         text += "\r\n";
     }
-    return text;
+    if (utf8_ || !fitsCp1252(text)) return text;
+    // Windows-1252 bytes that would read as UTF-8 next time are written as the UTF-8 they would
+    // be taken for, so the phrases read back as they are.
+    std::string bytes = utf8ToCp1252(text);
+    return looksLikeUtf8(bytes) ? text : bytes;
 }
 
 int ShortcutList::locate(std::string_view typed) const {
@@ -63,7 +107,7 @@ int ShortcutList::locate(std::string_view typed) const {
 }
 
 int ShortcutList::insert(std::string_view typed) {
-    std::string phrase = blankControlCharacters(typed.substr(0, kMaxTextFileLine));
+    std::string phrase = blankControlCharacters(cutToCharacters(typed, kMaxTextFileLine));
     const auto place = std::upper_bound(
         phrases_.begin(), phrases_.end(), phrase,
         [](const std::string& text, const std::string& p) { return lessIgnoringCase(text, p); });

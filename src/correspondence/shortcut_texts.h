@@ -24,10 +24,14 @@ public:
     bool changed() const { return changed_; }
 
     // Replaces the list by the lines of a ShortCut.TXT text, read as far as it is text: a NUL
-    // byte (a binary file) ends it there. Lines are cut to 255 characters and their control
-    // characters blanked. The changed flag is cleared.
+    // byte (a binary file) ends it there. A text that reads as UTF-8 is taken as UTF-8, any
+    // other as Windows-1252. Lines are cut to 255 characters and their control characters
+    // blanked. The changed flag is cleared.
     void read(std::string_view fileText);
-    // The file as it is written back: every phrase in list order, each ended by CR LF.
+    // The file as it is written back: every phrase in list order, each ended by CR LF, in the
+    // encoding the file was read in. A Windows-1252 file that has been given a phrase the code
+    // page cannot hold becomes UTF-8, so nothing is lost, and so does one whose Windows-1252
+    // bytes would read as UTF-8 the next time.
     std::string fileText() const;
 
     // The phrase the list selects for a typed text: the first, from the top, that is not
@@ -42,6 +46,7 @@ public:
 private:
     std::vector<std::string> phrases_;
     bool changed_ = false;
+    bool utf8_ = false; // the file was read as UTF-8
 };
 
 // The path of a file of the start directory, found without regard to letter case as the old

@@ -3,15 +3,19 @@
 #include "correspondence/shortcut_texts.h"
 #include "interchange/text_delivery.h"
 #include "platform/atomic_file.h"
+#include "platform/cp1252.h"
 #include "platform/text_lines.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 
 std::vector<std::string> signatureLines(std::string_view fileText) {
     fileText = fileText.substr(0, fileText.find('\0'));
+    bool utf8 = false;
+    const std::string text = textOfFile(fileText, utf8);
     std::vector<std::string> lines;
-    for (const std::string_view line : splitLines(fileText))
-        lines.emplace_back(line.substr(0, kMaxTextFileLine));
+    for (const std::string_view line : splitLines(text))
+        lines.push_back(cutToCharacters(line, kMaxTextFileLine));
     return lines;
 }
 

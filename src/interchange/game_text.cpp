@@ -6,6 +6,7 @@
 #include "interchange/text_delivery.h"
 #include "record/nag_symbols.h"
 #include "record/pgn_tags.h"
+#include "platform/unicode_text.h"
 #include "record/tree_notation.h"
 #include "rules/fen.h"
 
@@ -82,7 +83,7 @@ MoveLines collectMoveLines(const GameTree& tree, const NotationStyle& style, boo
     MoveLines out;
     std::vector<std::string>& lines = out.lines;
     auto wrapCheck = [&] {
-        if (lines[out.current].size() > kWrapLength) {
+        if (characterCount(lines[out.current]) > kWrapLength) {
             lines.emplace_back();
             out.current = lines.size() - 1;
         }

@@ -371,7 +371,7 @@ bool saveHtmlBoardPage(Session& session, FileDialog& fileDialog) {
     const std::optional<std::string> path = fileDialog.saveFile(ask);
     if (!path) return false;
     std::string error;
-    if (writeFileAtomically(*path, cp1252ToUtf8(clipboardText(htmlBoardLines(session))), error))
+    if (writeFileAtomically(*path, clipboardText(htmlBoardLines(session)), error))
         return true;
     session.ui.message("Failed");
     return false;

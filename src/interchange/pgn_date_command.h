@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unicode_text.h"
 #include "record/game_node.h"
 
 namespace zrk {
@@ -50,8 +51,8 @@ inline bool takeDateCommand(std::string& comment, GameNode& node) {
     const std::string_view number(comment.data() + i, close - i);
     if (std::from_chars(number.data(), number.data() + number.size(), days).ec != std::errc())
         return false;
-    node.received = values[0].substr(0, kMaxDateText);
-    node.sent = values[1].substr(0, kMaxDateText);
+    node.received = cutToCharacters(values[0], kMaxDateText);
+    node.sent = cutToCharacters(values[1], kMaxDateText);
     node.daysTaken = static_cast<std::int16_t>(days < -1 ? -1 : days > 32767 ? 32767 : days);
     size_t end = close + 1;
     if (end < comment.size() && comment[end] == ' ') ++end;

@@ -15,6 +15,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 
@@ -22,34 +23,9 @@ namespace {
 
 constexpr size_t kMaxGameFileNameFromDetails = 60;
 
-// Letter case folded as the Windows-1252 letters have it.
-unsigned char foldCase(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-    switch (c) {
-    case 0x8A:
-        return 0x9A;
-    case 0x8C:
-        return 0x9C;
-    case 0x8E:
-        return 0x9E;
-    case 0x9F:
-        return 0xFF;
-    default:
-        return c;
-    }
-}
-
+// Whether the haystack holds the needle, letters of any script taken in either case.
 bool containsFolded(std::string_view haystack, std::string_view needle) {
-    if (needle.size() > haystack.size()) return false;
-    for (size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
-        size_t k = 0;
-        while (k < needle.size() && foldCase(static_cast<unsigned char>(haystack[i + k])) ==
-                                        foldCase(static_cast<unsigned char>(needle[k])))
-            ++k;
-        if (k == needle.size()) return true;
-    }
-    return false;
+    return lowerCaseText(haystack).find(lowerCaseText(needle)) != std::string::npos;
 }
 
 } // namespace
@@ -210,7 +186,11 @@ void PgnGameScanner::cutText(const PgnLine& line, size_t column) {
 // A game is complete: its tag values are decoded as its text will be.
 void PgnGameScanner::complete() {
     current_.row.utf8 = highBytes_ && utf8_;
-    if (current_.row.utf8) current_.row.details = decodePgnText(current_.row.details);
+    // The details are shown as the game's text will be read: UTF-8, or Windows-1252 converted.
+    if (current_.row.utf8)
+        current_.row.details = pgnTextAsUtf8(current_.row.details);
+    else if (hasHighByte(current_.row.details))
+        current_.row.details = cp1252ToUtf8(current_.row.details);
     completed_.push_back(std::move(current_));
 }
 
@@ -410,7 +390,7 @@ void PgnGameScanner::feed(const PgnLine& line) {
 void PgnGameScanner::finish() {
     if (block_ == Block::Game) complete();
     if (block_ == Block::Pending) heading_ += pending_;
-    if (isUtf8Text(heading_)) heading_ = decodePgnText(heading_);
+    if (hasHighByte(heading_)) heading_ = pgnTextAsUtf8(heading_);
     block_ = Block::None;
     current_ = ScannedGame{};
 }
@@ -479,8 +459,9 @@ PgnFile::Failure PgnFile::listRows(const std::string& path,
     bool headingShown = false;
     auto heading = [&] {
         const std::string& details = scanner.headingDetails();
-        return PgnListRow{
-            "#", "Line", "  Details" + (isUtf8Text(details) ? decodePgnText(details) : details), 0};
+        return PgnListRow{"#", "Line",
+                          "  Details" + (hasHighByte(details) ? pgnTextAsUtf8(details) : details),
+                          0};
     };
     auto take = [&] {
         for (const ScannedGame& game : scanner.completed()) {
@@ -655,9 +636,10 @@ ImportResult importGameOfFile(Session& session, std::string_view details, int nu
     session.tree.setUpStart = false;
     session.newStartNode(false);
     session.header = importedGameHeader(excludeFromLibrary);
-    session.tree.fileName = safeFileName(details.substr(0, kMaxGameFileNameFromDetails));
+    session.tree.fileName = safeFileName(cutToCharacters(details, kMaxGameFileNameFromDetails));
     ImportOptions fileOptions = options;
-    // The scan has found out whether this game alone reads as UTF-8.
+    // The scan has found out whether this game alone reads as UTF-8; one that does not is
+    // Windows-1252.
     fileOptions.detectUtf8 = utf8;
     fileOptions.lineComments = true;
     if (fileOptions.gameNumber == 0) fileOptions.gameNumber = number;

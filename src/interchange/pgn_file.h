@@ -145,7 +145,7 @@ std::string safeFileName(std::string_view text);
 // Reads game n of the file into the session as a new game from the initial position: the details
 // from its tags alone (importedGameHeader), the game's file name made from the first 60
 // characters of its row's details, the text imported, and the library exclusion set as asked.
-// The file's text is Windows-1252 already.
+// The game's text is read as UTF-8 when it is UTF-8 throughout, else as Windows-1252.
 ImportResult importGame(Session& session, const PgnFile& file, int n, bool excludeFromLibrary,
                         const ImportOptions& options = {});
 // The same for a game already cut out of its file.

@@ -1,8 +1,10 @@
 #include "interchange/pgn_file_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cp1252.h"
+#include "record/nag_symbols.h"
 
 namespace zrk {
 
@@ -40,33 +42,102 @@ bool isUtf8Text(std::string_view bytes) {
 }
 
 bool needsDecoding(std::string_view bytes) {
-    return bytes.starts_with(kUtf8Bom) || isUtf8Text(bytes);
+    return bytes.starts_with(kUtf8Bom) || hasHighByte(bytes);
 }
 
-std::string decodePgnText(std::string_view bytes) {
+std::string decodePgnText(std::string_view bytes, bool lineComments, bool windows1252) {
     while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
     if (!hasHighByte(bytes)) return std::string(bytes);
-    if (!isUtf8Throughout(bytes)) return std::string(bytes); // Windows-1252 or Latin-1 already
+    // A game is UTF-8 when it reads as UTF-8 throughout, else Windows-1252 (or Latin-1), one
+    // byte a character.
+    const bool utf8 = !windows1252 && isUtf8Throughout(bytes);
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(bytes.size() + bytes.size() / 4);
+    // Comments and tag values are text: they become UTF-8 with every character. The movetext
+    // the move reader reads a byte at a time, as Windows-1252: figurine pieces become their
+    // English letters and the ellipsis three full stops, so moves written with them are read as
+    // moves, and any other character Windows-1252 lacks is "?".
+    enum class Part { Moves, Brace, Line, Tag, TagValue } part = Part::Moves;
     for (size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x80) {
-            out += static_cast<char>(byte);
+            const char c = static_cast<char>(byte);
+            switch (part) {
+            case Part::Moves:
+                part = c == '{'                  ? Part::Brace
+                       : c == ';' && lineComments ? Part::Line
+                       : c == '['                 ? Part::Tag
+                                                  : part;
+                break;
+            case Part::Brace:
+                part = c == '}' ? Part::Moves : part;
+                break;
+            case Part::Line:
+                part = c == '\n' || c == '\r' ? Part::Moves : part;
+                break;
+            case Part::Tag:
+                part = c == ']' ? Part::Moves : c == '"' ? Part::TagValue : part;
+                break;
+            case Part::TagValue:
+                if (c == '\\' && i + 1 < bytes.size() &&
+                    (bytes[i + 1] == '"' || bytes[i + 1] == '\\')) {
+                    out += c;
+                    out += bytes[++i];
+                    ++i;
+                    continue;
+                }
+                part = c == '"' ? Part::Tag : part;
+                break;
+            }
+            out += c;
+            ++i;
+            continue;
+        }
+        const bool text = part == Part::Brace || part == Part::Line || part == Part::TagValue;
+        if (!utf8) {
+            if (text)
+                out += cp1252ToUtf8(bytes.substr(i, 1));
+            else
+                out += static_cast<char>(byte);
             ++i;
             continue;
         }
         char32_t cp = 0;
-        const size_t length = decodeUtf8Sequence(bytes, i, cp);
-        if (cp >= 0x2654 && cp <= 0x265F)
+        const size_t length = std::max<size_t>(decodeUtf8Sequence(bytes, i, cp), 1);
+        if (cp == 0xFEFF) {
+            // a byte-order mark in the middle, where files were joined
+        } else if (text) {
+            out.append(bytes.substr(i, length));
+        } else if (cp >= 0x2654 && cp <= 0x265F) {
             out += "KQRBNP"[(cp - 0x2654) % 6];
-        else if (cp == 0x2026)
+        } else if (cp == 0x2026) {
             out += "...";
-        else if (cp != 0xFEFF)
+        } else if (size_t symbolLength = 0;
+                   const int code = unicodeOnlyNagAt(bytes.substr(i), symbolLength)) {
+            // An annotation Windows-1252 has no symbol for ("∓", "∞") is read as its number.
+            out += "$" + std::to_string(code);
+            i += symbolLength;
+            continue;
+        } else {
             out += utf8ToCp1252(bytes.substr(i, length));
+        }
         i += length;
     }
     return out;
+}
+
+std::string pgnTextAsUtf8(std::string_view bytes) {
+    while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    if (!hasHighByte(bytes)) return std::string(bytes);
+    if (!isUtf8Throughout(bytes)) return cp1252ToUtf8(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t at = 0;;) {
+        const size_t mark = bytes.find(kUtf8Bom, at);
+        out.append(bytes.substr(at, mark == std::string_view::npos ? mark : mark - at));
+        if (mark == std::string_view::npos) return out;
+        at = mark + kUtf8Bom.size();
+    }
 }
 
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {

@@ -17,15 +17,21 @@ struct PgnLine {
     std::uint64_t textOffset = 0; // where text starts in the source, after the marks
 };
 
-// A game's text (or a tag value) as the importer wants it, Windows-1252. Text that reads as
-// UTF-8 throughout is converted; any other is taken as Windows-1252 (or Latin-1) already. The
-// choice is made for each game on its own, so one Latin-1 game in a UTF-8 file spoils no other.
-// Figurine pieces become their English letters and the ellipsis three full stops, so moves
-// written with them are read as moves; byte-order marks go; every other character
-// Windows-1252 lacks becomes "?".
-std::string decodePgnText(std::string_view bytes);
-// True when decodePgnText would change the text: it starts with a byte-order mark or is UTF-8
-// with a byte above 127.
+// A game's text (or a tag value) as the importer wants it. Text that reads as UTF-8 throughout
+// is UTF-8; any other is Windows-1252 (or Latin-1). The choice is made for each game on its own,
+// so one Latin-1 game in a UTF-8 file spoils no other. Comments in braces (and after ";" when
+// lineComments is set) and tag values become UTF-8 with every character. The movetext, which the
+// move reader reads a byte at a time, is Windows-1252: figurine pieces become their English
+// letters and the ellipsis three full stops, so moves written with them are read as moves, and
+// any other character Windows-1252 lacks becomes "?". Byte-order marks go. windows1252 takes the
+// text as Windows-1252 without looking (a file's scan found the game is no UTF-8).
+std::string decodePgnText(std::string_view bytes, bool lineComments = false,
+                          bool windows1252 = false);
+// Plain text of a PGN file (tag values as the game list shows them) in UTF-8: text that reads as
+// UTF-8 throughout is kept, any other is taken as Windows-1252; byte-order marks go.
+std::string pgnTextAsUtf8(std::string_view bytes);
+// True when decodePgnText may change the text: it starts with a byte-order mark or holds a
+// byte above 127.
 bool needsDecoding(std::string_view bytes);
 // True when the text holds a byte above 127 and reads as UTF-8 throughout.
 bool isUtf8Text(std::string_view bytes);

@@ -11,6 +11,7 @@
 #include "interchange/pgn_file_lines.h"
 #include "interchange/pgn_tree_text.h"
 #include "platform/cp1252.h"
+#include "platform/unicode_text.h"
 #include "record/game_tree.h"
 #include "record/nag_symbols.h"
 #include "record/pgn_tags.h"
@@ -21,7 +22,8 @@ namespace zrk {
 namespace {
 
 constexpr char kNoComment = 27; // a closing character that never occurs in the text
-constexpr size_t kMaxCollectedComment = kMaxCommentText;
+// Room for the longest comment a node holds, in characters of up to four bytes each.
+constexpr size_t kMaxCollectedComment = 4 * kMaxCommentText;
 constexpr size_t kLabelWidth = 30;
 
 bool isDigit(char c) {
@@ -79,13 +81,14 @@ bool continuesToken(char c) {
     return kContinuesToken[static_cast<unsigned char>(c)];
 }
 
+// Limits count characters; a text is cut between two of them.
 void appendCut(std::string& field, std::string_view text, size_t maxLength) {
     field += text;
-    if (field.size() > maxLength) field.resize(maxLength);
+    field.resize(bytesOfCharacters(field, maxLength));
 }
 
 std::string cut(std::string_view text, size_t maxLength) {
-    return std::string(text.substr(0, maxLength));
+    return cutToCharacters(text, maxLength);
 }
 
 // A move token and the texts made from it: a few characters, kept without the heap.
@@ -265,7 +268,12 @@ private:
         if (atEnd()) return false;
         cur_ = asRead(text_[pos_++]);
         if (showLabel_) {
-            if (label_.size() >= kLabelWidth) label_.erase(0, 1);
+            if (label_.size() >= kLabelWidth) {
+                // The label scrolls by whole characters.
+                label_.erase(0, 1);
+                while (!label_.empty() && (static_cast<unsigned char>(label_[0]) & 0xC0) == 0x80)
+                    label_.erase(0, 1);
+            }
             label_ += cur_;
             options_.showLabel(label_);
         }
@@ -280,9 +288,12 @@ private:
         }
     }
 
+    // Messages quote the movetext, whose characters are Windows-1252 bytes (see decodePgnText):
+    // they are shown in UTF-8.
     void show(const std::string& text) {
-        result_.messages.push_back(text);
-        session_.ui.message(text);
+        const std::string message = asUtf8(text);
+        result_.messages.push_back(message);
+        session_.ui.message(message);
     }
 
     // Something the game does not keep as the text gave it: noted, and shown.
@@ -315,17 +326,19 @@ private:
     // node's limit with a note when it was longer.
     void storeComment(GameNode* node, std::string& text) {
         if (takeVariationMarker(text)) mainLineVariation_ = true;
-        if (commentCut_ || text.size() > kMaxCommentText)
+        // A comment may hold movetext (a variation kept as text) in Windows-1252.
+        const std::string comment = asUtf8(text);
+        if (commentCut_ || characterCount(comment) > kMaxCommentText)
             note("The comment " + placeOf(node) + " was longer than " +
                  std::to_string(kMaxCommentText) + " characters: cut there");
         commentCut_ = false;
-        node->comment.assign(text, 0, kMaxCommentText);
+        node->comment = cutToCharacters(comment, kMaxCommentText);
     }
 
     bool stop(const std::string& text) {
         show(text);
-        result_.stopMessage = text;
-        result_.stopPlace = placeOf(session_.tree.currentNode);
+        result_.stopMessage = result_.messages.back();
+        result_.stopPlace = asUtf8(placeOf(session_.tree.currentNode));
         return false;
     }
 
@@ -482,7 +495,7 @@ private:
         const bool unknown = value == "?";
         // A value too long for its field is cut there; the tag keeps it whole.
         auto cutNote = [&](size_t limit) {
-            if (!unknown && value.size() > limit)
+            if (!unknown && characterCount(value) > limit)
                 note("The " + std::string(name) + " tag is longer than its field's " +
                      std::to_string(limit) + " characters: the field holds the first " +
                      std::to_string(limit) + ", the tag is kept whole");
@@ -1175,8 +1188,8 @@ ImportResult importGameText(Session& session, std::string_view text, const Impor
     // The text is read where it stands unless it has to be converted.
     std::string_view buffer = text.substr(0, nul);
     std::string decoded;
-    if (options.detectUtf8 && needsDecoding(buffer)) {
-        decoded = decodePgnText(numberedNagSymbols(buffer));
+    if (needsDecoding(buffer)) {
+        decoded = decodePgnText(buffer, options.lineComments, !options.detectUtf8);
         buffer = decoded;
     }
     ImportResult result = GameTextImporter(session, buffer, options).run();

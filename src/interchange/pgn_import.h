@@ -16,8 +16,8 @@ namespace zrk {
 // change.
 struct ImportOptions {
     std::function<void(const std::string& label)> showLabel;
-    // Text that is not Windows-1252 already (the clipboard, a PGN file as it was read) is taken
-    // as UTF-8 when it reads as UTF-8 throughout. A caller that has converted the text clears it.
+    // The text is taken as UTF-8 when it reads as UTF-8 throughout, else as Windows-1252
+    // (decodePgnText). A caller that knows the text is Windows-1252 clears it.
     bool detectUtf8 = true;
     // After the last move the session's lists are rebuilt for the position reached. A caller
     // that goes straight on to another game (the multiple import) clears it: the end of the game

@@ -2,6 +2,7 @@
 
 #include "interchange/game_text.h"
 #include "interchange/pgn_date_command.h"
+#include "platform/unicode_text.h"
 #include "record/pgn_tags.h"
 #include "record/tree_notation.h"
 
@@ -44,7 +45,7 @@ private:
     }
 
     void word(const std::string& text) {
-        if (!line_.empty() && line_.size() + 1 + text.size() > kLineLength) {
+        if (!line_.empty() && characterCount(line_) + 1 + characterCount(text) > kLineLength) {
             out_.push_back(line_);
             line_.clear();
         }

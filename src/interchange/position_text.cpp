@@ -7,6 +7,7 @@
 
 #include "interchange/text_delivery.h"
 #include "platform/atomic_file.h"
+#include "platform/cp1252.h"
 
 namespace zrk {
 
@@ -165,6 +166,8 @@ std::vector<std::string> figurinePicture(const Board& board, const FontTranslati
     }
     if (options.withBorder)
         lines.push_back(charAt(b, 7) + std::string(8, charAt(b, 2)) + charAt(b, 8));
+    // The font's characters are Windows-1252, as the translation file gives them.
+    for (std::string& line : lines) line = cp1252ToUtf8(line);
     return lines;
 }
 

@@ -44,7 +44,7 @@ void TKillVarForm::setChoices(const std::vector<std::string>& lines) {
 
 void TKillVarForm::AvailVarsClick(QListWidgetItem* item) {
     if (!item) return;
-    chosen_ = fromQString(item->text());
+    chosen_ = markedLineFromQString(item->text());
     accept();
 }
 

@@ -21,8 +21,8 @@ TLingoSelect::TLingoSelect(QWidget* parent) : QDialog(parent) {
     Group->setObjectName("Group");
     buttons_ = new QButtonGroup(this);
     auto* groupLayout = new QVBoxLayout(Group);
-    constexpr std::array<const char*, 4> kNames = {"English", "Espa\xF1ol",
-                                                   "Fran\xE7"
+    constexpr std::array<const char*, 4> kNames = {"English", "Espa\xC3\xB1ol",
+                                                   "Fran\xC3\xA7"
                                                    "ais",
                                                    "Deutsch"};
     for (int i = 0; i < 4; ++i) {

@@ -15,6 +15,7 @@
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
 #include "platform/typed_text.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 
@@ -45,7 +46,7 @@ namespace {
 // The list line an item stands for: its text without the annotations shown after the move.
 std::string listLineOf(const QListWidgetItem* item) {
     const QVariant line = item->data(Qt::UserRole);
-    return fromQString(line.isValid() ? line.toString() : item->text());
+    return markedLineFromQString(line.isValid() ? line.toString() : item->text());
 }
 
 } // namespace
@@ -217,8 +218,8 @@ void TChess::CommentMemoChange() {
         GameNode* node = session_.tree.currentNode;
         if (!node) return;
         std::string text = blankControlCharacters(fromQString(CommentMemo->toPlainText()));
-        if (text.size() > kMaxCommentText) {
-            text.resize(kMaxCommentText);
+        if (characterCount(text) > kMaxCommentText) {
+            text = cutToCharacters(text, kMaxCommentText);
             // The box holds no more than the node can store.
             fillingComment_ = true;
             CommentMemo->setPlainText(toQString(text));
@@ -237,7 +238,7 @@ void TChess::CommentMemoKeyPress(QKeyEvent* event) {
     if (event->text().isEmpty()) return;
     const GameNode* node = session_.tree.currentNode;
     const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    if (node && node->comment.size() >= kMaxCommentText && !erases)
+    if (node && characterCount(node->comment) >= kMaxCommentText && !erases)
         ui_.beep(BeepKind::Default);
     else
         session_.tree.modified = true;

@@ -6,6 +6,7 @@
 #include "interchange/date_texts.h"
 #include "interchange/game_text.h"
 #include "record/nag_symbols.h"
+#include "platform/unicode_text.h"
 #include "record/session.h"
 #include "record/tree_notation.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr size_t kCommentPiece = 85;
 constexpr size_t kCommentLines = 3;
-constexpr const char* kCutMark = "\x85"; // Windows-1252's one-character "..."
+constexpr const char* kCutMark = "\xE2\x80\xA6"; // "…", one character
 
 std::string dateText(const GameHeader& header) {
     if (header.startDate.empty() && header.adjudicationDate.empty()) return " ";
@@ -89,16 +90,17 @@ PrintLayout printLayout(const Session& session, std::int64_t pageHeight, std::in
         print(valueX, y, lines[i].second, rightEdge - valueX);
     }
 
-    // The sheet has room for three lines of the comment; a longer one ends its third line with
-    // "…", so the reader sees that the game holds more.
-    for (size_t k = 0; k < kCommentLines; ++k) {
-        if (header.comment.size() <= k * kCommentPiece) break;
+    // The sheet has room for three lines of the comment, in pieces of so many characters, never
+    // cut inside one; a longer one ends its third line with "…", so the reader sees that the game
+    // holds more.
+    std::string_view rest = header.comment;
+    for (size_t k = 0; k < kCommentLines && !rest.empty(); ++k) {
         const std::int64_t y = static_cast<std::int64_t>(k + 1) * u / 6 + 10 * u / 4;
-        const bool cut = k + 1 == kCommentLines && header.comment.size() > (k + 1) * kCommentPiece;
-        print(u, y,
-              cut ? header.comment.substr(k * kCommentPiece, kCommentPiece - 1) + kCutMark
-                  : header.comment.substr(k * kCommentPiece, kCommentPiece),
-              rightEdge - u);
+        size_t piece = bytesOfCharacters(rest, kCommentPiece);
+        const bool cut = k + 1 == kCommentLines && piece < rest.size();
+        if (cut) piece = bytesOfCharacters(rest, kCommentPiece - 1);
+        print(u, y, std::string(rest.substr(0, piece)) + (cut ? kCutMark : ""), rightEdge - u);
+        rest.remove_prefix(piece);
     }
 
     // The Game line in rows of a number, White's move and Black's move, 36 rows to a column and

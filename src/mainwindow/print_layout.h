@@ -15,7 +15,7 @@ class Session;
 struct PrintText {
     std::int64_t x = 0;
     std::int64_t y = 0;
-    std::string text;       // Windows-1252, as the core keeps it
+    std::string text;       // UTF-8, as the core keeps it
     std::int64_t width = 0; // the room; 0 for a label, which always fits
     bool operator==(const PrintText&) const = default;
 };

@@ -15,8 +15,9 @@ namespace zrk {
 
 namespace {
 
-QString toUnicode(const std::string& cp1252) {
-    return QString::fromStdString(cp1252ToUtf8(cp1252));
+// The core's text, UTF-8; a stray Windows-1252 byte of the program's own shows as its character.
+QString toUnicode(const std::string& text) {
+    return QString::fromStdString(asUtf8(text));
 }
 
 int pixels(std::int64_t value) {

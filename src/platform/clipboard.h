@@ -4,7 +4,7 @@
 
 namespace zrk {
 
-// The clipboard as text. The core hands over Windows-1252 bytes; the implementation converts.
+// The clipboard as text. The core hands over UTF-8 text.
 class Clipboard {
 public:
     virtual ~Clipboard() = default;

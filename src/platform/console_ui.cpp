@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/cp1252.h"
 #include "platform/fatal_error.h"
 
 namespace zrk {
@@ -11,7 +10,7 @@ void ConsoleUi::print(const std::string& text) {
     if (holding_)
         held_.push_back(text);
     else
-        out_ << cp1252ToUtf8(text) << '\n';
+        out_ << text << '\n';
 }
 
 std::vector<std::string> ConsoleUi::takeHeldMessages() {

@@ -17,11 +17,12 @@ char32_t codePointOf(unsigned char byte) {
     return byte;
 }
 
+// The Windows-1252 byte of a code point, or 0 when the code page has none.
 char byteOf(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     for (int i = 0; i < 32; ++i)
         if (kHighControls[i] == cp) return static_cast<char>(0x80 + i);
-    return '?';
+    return 0;
 }
 
 
@@ -35,6 +36,12 @@ std::string cp1252ToUtf8(std::string_view text) {
 }
 
 std::string utf8ToCp1252(std::string_view text) {
+    size_t replaced = 0;
+    return utf8ToCp1252(text, replaced);
+}
+
+std::string utf8ToCp1252(std::string_view text, size_t& replaced) {
+    replaced = 0;
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
@@ -50,7 +57,51 @@ std::string utf8ToCp1252(std::string_view text) {
             out += static_cast<char>(byte); // already a Windows-1252 byte
             ++i;
         } else {
-            out += byteOf(cp);
+            const char b = byteOf(cp);
+            if (b == 0) ++replaced;
+            out += b == 0 ? '?' : b;
+            i += length;
+        }
+    }
+    return out;
+}
+
+int cp1252ByteOf(char32_t cp) {
+    const char b = byteOf(cp);
+    return b == 0 && cp != 0 ? -1 : static_cast<unsigned char>(b);
+}
+
+std::string textOfFile(std::string_view bytes, bool& utf8) {
+    utf8 = looksLikeUtf8(bytes);
+    return utf8 ? std::string(bytes) : cp1252ToUtf8(bytes);
+}
+
+bool fitsCp1252(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t length = decodeUtf8Sequence(text, i, cp);
+        if (length != 0 && byteOf(cp) == 0) return false;
+        i += length == 0 ? 1 : length;
+    }
+    return true;
+}
+
+std::string asUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0;
+        const size_t length = byte < 0x80 ? 1 : decodeUtf8Sequence(text, i, cp);
+        if (length == 0) {
+            appendUtf8(out, codePointOf(byte));
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
             i += length;
         }
     }

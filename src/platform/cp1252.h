@@ -5,9 +5,9 @@
 
 namespace zrk {
 
-// The core keeps its text as Windows-1252 bytes, as the game files store them. These two routines
-// are the one place where that text meets Unicode (UTF-8): at the window and clipboard boundary,
-// and for outside text such as PGN files that arrives as UTF-8.
+// The core keeps its text as UTF-8. Windows-1252 is the encoding of the files whose text fits it
+// (game files, the settings file, the library files, the signature and shortcut files as they
+// were written): these routines convert at those files' boundary.
 
 // Windows-1252 bytes to UTF-8. The five byte values that Windows-1252 leaves undefined map to the
 // C1 control characters of the same value, so no byte is ever lost.
@@ -16,6 +16,23 @@ std::string cp1252ToUtf8(std::string_view text);
 // UTF-8 to Windows-1252; a character the code page cannot hold becomes "?". Bytes that are not
 // valid UTF-8 are taken as Windows-1252 already, so text of either encoding comes through.
 std::string utf8ToCp1252(std::string_view text);
+
+// The Windows-1252 byte of a character, or -1 when the code page has none.
+int cp1252ByteOf(char32_t cp);
+
+// Text read from a file that may be either: valid UTF-8 is kept, any other text is taken as
+// Windows-1252 and converted. utf8 tells which it was (plain ASCII counts as Windows-1252).
+std::string textOfFile(std::string_view bytes, bool& utf8);
+
+// The same, counting the characters that became "?".
+std::string utf8ToCp1252(std::string_view text, size_t& replaced);
+
+// True when every character of the UTF-8 text has a Windows-1252 byte.
+bool fitsCp1252(std::string_view text);
+
+// Text of either encoding as UTF-8: valid UTF-8 sequences stay, every other byte above 127 is
+// taken as Windows-1252.
+std::string asUtf8(std::string_view text);
 
 // True when the text holds a byte above 127 and reads as valid UTF-8 throughout.
 bool looksLikeUtf8(std::string_view text);

@@ -5,7 +5,7 @@
 namespace zrk {
 
 // The e-mail composition window as the exports reach it: text goes in at the caret the window
-// remembers, replacing the selection it remembers. The core hands over Windows-1252 bytes.
+// remembers, replacing the selection it remembers. The core hands over UTF-8 text.
 class EmailWindow {
 public:
     virtual ~EmailWindow() = default;

@@ -6,7 +6,7 @@ namespace zrk {
 
 // Everything the core says to the user goes through this port: plain messages, questions, the
 // fatal error box, beeps, letting pending events run, and progress of long work. Texts are
-// Windows-1252 bytes, as everywhere in the core. The window layer implements it on Qt; tests use a
+// UTF-8, as everywhere in the core. The window layer implements it on Qt; tests use a
 // scripted fake that records every message and answers questions from a script.
 enum class Buttons { YesNo, YesNoCancel, OkCancel };
 enum class Answer { Yes, No, Cancel, Ok };

@@ -26,12 +26,15 @@ constexpr char kExtensionLetter = 'A';
 // Whether the game has anything for extension lines.
 bool hasExtensionLines(const GameHeader& header, const GameTree& tree);
 
-// Appends the extension lines of the game, each ended with CR LF.
-void writeExtensionLines(std::string& out, const GameHeader& header, const GameTree& tree);
+// Appends the extension lines of the game, each ended with CR LF; their text in Windows-1252 when
+// windows1252 is set (the file's text fits it), else in UTF-8 as the core keeps it.
+void writeExtensionLines(std::string& out, const GameHeader& header, const GameTree& tree,
+                         bool windows1252);
 
-// Reads extension lines into the header and the tree (whose nodes are all read). Lines that are
-// no extension line of a known letter are passed over.
+// Reads extension lines into the header and the tree (whose nodes are all read), their text as
+// UTF-8 when the file says so (utf8), else as Windows-1252. Lines that are no extension line of a
+// known letter are passed over.
 void readExtensionLines(const std::vector<std::string_view>& lines, GameHeader& header,
-                        GameTree& tree);
+                        GameTree& tree, bool utf8);
 
 } // namespace zrk

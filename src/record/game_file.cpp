@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/cp1252.h"
 #include "platform/fatal_error.h"
 #include "record/game_extensions.h"
+#include "platform/unicode_text.h"
 #include "record/library.h"
 #include "record/line_expansion.h"
 #include "record/node_annotations.h"
@@ -66,6 +68,12 @@ char* writeField(char* out, std::string_view text) {
     while (end > out && end[-1] == ' ') --end;
     // A field of blanks only keeps one blank.
     return end == out && size != 0 ? out + 1 : end;
+}
+
+bool isAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 // The two digits of every number below 100.
@@ -239,7 +247,7 @@ std::string_view afterSeparator(std::string_view line, int n) {
 
 // Line 1: six fields that must be there, then the comment and, after a seventh separator, the
 // result and side letters. The fields read before a missing separator are kept.
-void readHeaderLine(std::string_view line, GameHeader& header) {
+void readHeaderLine(std::string_view line, GameHeader& header, bool utf8) {
     std::string* const fields[] = {&header.white,
                                    &header.black,
                                    &header.tournament,
@@ -252,7 +260,7 @@ void readHeaderLine(std::string_view line, GameHeader& header) {
     for (int i = 0; i < 6; ++i) {
         const size_t end = line.find(kFieldSeparator, start);
         if (end == std::string_view::npos) throw CorruptFile("Corrupt file - missing separator");
-        *fields[i] = cut(line.substr(start, end - start), maxima[i]);
+        *fields[i] = storedText(line.substr(start, end - start), maxima[i], utf8);
         start = end + 1;
     }
     header.result = GameResult::Unknown;
@@ -261,7 +269,7 @@ void readHeaderLine(std::string_view line, GameHeader& header) {
     const size_t seventh = rest.find(kFieldSeparator);
     // The header line holds what readers before the extension lines could; a longer comment
     // follows whole on a line of its own.
-    header.comment = cut(rest.substr(0, seventh), kMaxGameCommentField);
+    header.comment = storedText(rest.substr(0, seventh), kMaxGameCommentField, utf8);
     if (seventh == std::string_view::npos) return;
     const std::string_view letters = rest.substr(seventh + 1);
     if (!letters.empty()) {
@@ -496,7 +504,8 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     const std::vector<std::string_view> lines = splitLines(bytes);
     if (lines.empty()) throw CorruptFile("Corrupt file");
     refreshCaption(session);
-    readHeaderLine(lines[0], session.header);
+    const bool utf8 = lines.size() > 1 && textIsUtf8(lines[1]);
+    readHeaderLine(lines[0], session.header, utf8);
     session.header.tags.clear();
     const FileOptions options = readOptions(lines);
 
@@ -582,7 +591,8 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         splitFields(line, fields);
         const std::optional<long> id = numberOf(fields[0]);
         if (!id || *id < 1 || *id > kMaxNodeId || byId[static_cast<size_t>(*id)]) {
-            throw CorruptFile("Corrupt file", "Node " + std::string(fields[0]));
+            throw CorruptFile("Corrupt file",
+                              "Node " + storedText(fields[0], fields[0].size(), utf8));
         }
         GameNode* node = nullptr;
         if (l + 1 == count) {
@@ -603,9 +613,9 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             links[l].id[i] = numberOf(fields[1 + i]);
         }
         auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
-        node->received = cut(field(5), kMaxDateText);
-        node->sent = cut(field(6), kMaxDateText);
-        node->comment = cut(field(7), kMaxCommentText);
+        node->received = storedText(field(5), kMaxDateText, utf8);
+        node->sent = storedText(field(6), kMaxDateText, utf8);
+        node->comment = storedText(field(7), kMaxCommentText, utf8);
         node->daysTaken = -1;
         if (tree.shortFormsValid && daysField) {
             node->longMove = cut(field(8), kMaxMoveText);
@@ -638,7 +648,8 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             if (*id != 0) {
                 if (*id < 1 || *id > kMaxNodeId || !byId[static_cast<size_t>(*id)]) {
                     throw CorruptFile("Corrupt file",
-                                      "Missing ID : " + std::string(links[l].text[i]));
+                                      "Missing ID : " + storedText(links[l].text[i],
+                                                                   links[l].text[i].size(), utf8));
                 }
                 target = byId[static_cast<size_t>(*id)];
             }
@@ -668,7 +679,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         expandedLines.resize(lines.size() - first);
         for (size_t l = first; l < lines.size(); ++l)
             extensions.push_back(nodeLine(lines[l], options, expandedLines[l - first]));
-        readExtensionLines(extensions, session.header, tree);
+        readExtensionLines(extensions, session.header, tree, utf8);
     }
 
     if (interactive) {
@@ -683,9 +694,29 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 
 } // namespace
 
-bool readGameHeader(std::string_view line, GameHeader& header) {
+std::string storedText(std::string_view field, size_t maximum, bool utf8) {
+    if (!utf8) {
+        field = field.substr(0, maximum);
+        for (char c : field)
+            if (static_cast<unsigned char>(c) >= 0x80) return cp1252ToUtf8(field);
+        return std::string(field);
+    }
+    // A damaged UTF-8 file loses no byte: a stray one is read as Windows-1252.
+    if (!isValidUtf8(field)) return cutToCharacters(asUtf8(field), maximum);
+    return cutToCharacters(field, maximum);
+}
+
+bool textIsUtf8(std::string_view line2) {
+    const size_t count = line2.find_first_not_of(' ');
+    if (count == std::string_view::npos) return false;
+    const size_t letters = line2.find_first_not_of("-0123456789", count);
+    return letters != std::string_view::npos &&
+           line2.find(kUtf8Letter, letters) != std::string_view::npos;
+}
+
+bool readGameHeader(std::string_view line, GameHeader& header, bool utf8) {
     try {
-        readHeaderLine(line, header);
+        readHeaderLine(line, header, utf8);
         return true;
     } catch (const CorruptFile&) {
         return false;
@@ -696,7 +727,7 @@ std::string gameFileText(Session& session) {
     GameTree& tree = session.tree;
     const GameHeader& h = session.header;
     // A comment longer than the header line's field goes whole into an extension line.
-    const std::string commentField = h.comment.substr(0, kMaxGameCommentField);
+    const std::string commentField = cutToCharacters(h.comment, kMaxGameCommentField);
     const std::string* const headerFields[] = {
         &h.white,       &h.black,     &h.tournament, &h.startDate, &h.adjudicationDate,
         &h.myReference, &commentField};
@@ -715,18 +746,46 @@ std::string gameFileText(Session& session) {
     size_t headerLength = kHeaderLineFixed;
     for (const std::string* field : headerFields) headerLength += field->size();
     size_t longest = headerLength + kOptionsLineFixed + kSetUpLines;
+    // Whether any text holds a character beyond ASCII, which most games never do.
+    bool beyondAscii = false;
+    for (const std::string* field : headerFields) beyondAscii = beyondAscii || !isAscii(*field);
+    // The tags and the whole game comment of the extension lines are text of the file too.
+    beyondAscii = beyondAscii || !isAscii(h.comment);
+    for (const PgnTag& tag : h.tags)
+        beyondAscii = beyondAscii || !isAscii(tag.name) || !isAscii(tag.value);
     GameTree::walkChildrenFirst(tree.startNode, [&](GameNode* node, int) {
         node->docRow = -1;
         nodes.push_back(node);
         longest += kNodeLineFixed + node->received.size() + node->sent.size() +
                    node->comment.size() + node->longMove.size() + node->shortMove.size();
+        beyondAscii = beyondAscii || !isAscii(node->received) || !isAscii(node->sent) ||
+                      !isAscii(node->comment) || !isAscii(node->longMove) ||
+                      !isAscii(node->shortMove);
     });
+    // A game whose text fits Windows-1252 is written in it, as every file always was; any other
+    // is written in UTF-8 and says so with the "U" letter.
+    bool utf8 = false;
+    if (beyondAscii) {
+        for (const std::string* field : headerFields) utf8 = utf8 || !fitsCp1252(*field);
+        utf8 = utf8 || !fitsCp1252(h.comment);
+        for (const PgnTag& tag : h.tags)
+            utf8 = utf8 || !fitsCp1252(tag.name) || !fitsCp1252(tag.value);
+        for (const GameNode* node : nodes)
+            utf8 = utf8 || !fitsCp1252(node->received) || !fitsCp1252(node->sent) ||
+                   !fitsCp1252(node->comment) || !fitsCp1252(node->longMove) ||
+                   !fitsCp1252(node->shortMove);
+    }
+    const bool convert = beyondAscii && !utf8;
+    auto writeText = [convert](char* out, const std::string& field) {
+        return convert && !isAscii(field) ? writeField(out, utf8ToCp1252(field))
+                                          : writeField(out, field);
+    };
     std::string text;
     text.reserve(longest);
 
     char* out = beginWrite(text, headerLength + kOptionsLineFixed + kSetUpLines);
     for (const std::string* field : headerFields) {
-        out = writeField(out, *field);
+        out = writeText(out, *field);
         *out++ = kFieldSeparator;
     }
     *out++ = resultLetter(h.result);
@@ -741,6 +800,7 @@ std::string gameFileText(Session& session) {
     if (h.excludedFromLibrary) *out++ = 'X';
     *out++ = orientationLetter(session.orientation);
     if (tree.shortFormsValid) *out++ = '*';
+    if (utf8) *out++ = kUtf8Letter;
     if (tree.setUpStart) {
         *out++ = '#';
         // Digits among the letters are passed over by readers that know no move number, which
@@ -791,14 +851,14 @@ std::string gameFileText(Session& session) {
         *out++ = node->isGame ? 'T' : 'F';
         for (const std::string* field : fields) {
             *out++ = kFieldSeparator;
-            out = writeField(out, *field);
+            out = writeText(out, *field);
         }
         *out++ = kFieldSeparator;
         out = writeNumber(out, node->daysTaken);
         out = writeLineEnd(out);
         finishWrite(text, out);
     }
-    if (extensions) writeExtensionLines(text, h, tree);
+    if (extensions) writeExtensionLines(text, h, tree, convert);
     if (annotated) appendNagLines(text, nodes);
     return text;
 }

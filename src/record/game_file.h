@@ -10,9 +10,20 @@ namespace zrk {
 // The game file: line 1 the header with seven field separators (code 28) and the result and
 // side letters, line 2 the node count and the option letters, the set-up block when the game
 // starts from a set-up position, then one line per node, every node after its descendants, so
-// the start node is the last line. Lines end in CR LF; text is Windows-1252.
+// the start node is the last line. Lines end in CR LF. The text of a file is Windows-1252,
+// one byte a character, unless line 2's option letters hold "U": then the whole file is UTF-8.
+// The writer uses UTF-8 only for a game with a character Windows-1252 lacks, so every other
+// game is written byte for byte as it always was.
 
 constexpr char kFieldSeparator = '\x1C';
+constexpr char kUtf8Letter = 'U';
+
+// True when line 2 of a game file marks its text as UTF-8.
+bool textIsUtf8(std::string_view line2);
+
+// A text field of a game file as the program keeps it: UTF-8, cut to maximum characters. utf8
+// tells the file's encoding (textIsUtf8).
+std::string storedText(std::string_view field, size_t maximum, bool utf8);
 
 // The bytes saveGame writes for the session's game. Sets docRow of every node to -1.
 std::string gameFileText(Session& session);
@@ -66,9 +77,10 @@ bool restoreGameIfReadable(Session& session, const std::string& path);
 // The same, with the file's bytes already in hand (fileName still names the file).
 bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive);
 
-// Line 1 of a game file into the header, as restoreGame reads it. False for a line with fewer
-// than six field separators; the fields before the missing one are kept.
-bool readGameHeader(std::string_view line, GameHeader& header);
+// Line 1 of a game file into the header, as restoreGame reads it, its text in UTF-8 (utf8: the
+// file's line 2 says its text is UTF-8, textIsUtf8). False for a line with fewer than six field
+// separators; the fields before the missing one are kept.
+bool readGameHeader(std::string_view line, GameHeader& header, bool utf8 = false);
 
 // The caption of the main window: "ZRK Chess : " + fileName, or "Analysing : " + fileName while
 // quietMode is set. Stored in session.caption.

@@ -101,7 +101,7 @@ void PositionLibrary::addFile(const std::string& entry) {
         game.result = "1-0";
         break;
     case 'D':
-        game.result = "\xBD-\xBD";
+        game.result = "\xC2\xBD-\xC2\xBD"; // one half, twice
         break;
     case 'B':
         game.result = "0-1";

@@ -40,7 +40,7 @@ struct LibraryGame {
     std::string path;
     std::string directory; // with its final separator
     std::string name;
-    std::string result;     // "1-0", "½-½" (code 189), "0-1" or empty
+    std::string result;     // "1-0", "½-½" (U+00BD), "0-1" or empty
     std::string sidePlayed; // "White", "Black" or empty
     char resultLetter = 'U';
     bool omitted = false; // "!": left out at loading

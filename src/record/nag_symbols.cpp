@@ -47,12 +47,10 @@ const std::array<std::string, 256>& layoutTexts() {
         std::array<std::string, 256> table;
         for (int code = 0; code < 256; ++code) {
             const std::string_view symbol = kByCode[static_cast<size_t>(code)];
-            // Until the core text is Unicode, a symbol goes into a layout only when the code
-            // page has every character of it.
-            const std::string inCodePage = utf8ToCp1252(symbol);
-            const bool fits = !symbol.empty() && cp1252ToUtf8(inCodePage) == symbol;
-            table[static_cast<size_t>(code)] =
-                fits && !holdsLetterOrDigit(inCodePage) ? inCodePage : "$" + std::to_string(code);
+            // A symbol that reads as part of a move ("N" for a novelty) is written as its number.
+            table[static_cast<size_t>(code)] = !symbol.empty() && !holdsLetterOrDigit(symbol)
+                                                   ? std::string(symbol)
+                                                   : "$" + std::to_string(code);
         }
         return table;
     }();
@@ -96,7 +94,10 @@ std::string nagNumbers(const NagList& nags) {
     return text;
 }
 
-int nagCodeOfLayoutText(std::string_view text) {
+int nagCodeOfLayoutText(std::string_view given) {
+    // The importer's movetext is Windows-1252 ("\xB1"), a layout's text UTF-8 ("±").
+    const std::string utf8 = asUtf8(given);
+    const std::string_view text = utf8;
     // The plain-text forms books and older programs print for the advantages.
     constexpr NagSymbol kPlainForms[] = {{14, "+="},  {14, "+/="}, {15, "=+"},
                                          {15, "=/+"}, {16, "+/-"}, {17, "-/+"}};
@@ -115,23 +116,28 @@ int nagCodeOfLayoutText(std::string_view text) {
     return 0;
 }
 
+int unicodeOnlyNagAt(std::string_view text, size_t& length) {
+    int code = 0;
+    length = 0;
+    if (text.empty() || (static_cast<unsigned char>(text[0]) < 0x80 && text[0] != '=')) return 0;
+    for (const NagSymbol& entry : kSymbols) {
+        const std::string_view symbol = entry.symbol;
+        const bool unicodeOnly = static_cast<unsigned char>(symbol.back()) >= 0x80 &&
+                                 !holdsLetterOrDigit(symbol) && !fitsCp1252(symbol);
+        if (unicodeOnly && symbol.size() > length && text.starts_with(symbol)) {
+            code = entry.code;
+            length = symbol.size();
+        }
+    }
+    return code;
+}
+
 std::string numberedNagSymbols(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        int code = 0;
         size_t length = 0;
-        if (static_cast<unsigned char>(text[i]) >= 0x80 || text[i] == '=') {
-            for (const NagSymbol& entry : kSymbols) {
-                const std::string_view symbol = entry.symbol;
-                const bool unicodeOnly = static_cast<unsigned char>(symbol.back()) >= 0x80 &&
-                                         layoutTexts()[static_cast<size_t>(entry.code)][0] == '$';
-                if (unicodeOnly && symbol.size() > length && text.substr(i).starts_with(symbol)) {
-                    code = entry.code;
-                    length = symbol.size();
-                }
-            }
-        }
+        const int code = unicodeOnlyNagAt(text.substr(i), length);
         if (code == 0) {
             out += text[i++];
             continue;

@@ -13,15 +13,13 @@ namespace zrk {
 // them through nagLayoutText.
 std::string_view nagSymbol(int code);
 
-// The text the core's text layouts write for a code: its symbol when the text model holds it and
-// the symbol cannot be read as part of a move ("N" for a novelty could), else "$" and the number.
-// Core text is Windows-1252 bytes, so only the symbols that fit that code page are written as
-// symbols ("!", "?", "=", "±", "+-", ...); "∓" or "∞" are written "$17" and "$13".
+// The text the core's text layouts write for a code: its symbol ("!", "±", "∞") unless it could
+// be read as part of a move ("N" for a novelty), else "$" and the number.
 std::string nagLayoutText(int code);
 
 // A move's annotations as the non-PGN text layouts write them after the move: a move glyph
 // ($1 to $6: "!", "?", "!!", "??", "!?", "?!") that comes first glued to the move, every other
-// code after a blank ("e4!", "e4 $14", "e4! \xB1"). Empty for a move without any.
+// code after a blank ("e4!", "e4 $14", "e4! ±"). Empty for a move without any.
 std::string nagsAfterMove(const NagList& nags);
 
 // A move's annotations as PGN writes them after the move: " $1 $14". Empty for none.
@@ -40,5 +38,9 @@ int nagCodeOfLayoutText(std::string_view text);
 // "$" and number, so that the importer, which reads Windows-1252, sees the annotation and not
 // the "?" the symbol would otherwise become.
 std::string numberedNagSymbols(std::string_view text);
+
+// The code of the symbol the text starts with, when it is one the code page cannot hold, with its
+// length in bytes; 0 otherwise.
+int unicodeOnlyNagAt(std::string_view text, size_t& length);
 
 } // namespace zrk

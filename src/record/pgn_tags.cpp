@@ -1,5 +1,7 @@
 #include "record/pgn_tags.h"
 
+#include "platform/unicode_text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -60,14 +62,13 @@ std::string composedTournament(const std::vector<PgnTag>& tags) {
     std::string tournament;
     for (const PgnTag& tag : tags)
         if (isTournamentTag(tag.name) && tag.value != "?") tournament += tag.value + "  ";
-    if (tournament.size() > kMaxTournament) tournament.resize(kMaxTournament);
-    return tournament;
+    return cutToCharacters(tournament, kMaxTournament);
 }
 
 std::string fieldValueOfTag(std::string_view name, std::string_view value) {
     if (value == "?") return {};
     const size_t length = name == "White" || name == "Black" ? kMaxPlayerName : kMaxHeaderDate;
-    return std::string(value.substr(0, length));
+    return cutToCharacters(value, length);
 }
 
 GameResult resultOfTag(std::string_view value) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+#include "platform/unicode_text.h"
 
 namespace zrk {
 
@@ -15,7 +17,10 @@ constexpr const char* kSettingsFileName = "ZAVERORU.INI";
 constexpr size_t kMaxSettingsText = 255;
 // The user's own name follows the eight captions on a line of its own that says what it is, so a
 // file without it reads as before and a reader that stops after the captions never sees it.
+// A name that Windows-1252 cannot hold is written in UTF-8 on a line of another name, which a
+// reader that knows only the first passes over.
 constexpr std::string_view kOwnNamePrefix = "OwnName=";
+constexpr std::string_view kOwnNameUtf8Prefix = "OwnNameUTF8=";
 
 std::string settingsPath(const std::string& directory) {
     if (directory.empty()) return kSettingsFileName;
@@ -117,7 +122,12 @@ std::string settingsFileText(const Settings& s) {
     for (const RecentFile& entry : s.recentFiles) text += entry.shown ? 'T' : 'F';
     text += "\r\n";
     for (const RecentFile& entry : s.recentFiles) text += entry.caption + "\r\n";
-    if (!s.ownName.empty()) text.append(kOwnNamePrefix).append(s.ownName).append("\r\n");
+    if (!s.ownName.empty()) {
+        if (fitsCp1252(s.ownName))
+            text.append(kOwnNamePrefix).append(utf8ToCp1252(s.ownName)).append("\r\n");
+        else
+            text.append(kOwnNameUtf8Prefix).append(s.ownName).append("\r\n");
+    }
     return text;
 }
 
@@ -155,7 +165,10 @@ void applySettingsText(Settings& s, std::string_view text) {
     }
     const std::string_view* name = nextLine();
     if (name && name->starts_with(kOwnNamePrefix))
-        s.ownName = std::string(name->substr(kOwnNamePrefix.size(), kMaxSettingsText));
+        s.ownName = cp1252ToUtf8(name->substr(kOwnNamePrefix.size(), kMaxSettingsText));
+    if (name && name->starts_with(kOwnNameUtf8Prefix))
+        s.ownName =
+            cutToCharacters(asUtf8(name->substr(kOwnNameUtf8Prefix.size())), kMaxSettingsText);
 }
 
 bool readSettingsFile(Settings& settings, const std::string& directory) {

@@ -33,7 +33,7 @@ std::optional<std::string> summaryLine(std::string_view header, const SummaryCho
         else if (result.find('B') != std::string_view::npos)
             line += "0-1  ";
         else if (result.find('D') != std::string_view::npos)
-            line += "\xBD-\xBD  ";
+            line += "\xC2\xBD-\xC2\xBD  "; // one half, twice
     }
     if (choice.myGamesOnly && !mine) return std::nullopt;
     return line;

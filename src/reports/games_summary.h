@@ -28,7 +28,7 @@ struct SummaryChoice {
 std::string summaryTitleLine(const SummaryChoice& choice);
 
 // The line of one game: each ticked field of the first seven followed by a TAB, then for a
-// ticked Result "1-0  ", "0-1  " or "½-½  " (code 189). Nothing when only the user's games are
+// ticked Result "1-0  ", "0-1  " or "½-½  ". Nothing when only the user's games are
 // wanted and the header marks neither side as the user's.
 std::optional<std::string> summaryLine(std::string_view headerLine, const SummaryChoice& choice);
 

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+#include "record/game_file.h"
 
 namespace zrk {
 
@@ -49,11 +51,14 @@ std::optional<std::string> readFirstLine(const std::string& path) {
     if (!isReadableFile(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string line;
+    std::string line, line2;
     std::getline(in, line);
     if (in.bad()) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    // Line 2 tells the text's encoding.
+    std::getline(in, line2);
+    if (in.bad()) return std::nullopt;
+    return textIsUtf8(line2) ? asUtf8(line) : cp1252ToUtf8(line);
 }
 
 std::string directoryOf(std::string_view path) {

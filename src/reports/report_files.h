@@ -14,7 +14,8 @@ namespace zrk {
 bool readGameFileBytes(const std::string& path, std::string& bytes);
 
 // The first line of a file (the header line of a game file) without its line end, read in full
-// however long it is; nothing when the file cannot be opened or read.
+// however long it is, its text in UTF-8 (line 2 tells the game file's encoding); nothing when the
+// file cannot be opened or read.
 std::optional<std::string> readFirstLine(const std::string& path);
 
 // The directory part of a path, up to and including its last separator ("" when it has none).

@@ -36,7 +36,7 @@ TSearchForm::TSearchForm(QWidget* parent) : QDialog(parent) {
     UserText = new QLineEdit(this);
     UserText->setObjectName("UserText");
     UserText->setToolTip("Text to search for");
-    UserText->setMaxLength(255);
+    limitCharacters(*UserText, 255);
     Search = new QPushButton("Search", this);
     Search->setObjectName("Search");
     Search->setAutoDefault(false);

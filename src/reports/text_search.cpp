@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/cp1252.h"
 #include "platform/ui.h"
 #include "record/collection_walk.h"
 #include "record/game_file.h"
@@ -63,10 +64,6 @@ std::string_view commentFields(std::string_view line) {
     return from.substr(0, end);
 }
 
-std::string firstFieldOf(std::string_view line) {
-    return std::string(line.substr(0, line.find(kFieldSeparator)));
-}
-
 char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Whether the text holds the key (in capitals) with a to z taken in either case. The candidates
@@ -118,6 +115,20 @@ FileSearchResult searchGameText(std::string_view bytes, std::string_view key,
     if (options.myGamesOnly &&
         afterFields(line, 7).find_first_of("wb") == std::string_view::npos)
         return {FileSearchResult::NotMine, {}};
+    // The key is looked for in the file's own encoding: a file without the UTF-8 letter is
+    // Windows-1252, where a key with a character the code page lacks cannot occur.
+    std::string_view line2;
+    const bool utf8 = LineReader(reader).next(line2) && textIsUtf8(line2);
+    std::string fileKey;
+    if (!utf8 && !std::all_of(key.begin(), key.end(),
+                              [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (!fitsCp1252(key)) return {};
+        fileKey = utf8ToCp1252(key);
+        key = fileKey;
+    }
+    const auto firstFieldOf = [utf8](std::string_view line) {
+        return storedText(line.substr(0, line.find(kFieldSeparator)), line.size(), utf8);
+    };
     if (contains(line, key, options.matchCase, work))
         return {FileSearchResult::Hit, firstFieldOf(line), true};
 

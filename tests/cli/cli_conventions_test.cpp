@@ -9,6 +9,7 @@
 
 #include "cli/cli_run.h"
 #include "cli/commands.h"
+#include "platform/atomic_file.h"
 
 namespace zrk::cli {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(CliPaths, ImportOfABadFenAndOfVariations) {
         << tree.out;
 }
 
-// Export writes UTF-8 like every other verb; --cp1252 gives the clipboard's bytes.
+// Export writes UTF-8 like every other verb; --cp1252 gives Windows-1252.
 TEST_F(CliPaths, ExportWritesUtf8OrTheClipboardsBytes) {
     write("r.pgn", "[Event \"A\"]\n[White \"R\xC3\xA9ti\"]\n\n1. Nf3 *\n");
     ASSERT_EQ(run({"import", "r.pgn"}).status, 0);
@@ -142,6 +143,38 @@ TEST_F(CliPaths, ExportWritesUtf8OrTheClipboardsBytes) {
     EXPECT_NE(run({"export", "r/0001.ZRK"}).out.find("[White \"R\xC3\xA9ti\"]"), std::string::npos);
     EXPECT_NE(run({"export", "r/0001.ZRK", "--cp1252"}).out.find("[White \"R\xE9ti\"]"),
               std::string::npos);
+}
+
+// Names in any script go from a UTF-8 PGN file through the game file to the export whole; with
+// --cp1252 what Windows-1252 lacks becomes "?" and standard error says how much.
+TEST_F(CliPaths, EveryScriptFromPgnToGameFileToExport) {
+    const std::string karpov = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2"; // Карпов
+    const std::string dvorak = "Dvo\xC5\x99\xC3\xA1k";                             // Dvořák
+    write("k.pgn", "[Event \"\xC5\x81\xC3\xB3\x64\xC5\xBA\"]\n[White \"" + karpov +
+                       "\"]\n[Black \"" + dvorak + "\"]\n\n1. Nf3 {\xE6\x9D\x8E} Nf6 *\n");
+    EXPECT_NE(run({"list", "k.pgn"}).out.find(karpov), std::string::npos);
+    ASSERT_EQ(run({"import", "k.pgn"}).status, 0);
+    std::string file;
+    ASSERT_TRUE(readWholeFile((dir / "k" / "0001.ZRK").string(), file));
+    EXPECT_NE(file.find(karpov), std::string::npos); // the game file is UTF-8
+    EXPECT_NE(run({"details", "k/0001.ZRK"}).out.find("white: " + karpov), std::string::npos);
+
+    const CliRun utf8 = run({"export", "k/0001.ZRK", "--comments"});
+    EXPECT_NE(utf8.out.find("[White \"" + karpov + "\"]"), std::string::npos) << utf8.out;
+    EXPECT_NE(utf8.out.find("{\xE6\x9D\x8E}"), std::string::npos) << utf8.out;
+    EXPECT_EQ(utf8.err, "");
+
+    const CliRun bytes = run({"export", "k/0001.ZRK", "--comments", "--cp1252"});
+    EXPECT_EQ(bytes.status, 0);
+    EXPECT_NE(bytes.out.find("[White \"??????\"]"), std::string::npos) << bytes.out;
+    EXPECT_NE(bytes.out.find("[Black \"Dvo?\xE1k\"]"), std::string::npos) << bytes.out;
+    EXPECT_NE(bytes.out.find("{?}"), std::string::npos) << bytes.out;
+    EXPECT_NE(bytes.err.find("characters not in Windows-1252 written as \"?\""), std::string::npos)
+        << bytes.err;
+
+    // A name given on the command line is stored as given.
+    ASSERT_EQ(run({"details", "k/0001.ZRK", "--set", "black=\xE6\x9D\x8E"}).status, 0);
+    EXPECT_NE(run({"details", "k/0001.ZRK"}).out.find("black: \xE6\x9D\x8E"), std::string::npos);
 }
 
 } // namespace

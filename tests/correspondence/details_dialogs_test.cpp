@@ -267,6 +267,54 @@ private slots:
         key(Qt::Key_F11);
     }
 
+    // Names of any script show and store as typed; each field holds its limit in characters,
+    // a character beyond 16 bits counting as one, and refuses what would pass it.
+    void gameDetailsHoldNamesOfAnyScript() {
+        const QString karpov =
+            QString::fromUtf8("\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        answerDialog = [&](QDialog& d) {
+            auto* white = child<QLineEdit>(d, "White");
+            white->clear();
+            white->insert(karpov);
+            QCOMPARE(white->text(), karpov);
+            white->clear();
+            white->insert(emoji.repeated(24)); // 48 units of the string, 24 characters
+            QCOMPARE(white->text(), emoji.repeated(24));
+            white->insert("x"); // the 25th character is refused
+            QCOMPARE(white->text(), emoji.repeated(24));
+            auto* black = child<QLineEdit>(d, "Black");
+            black->clear();
+            black->insert(QString(QChar(0x416)).repeated(24));
+            QTest::keyClick(black, Qt::Key_A);
+            QCOMPARE(black->text(), QString(QChar(0x416)).repeated(24));
+            child<QLineEdit>(d, "Tournament")
+                ->setText(QString::fromUtf8("\xC5\x81\xC3\xB3\x64\xC5\xBA"));
+            child<QPlainTextEdit>(d, "comment")->setPlainText(QString::fromUtf8("\xE6\x9D\x8E"));
+            click(d, "Ok");
+        };
+        key(Qt::Key_F11);
+        const zrk::GameHeader& h = session().header;
+        std::string emojis;
+        for (int i = 0; i < 24; ++i) emojis += "\xF0\x9F\x98\x80";
+        QCOMPARE(h.white, emojis);
+        QCOMPARE(h.black, std::string(QString(QChar(0x416)).repeated(24).toUtf8().constData()));
+        QCOMPARE(h.tournament, std::string("\xC5\x81\xC3\xB3\x64\xC5\xBA"));
+        QCOMPARE(h.comment, std::string("\xE6\x9D\x8E"));
+
+        // The move's comment box and the Move details dialog show the text as stored.
+        play(kNew + "  e4");
+        current()->comment = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \xE6\x9D\x8E";
+        answerDialog = [&](QDialog& d) {
+            QCOMPARE(child<QPlainTextEdit>(d, "Comment")->toPlainText(),
+                     karpov + " " + QChar(0x674E));
+            click(d, "BitBtn1");
+        };
+        key(Qt::Key_F12);
+        QCOMPARE(current()->comment,
+                 std::string("\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \xE6\x9D\x8E"));
+    }
+
     void gameDetailsOffersTheSwapOnlyForASetUpStart() {
         window->fileCommands().offerReversal = false;
         key(Qt::Key_F11);

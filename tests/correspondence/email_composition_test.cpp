@@ -102,6 +102,21 @@ TEST(SignatureLines, AreReadAsFarAsTheFileIsText) {
         {std::string("name\r\n\0\x89PNG", 10), {"name"}},
         {std::string(400, 's'), {std::string(255, 's')}},
         {"", {}},
+        // UTF-8 when the file reads as UTF-8, else Windows-1252: the name shows as written.
+        {"J\xC3\xBCrgen M\xC3\xBCller \xE2\x80\x93 ICCF\r\n\xD0\x9A\xD0\xB0",
+         {"J\xC3\xBCrgen M\xC3\xBCller \xE2\x80\x93 ICCF", "\xD0\x9A\xD0\xB0"}},
+        {"J\xFCrgen M\xFCller \x96 ICCF", {"J\xC3\xBCrgen M\xC3\xBCller \xE2\x80\x93 ICCF"}},
+        // Lines are cut at 255 characters.
+        {[] {
+             std::string line;
+             for (int i = 0; i < 300; ++i) line += "\xE6\x9D\x8E";
+             return line;
+         }(),
+         {[] {
+             std::string line;
+             for (int i = 0; i < 255; ++i) line += "\xE6\x9D\x8E";
+             return line;
+         }()}},
     };
     for (const auto& row : rows) EXPECT_EQ(signatureLines(row.text), row.lines);
 }

@@ -162,6 +162,30 @@ private slots:
                                       "KQkq e3 0 1\n regards\n"));
     }
 
+    // The remembered selection is the user's, whatever the characters before it: a Cyrillic
+    // greeting and a character beyond 16 bits move it by their characters, not their bytes.
+    void anExportLandsAtTheCaretAfterTextOfAnyScript() {
+        startWindow();
+        play(kNew + "  e4");
+        const QString before = QString::fromUtf8(
+            "\xD0\x94\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB3\xD0\xBE\xD0\xB9 \xF0\x9F\x98\x80 ");
+        dialogs().emailForm.insertAtCaret(std::string(before.toUtf8().constData()) +
+                                          "XXX \xE6\x9D\x8E\r\n");
+        answers.push_back([&](QDialog& d) {
+            auto* memo = child<QPlainTextEdit>(d, "EMemo");
+            QTextCursor cursor = memo->textCursor();
+            cursor.setPosition(before.size());
+            cursor.setPosition(before.size() + 3, QTextCursor::KeepAnchor); // "XXX"
+            memo->setTextCursor(cursor);
+            QTest::mouseClick(child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+        });
+        window->action("EmailWindow1")->trigger();
+        copy("FEN");
+        QCOMPARE(emailText(), before +
+                                  "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n " +
+                                  QChar(0x674E) + "\n");
+    }
+
     void setClipboardAndClearAllEmptiesTheLetterAndTheNextPasteStillLands() {
         startWindow();
         clipboard.setText("something");

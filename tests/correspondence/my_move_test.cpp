@@ -109,6 +109,20 @@ TEST_F(MyMoveTest, TheEndOfTheGameLineWithoutReplayingIt) {
     EXPECT_FALSE(fromCompressed->whiteToMove);
 }
 
+// The players and dates of a UTF-8 file and of a Windows-1252 one come out alike, in UTF-8.
+TEST_F(MyMoveTest, NamesAndDatesOfEitherEncoding) {
+    for (const std::string name :
+         {"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2", "Ren\xC3\xA9"}) {
+        newGame(SidePlayed::White);
+        session.header.black = name;
+        play("e4");
+        dates(name.c_str(), "");
+        const GameLineEnd end = read();
+        EXPECT_EQ(end.header.black, name);
+        EXPECT_EQ(end.received, name);
+    }
+}
+
 TEST_F(MyMoveTest, ASetUpStartWithBlackToMove) {
     const FenResult fen = readFen("4k3/8/8/8/8/8/8/4K2R b K - 0 1");
     ASSERT_TRUE(fen.position);

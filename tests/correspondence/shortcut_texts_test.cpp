@@ -51,6 +51,77 @@ TEST(ShortcutFile, ReadsWhatIsSoundOfAnyFile) {
     }
 }
 
+// Each file is read in its own encoding, UTF-8 when it reads as UTF-8 and else Windows-1252,
+// and written back in it: the same bytes when nothing was changed in them.
+TEST(ShortcutFile, KeepsTheEncodingItWasReadIn) {
+    const std::string name =
+        "J\xC3\xBCrgen M\xC3\xBCller \xE2\x80\x93 ICCF"; // Jürgen Müller – ICCF
+    const std::string karpov = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2";
+    const struct {
+        const char* what;
+        std::string file;
+        Phrases phrases;
+        std::string inserted; // a phrase added before the rewrite
+        std::string rewritten;
+    } rows[] = {
+        {"UTF-8",
+         name + "\r\n" + karpov + "\r\n",
+         {name, karpov},
+         "abc",
+         "abc\r\n" + name + "\r\n" + karpov + "\r\n"},
+        {"Windows-1252",
+         "\x80 5\r\nJ\xFCrgen M\xFCller \x96 ICCF\r\n",
+         {name, "\xE2\x82\xAC 5"},
+         "abc",
+         "abc\r\nJ\xFCrgen M\xFCller \x96 ICCF\r\n\x80 5\r\n"},
+        // A phrase Windows-1252 cannot hold makes the file UTF-8 rather than lose it.
+        {"Windows-1252 given Cyrillic",
+         "J\xFCrgen\r\n",
+         {"J\xC3\xBCrgen"},
+         karpov,
+         "J\xC3\xBCrgen\r\n" + karpov + "\r\n"},
+        {"plain ASCII stays Windows-1252",
+         "abc\r\n",
+         {"abc"},
+         "\xC3\xA9t\xC3\xA9",
+         "abc\r\n\xE9t\xE9\r\n"},
+    };
+    for (const auto& row : rows) {
+        ShortcutList list = listOf(row.file);
+        EXPECT_EQ(list.phrases(), row.phrases) << row.what;
+        list.insert(row.inserted);
+        EXPECT_EQ(list.fileText(), row.rewritten) << row.what;
+    }
+    // Windows-1252 bytes that would read as UTF-8 ("\xC3\xA9" is "é" in UTF-8) are written in UTF-8
+    // once the line that kept the file from reading as UTF-8 is gone.
+    ShortcutList mixed = listOf("\xC3\xA9\r\n\xFF\r\n");
+    ASSERT_EQ(mixed.phrases().size(), 2u);
+    mixed.remove(1);
+    EXPECT_EQ(listOf(mixed.fileText()).phrases(), mixed.phrases());
+    // Without a change the text is the file's own bytes.
+    EXPECT_EQ(listOf("J\xFCrgen\r\n\x80\r\n").fileText(), "J\xFCrgen\r\n\x80\r\n");
+}
+
+// Phrases that fit Windows-1252 keep the order they always had (the euro sign, byte 128, before
+// the accented letters); those with other characters come after, each script in its own order,
+// and a long line is cut at 255 characters, not bytes.
+TEST(ShortcutFile, SortsEveryScriptAndCutsAtCharacters) {
+    const std::string zhe = "\xD0\x96"; // Ж
+    std::string longLine;
+    for (int i = 0; i < 300; ++i) longLine += zhe;
+    const ShortcutList list = listOf(
+        "\xD0\xB1\r\n\xC3\xA9t\xC3\xA9\r\n\xE2\x82\xAC\r\nzoo\r\n\xD0\x90\r\n" + longLine + "\r\n");
+    ASSERT_EQ(list.phrases().size(), 6u);
+    EXPECT_EQ(list.phrases()[0], "zoo");
+    EXPECT_EQ(list.phrases()[1], "\xE2\x82\xAC");      // €
+    EXPECT_EQ(list.phrases()[2], "\xC3\xA9t\xC3\xA9"); // été
+    EXPECT_EQ(list.phrases()[3], "\xD0\x90");          // А
+    EXPECT_EQ(list.phrases()[4], "\xD0\xB1");          // б
+    EXPECT_EQ(list.phrases()[5], longLine.substr(0, 2 * 255));
+    // The search as the user types folds the Cyrillic letters too.
+    EXPECT_EQ(list.locate("\xD0\x91"), 4); // Б finds б
+}
+
 TEST(ShortcutFile, LocateSelectsTheFirstPhraseNotSmallerAndElseTheLast) {
     const ShortcutList list = listOf("Good move\nbad luck\nInteresting\nwell played\n");
     ASSERT_EQ(list.phrases(), (Phrases{"bad luck", "Good move", "Interesting", "well played"}));

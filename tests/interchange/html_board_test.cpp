@@ -164,7 +164,7 @@ TEST_F(HtmlBoardTest, ASetUpGameKeepsItsMoveNumbers) {
 }
 
 TEST_F(HtmlBoardTest, SavedAsAUtf8FileUnderTheChosenName) {
-    play("e4")->comment = "caf\xE9"; // the core's text, as the game file holds it
+    play("e4")->comment = "caf\u00E9 \u041A\u0430\u0440\u043F\u043E\u0432"; // the core's UTF-8
     const fs::path dir = fs::temp_directory_path() / ("zrk_html_board_" + std::to_string(getpid()));
     fs::create_directories(dir);
     testing::FakeFileDialog dialogs;
@@ -172,7 +172,7 @@ TEST_F(HtmlBoardTest, SavedAsAUtf8FileUnderTheChosenName) {
     ASSERT_TRUE(saveHtmlBoardPage(session, dialogs));
     const std::string bytes = readFile(dir / "game.html");
     EXPECT_EQ(bytes.rfind("<!DOCTYPE html>\r\n", 0), 0u);
-    EXPECT_NE(bytes.find("caf\xC3\xA9"), std::string::npos);
+    EXPECT_NE(bytes.find("caf\u00E9 \u041A\u0430\u0440\u043F\u043E\u0432"), std::string::npos);
     dialogs.scriptSave(std::nullopt);
     EXPECT_FALSE(saveHtmlBoardPage(session, dialogs)) << "cancelled";
     fs::remove_all(dir);

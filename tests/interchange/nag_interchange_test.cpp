@@ -128,10 +128,10 @@ TEST(NagExport, EveryLayoutWritesTheAnnotationsAfterTheMove) {
     EXPECT_EQ(pgnLines[pgnLines.size() - 2], "1.e4 $1 $14 e5 $2 2.Nf3 $10");
     const std::vector<std::string> newlines =
         gameTextLines(session, TextMode::MovesNewlines, GameTextOptions{});
-    EXPECT_EQ(newlines[newlines.size() - 2], "1.\te4! $14\te5?");
+    EXPECT_EQ(newlines[newlines.size() - 2], "1.\te4! \u2A72\te5?");
     EXPECT_EQ(newlines.back(), "2.\tNf3 =");
     EXPECT_EQ(gameTextLines(session, TextMode::MovesSemicolons, GameTextOptions{}).back(),
-              "1. e4! $14, e5?;  2. Nf3 =,");
+              "1. e4! \u2A72, e5?;  2. Nf3 =,");
     // The extract for the opponent keeps the user's verdicts to itself, as it does the comments.
     const std::vector<std::string> extract =
         gameTextLines(session, TextMode::Correspondence, GameTextOptions{});
@@ -140,7 +140,7 @@ TEST(NagExport, EveryLayoutWritesTheAnnotationsAfterTheMove) {
     const std::vector<std::string> variations = variationTextLines(session, VariationTextOptions{});
     std::string joined;
     for (const std::string& line : variations) joined += line + "|";
-    EXPECT_NE(joined.find("e4! $14"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("e4! \u2A72"), std::string::npos) << joined;
     EXPECT_NE(joined.find("e5?"), std::string::npos) << joined;
 }
 

@@ -71,7 +71,7 @@ std::vector<FileCase> cases() {
         {"Latin1GameInAUtf8File",
          "[Event \"A\"]\n[White \"R\xC3\xA9ti\"]\n\n1. e4 *\n[Event \"B\"]\n[White \"R\xE9ti\"]\n\n"
          "1. d4 {\xE9} *\n",
-         {{1, "", "A : R\xE9ti"}, {1, "", "B : R\xE9ti"}}},
+         {{1, "", "A : R\xC3\xA9ti"}, {1, "", "B : R\xC3\xA9ti"}}},
         // Where games start.
         {"EventDateStartsNoGame",
          "[Event \"A\"]\n[EventDate \"2024.05.01\"]\n\n1. e4 e5 *\n",

@@ -66,7 +66,11 @@ TEST(PgnFileScan, OneGameLongLinesAndEncodings) {
                                           "one.pgn");
     EXPECT_EQ(one.caption(), "1 game in one.pgn");
     ASSERT_EQ(one.rows().size(), 2u);
-    EXPECT_EQ(one.rows()[1].details, longEvent + " : R\xE9ti");
+    EXPECT_EQ(one.rows()[1].details, longEvent + " : R\xC3\xA9ti");
+    // A Windows-1252 game is listed in UTF-8 as well.
+    const PgnFile latin = PgnFile::fromText("[White \"R\xE9ti\"]\n1. Nf3", "latin.pgn");
+    ASSERT_EQ(latin.rows().size(), 2u);
+    EXPECT_EQ(latin.rows()[1].details, "R\xC3\xA9ti");
 
     const PgnFile none = PgnFile::fromText("no games here\n", "x.txt");
     EXPECT_EQ(none.caption(), "0 games in x.txt");
@@ -101,8 +105,12 @@ TEST(PgnFileSearch, FindsCellsFromTheStartRow) {
         }
     }
     EXPECT_EQ(ui.messages(), (std::vector<std::string>{"Not found", "Not found"}));
+    // Letters of any script are found in either case, in a Windows-1252 file as in a UTF-8 one.
     const PgnFile accented = PgnFile::fromText("[Event \"\xC9t\xE9\"]\n", "a.pgn");
-    EXPECT_TRUE(searchGameList(ui, accented.rows(), "\xE9T\xC9", 0));
+    EXPECT_TRUE(searchGameList(ui, accented.rows(), "\xC3\xA9T\xC3\x89", 0));
+    const PgnFile cyrillic = PgnFile::fromText(
+        "[White \"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2\"]\n", "c.pgn");
+    EXPECT_TRUE(searchGameList(ui, cyrillic.rows(), "\xD0\xBA\xD0\x90\xD0\xA0", 0)); // "кАР"
 }
 
 TEST(SafeFileName, StaysInTheCurrentDirectory) {

@@ -274,18 +274,19 @@ TEST_F(ImportFixture, ResultTagAgainstTheMoves) {
 }
 
 TEST_F(ImportFixture, TextEncodings) {
-    // The same name in UTF-8 and in Windows-1252.
+    // The same name in UTF-8 and in Windows-1252; the program keeps both in UTF-8, with every
+    // character, those Windows-1252 lacks included.
     importGameText(session, "[White \"R\xC3\xA9ti, Richard\"][Black \"\xE2\x82\xAC\xE4\xB8\xAD\"] "
                             "1. Nf3 {\xC3\xA9tude} d5");
-    EXPECT_EQ(session.header.white, "R\xE9ti, Richard");
-    EXPECT_EQ(session.header.black, "\x80?"); // the euro sign; a character the code page lacks
-    EXPECT_EQ(gameLineNodes(session).front()->comment, "\xE9tude");
+    EXPECT_EQ(session.header.white, "R\xC3\xA9ti, Richard");
+    EXPECT_EQ(session.header.black, "\xE2\x82\xAC\xE4\xB8\xAD"); // the euro sign and a Chinese one
+    EXPECT_EQ(gameLineNodes(session).front()->comment, "\xC3\xA9tude");
 
     FakeUi ui2;
     Session other(ui2);
-    importGameText(other, "[White \"R\xE9ti, Richard\"] 1. Nf3 {\xE9tude} d5");
-    EXPECT_EQ(other.header.white, "R\xE9ti, Richard");
-    EXPECT_EQ(gameLineNodes(other).front()->comment, "\xE9tude");
+    importGameText(other, "[White \"R\xE9ti, Richard\"] 1. Nf3 {\xE9tude \x80} d5");
+    EXPECT_EQ(other.header.white, "R\xC3\xA9ti, Richard");
+    EXPECT_EQ(gameLineNodes(other).front()->comment, "\xC3\xA9tude \xE2\x82\xAC");
 }
 
 TEST_F(ImportFixture, ProgressLabelScrollsWithThirtyCharacters) {

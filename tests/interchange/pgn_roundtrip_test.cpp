@@ -28,13 +28,14 @@ void expectImportedAsPlayed(const testing::RandomPgnGame& game, const std::strin
     for (size_t i = 0; i < line.size(); ++i) {
         EXPECT_EQ(line[i]->longMove, game.longMoves[i]) << "ply " << i + 1;
         EXPECT_EQ(line[i]->shortMove, game.shortMoves[i]) << "ply " << i + 1;
-        EXPECT_EQ(line[i]->comment, game.comments[i]) << "ply " << i + 1;
+        // The game's texts are Windows-1252; the program keeps them in UTF-8.
+        EXPECT_EQ(line[i]->comment, cp1252ToUtf8(game.comments[i])) << "ply " << i + 1;
     }
     const GameHeader& h = session.header;
-    EXPECT_EQ(h.white, game.white);
-    EXPECT_EQ(h.black, game.black);
-    EXPECT_EQ(h.tournament, game.event + "  " + game.site + "  " + game.round + "  ");
-    EXPECT_EQ(h.startDate, game.date);
+    EXPECT_EQ(h.white, cp1252ToUtf8(game.white));
+    EXPECT_EQ(h.black, cp1252ToUtf8(game.black));
+    EXPECT_EQ(h.tournament, cp1252ToUtf8(game.event + "  " + game.site + "  " + game.round + "  "));
+    EXPECT_EQ(h.startDate, cp1252ToUtf8(game.date));
     EXPECT_EQ(h.result, game.result);
 }
 

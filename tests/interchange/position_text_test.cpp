@@ -129,6 +129,14 @@ TEST_F(FigurineTest, ShortLinesReadAsQuestionMarks) {
     EXPECT_EQ(figurinePicture(initialBoard(), tra, {})[1], std::string(10, '?'));
 }
 
+// A font's characters are Windows-1252, one byte each; the picture is UTF-8 text like any other,
+// so two of them side by side never read as one character.
+TEST_F(FigurineTest, FontCharactersAboveAsciiBecomeUtf8) {
+    const FontTranslation tra = *parseFontTranslation("x\n\xC3\n\xA9\n\n");
+    EXPECT_EQ(figurinePicture(emptyBoard(), tra, {})[1],
+              "?\xC3\x83\xC2\xA9\xC3\x83\xC2\xA9\xC3\x83\xC2\xA9\xC3\x83\xC2\xA9?"); // Ã©, not é
+}
+
 TEST_F(FigurineTest, MissingOrShortFileLeavesTheClipboardAlone) {
     clipboard.setText("before");
     const std::string threeLines =

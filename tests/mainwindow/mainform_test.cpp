@@ -236,6 +236,30 @@ private slots:
         QTest::keyClick(list(), Qt::Key_Return);
         QCOMPARE(ui->fatalErrors(), std::vector<std::string>{"PlaySelected \xA0 Qd1-h5"});
     }
+
+    // The comment box keeps text of any script, and its limit counts characters: a paste of
+    // Chinese characters and emoji is cut after the last whole character that fits.
+    void commentBoxKeepsEveryScriptAndCountsCharacters() {
+        drag("e2", "e4");
+        auto* memo = window->findChild<QPlainTextEdit*>("CommentMemo");
+        memo->setFocus();
+        const QString karpov =
+            QString::fromUtf8("\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2");
+        memo->insertPlainText(karpov);
+        QCOMPARE(current()->comment,
+                 std::string("\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2"));
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        // 3,900 characters of three bytes, then emoji of four bytes (two units of a QString).
+        constexpr int kChinese = 3900;
+        constexpr int kEmoji = int(zrk::kMaxCommentText) - kChinese;
+        memo->setPlainText(QString(QChar(0x674E)).repeated(kChinese) + emoji.repeated(200));
+        std::string kept;
+        for (int i = 0; i < kChinese; ++i) kept += "\xE6\x9D\x8E";
+        for (int i = 0; i < kEmoji; ++i) kept += "\xF0\x9F\x98\x80";
+        QCOMPARE(current()->comment, kept);
+        QCOMPARE(memo->toPlainText(),
+                 QString(QChar(0x674E)).repeated(kChinese) + emoji.repeated(kEmoji));
+    }
 };
 
 int main(int argc, char** argv) {

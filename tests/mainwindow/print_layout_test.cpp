@@ -153,8 +153,8 @@ TEST_F(PrintLayoutTest, DatesDaysAndComment) {
     // A longer comment than the sheet has room for shows that it goes on.
     session.header.comment = std::string(170, 'c') + std::string(84, 'd') + "efg";
     p = layout();
-    EXPECT_EQ(*find(p.sheets[0], std::string(84, 'd') + "\x85"),
-              (PrintText{1000, 3000, std::string(84, 'd') + "\x85", 5778}));
+    EXPECT_EQ(*find(p.sheets[0], std::string(84, 'd') + "\u2026"),
+              (PrintText{1000, 3000, std::string(84, 'd') + "\u2026", 5778}));
 }
 
 TEST_F(PrintLayoutTest, ABlackFirstSetUpGameStartsWithDotsInWhitesColumn) {
@@ -194,8 +194,8 @@ TEST_F(PrintLayoutTest, AnnotationsPrintAfterTheirMoves) {
     session.settings.printDiagram = true;
     const PrintLayout p = layout();
     EXPECT_TRUE(find(p.sheets[0], "Nf3!"));
-    EXPECT_TRUE(find(p.sheets[0], "Nf6?! $17"));
-    EXPECT_EQ(printAfterText(session), "1. ... Nf6?! $17");
+    EXPECT_TRUE(find(p.sheets[0], "Nf6?! \u2213"));
+    EXPECT_EQ(printAfterText(session), "1. ... Nf6?! \u2213");
 }
 
 } // namespace

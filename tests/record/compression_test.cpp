@@ -98,6 +98,13 @@ TEST(Compression, CompressedFilesExpandToTheirOriginalLines) {
         {"Windows-1252 text",
          {.moves = 50, .commentTail = " \xBD\xA0\xE9t\xE9 \x93ok\x94", .seed = 7},
          "\r\n"},
+        // A dictionary entry may hold part of a character; the expansion gives the bytes back.
+        {"UTF-8 text",
+         {.moves = 50,
+          .commentTail = " \xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \xE6\x9D\x8E "
+                         "\xC5\x81\xC3\xB3\x64\xC5\xBA",
+          .seed = 10},
+         "\r\n"},
         {"long comments",
          {.moves = 150,
           .variations = 30,

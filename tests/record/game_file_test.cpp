@@ -195,7 +195,7 @@ TEST_F(GameFileFixture, LongHeaderReadsBackWhole) {
     h.startDate = std::string(15, 's');
     h.adjudicationDate = std::string(15, 'a');
     h.myReference = std::string(64, 'r');
-    h.comment = std::string(254, 'c') + "\xBD";
+    h.comment = std::string(254, 'c') + "\xC2\xBD"; // one byte in the file
     h.result = GameResult::BlackWin;
     h.iPlayed = SidePlayed::White;
     ASSERT_EQ(saveGame(session, path("h.zrk")), SaveOutcome::Saved);

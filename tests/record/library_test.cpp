@@ -230,7 +230,7 @@ TEST_F(Library, AGameIsNeverItsOwnHitAndASavedGameNoLongerHits) {
 
     const HitList fromB = library.lookupHits(key, path("b.zrk"));
     ASSERT_EQ(fromB.rows.size(), 2u);
-    EXPECT_EQ(fromB.rows[0].result(), "\xBD-\xBD");
+    EXPECT_EQ(fromB.rows[0].result(), "\xC2\xBD-\xC2\xBD");
     EXPECT_EQ(fromB.rows[0].sidePlayed(), "Black");
     EXPECT_EQ(fromB.rows[0].directory(), dir.string() + "/");
     EXPECT_EQ(fromB.rows[0].name(), "a.zrk");

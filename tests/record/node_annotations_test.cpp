@@ -45,29 +45,32 @@ TEST(NagSymbols, MoveGlyphsAndAssessmentsAndTheirLayoutTexts) {
     struct Row {
         int code;
         std::string_view symbol; // UTF-8
-        std::string layout;      // Windows-1252 bytes
+        std::string layout;      // UTF-8, as the text layouts write it
     };
     const Row rows[] = {
-        {1, "!", "!"},         {2, "?", "?"},          {3, "!!", "!!"},       {4, "??", "??"},
-        {5, "!?", "!?"},       {6, "?!", "?!"},        {10, "=", "="},        {13, "\u221E", "$13"},
-        {14, "\u2A72", "$14"}, {16, "\u00B1", "\xB1"}, {17, "\u2213", "$17"}, {18, "+-", "+-"},
-        {19, "-+", "-+"},      {146, "N", "$146"},     {9, "", "$9"},         {255, "", "$255"},
+        {1, "!", "!"},           {2, "?", "?"},   {3, "!!", "!!"},           {4, "??", "??"},
+        {5, "!?", "!?"},         {6, "?!", "?!"}, {10, "=", "="},            {13, "\u221E", "\u221E"},
+        {14, "\u2A72", "\u2A72"}, {16, "\u00B1", "\u00B1"},                 {17, "\u2213", "\u2213"},
+        {18, "+-", "+-"},        {19, "-+", "-+"}, {146, "N", "$146"},      {9, "", "$9"},
+        {255, "", "$255"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(nagSymbol(row.code), row.symbol) << row.code;
         EXPECT_EQ(nagLayoutText(row.code), row.layout) << row.code;
         EXPECT_EQ(nagCodeOfLayoutText(row.layout), row.code) << row.code;
     }
+    // The importer's movetext is Windows-1252: "\xB1" is the same "±".
+    EXPECT_EQ(nagCodeOfLayoutText("\xB1"), 16);
     NagList nags;
     EXPECT_EQ(nagsAfterMove(nags), "");
     nags.add(1);
     nags.add(16);
     nags.add(5);
-    EXPECT_EQ(nagsAfterMove(nags), "! \xB1 !?");
+    EXPECT_EQ(nagsAfterMove(nags), "! \u00B1 !?");
     NagList assessed;
     assessed.add(14);
     assessed.add(2);
-    EXPECT_EQ(nagsAfterMove(assessed), " $14 ?");
+    EXPECT_EQ(nagsAfterMove(assessed), " \u2A72 ?");
 }
 
 // 1. e4 e5 with "!" and "slight advantage for White" on e4 and "?" on the start node.
@@ -207,7 +210,7 @@ TEST_F(GameFileFixture, LatestMovesShowTheAnnotationsAfterTheMoves) {
     f6->nags.add(13);
     f6->nags.add(2);
     EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style),
-              (std::vector<std::string>{"1. Nf3!!", "    Nf6 $13 ?"}));
+              (std::vector<std::string>{"1. Nf3!!", "    Nf6 \u221E ?"}));
 }
 
 } // namespace

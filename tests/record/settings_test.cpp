@@ -87,14 +87,41 @@ TEST(SettingsFile, OwnNameFollowsTheCaptionsOnALineOfItsOwn) {
         {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nJ. Smith\r\n", "", "1"},
         // Short of its captions, the line is a caption, as the old rules read it.
         {"S\r\nFFFFFFFF\r\nOwnName=X\r\n", "", "OwnName=X"},
-        {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nOwnName=\xC9mile\n", "\xC9mile",
-         "1"},
+        // The name is Windows-1252 in the file, UTF-8 in the program.
+        {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nOwnName=\xC9mile\n",
+         "\xC3\x89mile", "1"},
+        // A name Windows-1252 cannot hold has a line of its own name, in UTF-8.
+        {"S\r\nFFFFFFFF\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nOwnNameUTF8="
+         "Dvo\xC5\x99\xC3\xA1k\r\n",
+         "Dvo\xC5\x99\xC3\xA1k", "1"},
     };
     for (const Row& row : rows) {
         Settings s;
         applySettingsText(s, row.text);
         EXPECT_EQ(s.ownName, row.ownName) << row.text;
         EXPECT_EQ(s.recentFiles[0].caption, row.caption1) << row.text;
+    }
+}
+
+// The user's name is written in Windows-1252 when it fits, as always; any other on a line of
+// its own name in UTF-8, which a reader that knows only the first passes over. Either reads back.
+TEST(SettingsFile, OwnNameOfAnyScriptIsWrittenAndReadBack) {
+    const struct {
+        const char* name;
+        const char* line;
+    } rows[] = {
+        {"\xC3\x89mile", "OwnName=\xC9mile\r\n"},
+        {"Dvo\xC5\x99\xC3\xA1k", "OwnNameUTF8=Dvo\xC5\x99\xC3\xA1k\r\n"},
+        {"\xE6\x9D\x8E", "OwnNameUTF8=\xE6\x9D\x8E\r\n"},
+    };
+    for (const auto& row : rows) {
+        Settings s;
+        s.ownName = row.name;
+        const std::string text = settingsFileText(s);
+        EXPECT_TRUE(text.ends_with(row.line)) << text;
+        Settings back;
+        applySettingsText(back, text);
+        EXPECT_EQ(back.ownName, row.name);
     }
 }
 

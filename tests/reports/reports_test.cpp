@@ -83,7 +83,7 @@ TEST_F(ReportsTest, SummaryListsTheTickedFieldsFolderByFolder) {
         "White\tBlack\tEvent\tFile ref.\tResult",
         collection.top + "/",
         "Smith\tJones\tOpen 1998\tref\t1-0  ",
-        "Miller\tSmith\tLeague\tref\t\xBD-\xBD  ",
+        "Miller\tSmith\tLeague\tref\t\xC2\xBD-\xC2\xBD  ",
         collection.top + "/sub/",
         "Smith\tBrown\tCup\tref\t",
         "Kasparov\tKarpov\tMatch\tref\t1-0  ",
@@ -93,9 +93,13 @@ TEST_F(ReportsTest, SummaryListsTheTickedFieldsFolderByFolder) {
 
     choice.fields = {false, false, false, false, false, false, false, true};
     choice.myGamesOnly = true; // Dessau is nobody's
-    const std::vector<std::string> results = {
-        "Result", collection.top + "/", "1-0  ", "\xBD-\xBD  ", collection.top + "/sub/", "",
-        "1-0  "};
+    const std::vector<std::string> results = {"Result",
+                                              collection.top + "/",
+                                              "1-0  ",
+                                              "\xC2\xBD-\xC2\xBD  ",
+                                              collection.top + "/sub/",
+                                              "",
+                                              "1-0  "};
     EXPECT_EQ(collectSummary(session, collection.top, choice).lines, results);
 }
 

@@ -213,8 +213,9 @@ private slots:
         };
         trigger("Gamessummary1");
         const std::string top = collection->top;
-        QCOMPARE(clipboard.held, "White\tResult\r\n" + top + "/\r\nSmith\t1-0  \r\nMiller\t\xBD-\xBD  \r\n" +
-                                      top + "/sub/\r\nSmith\t\r\nKasparov\t1-0  \r\nJones\t1-0  \r\n");
+        QCOMPARE(clipboard.held, "White\tResult\r\n" + top +
+                                     "/\r\nSmith\t1-0  \r\nMiller\t\xC2\xBD-\xC2\xBD  \r\n" + top +
+                                     "/sub/\r\nSmith\t\r\nKasparov\t1-0  \r\nJones\t1-0  \r\n");
     }
 
     void moveStatisticsOfTheOpenGame() {
