@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/fatal_error.h"
+#include "rules/bitboard_perft.h"
 
 namespace zrk {
 
@@ -780,6 +781,8 @@ void buildLegalMoveList(const Position& position, std::span<const ChildMove> chi
 
 std::uint64_t perft(const Position& position, int depth) {
     if (depth <= 0) return 1;
+    std::uint64_t leaves = 0;
+    if (bitboardPerft(position, depth, leaves)) return leaves;
     Position work = position;
     return perftFrom(work, depth);
 }

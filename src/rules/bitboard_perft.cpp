@@ -1,0 +1,448 @@
+#include "rules/bitboard_perft.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace zrk {
+
+namespace {
+
+// The 64 squares as the bits of a word, file by file: bit (file - 1) * 8 + rank - 1. A file is
+// one byte, rank 1 its lowest bit; one rank up is one bit up, one file right is eight.
+using Squares = std::uint64_t;
+
+constexpr Squares bitOf(int square) { return Squares{1} << square; }
+constexpr int squareOf(int file, int rank) { return (file - 1) * 8 + rank - 1; }
+
+constexpr Squares kRank1 = 0x0101010101010101ULL; // also: one bit in every byte, to gather a line
+constexpr Squares kRank8 = kRank1 << 7;
+// Gathers one bit of every byte (the same rank on every file) into the top byte, file a lowest.
+constexpr Squares kGatherFiles = 0x0102040810204080ULL;
+
+// Piece types by their White code; colour 0 is White.
+constexpr int kPawn = WhitePawn, kRook = WhiteRook, kKnight = WhiteKnight, kBishop = WhiteBishop,
+              kQueen = WhiteQueen, kKing = WhiteKing;
+
+struct Tables {
+    Squares knight[64]{}, king[64]{};
+    Squares pawnTakes[2][64]{}; // the squares a pawn of that colour on the square attacks
+    Squares diagonal[64]{}, antiDiagonal[64]{}; // the lines through the square, itself included
+    // For a slider at place i of an eight-square line with the line's pieces as the bits of a
+    // byte: the places it attacks, the first piece each way included.
+    std::uint8_t lineAttacks[8][256]{};
+    Squares spread[256]{}; // bit i of the byte to bit 8 * i: a byte of files back onto a rank
+    Squares between[64][64]{}; // the squares strictly between two squares on one line
+    Squares line[64][64]{};    // the whole line through two squares, edge to edge
+
+    constexpr Tables() {
+        constexpr int knightDf[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
+        constexpr int knightDr[8] = {-1, 1, -2, 2, -2, 2, -1, 1};
+        constexpr int df[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+        constexpr int dr[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+        auto on = [](int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; };
+        for (int sq = 0; sq < 64; ++sq) {
+            const int f = sq / 8, r = sq % 8;
+            for (int i = 0; i < 8; ++i) {
+                if (on(f + knightDf[i], r + knightDr[i]))
+                    knight[sq] |= bitOf((f + knightDf[i]) * 8 + r + knightDr[i]);
+                if (on(f + df[i], r + dr[i])) king[sq] |= bitOf((f + df[i]) * 8 + r + dr[i]);
+            }
+            for (int side : {-1, 1}) {
+                if (on(f + side, r + 1)) pawnTakes[0][sq] |= bitOf((f + side) * 8 + r + 1);
+                if (on(f + side, r - 1)) pawnTakes[1][sq] |= bitOf((f + side) * 8 + r - 1);
+            }
+            for (int k = -7; k <= 7; ++k) {
+                if (on(f + k, r + k)) diagonal[sq] |= bitOf((f + k) * 8 + r + k);
+                if (on(f + k, r - k)) antiDiagonal[sq] |= bitOf((f + k) * 8 + r - k);
+            }
+            for (int d = 0; d < 8; ++d) {
+                Squares full = bitOf(sq);
+                for (int g = f + df[d], s = r + dr[d]; on(g, s); g += df[d], s += dr[d])
+                    full |= bitOf(g * 8 + s);
+                for (int g = f - df[d], s = r - dr[d]; on(g, s); g -= df[d], s -= dr[d])
+                    full |= bitOf(g * 8 + s);
+                Squares passed = 0;
+                for (int g = f + df[d], s = r + dr[d]; on(g, s); g += df[d], s += dr[d]) {
+                    between[sq][g * 8 + s] = passed;
+                    line[sq][g * 8 + s] = full;
+                    passed |= bitOf(g * 8 + s);
+                }
+            }
+        }
+        for (int i = 0; i < 8; ++i)
+            for (int pieces = 0; pieces < 256; ++pieces) {
+                int attacked = 0;
+                for (int j = i + 1; j < 8; ++j) {
+                    attacked |= 1 << j;
+                    if (pieces & (1 << j)) break;
+                }
+                for (int j = i - 1; j >= 0; --j) {
+                    attacked |= 1 << j;
+                    if (pieces & (1 << j)) break;
+                }
+                lineAttacks[i][pieces] = static_cast<std::uint8_t>(attacked);
+            }
+        for (int byte = 0; byte < 256; ++byte)
+            for (int i = 0; i < 8; ++i)
+                if (byte & (1 << i)) spread[byte] |= bitOf(8 * i);
+    }
+};
+
+constexpr Tables kT;
+
+// The line's pieces are read as one byte through a multiplication: each lies on its own rank
+// (a diagonal) or its own file (a rank), so the products never overlap and carry nothing.
+Squares fileAttacks(int sq, Squares occupied) {
+    const int shift = sq & ~7;
+    return Squares{kT.lineAttacks[sq & 7][(occupied >> shift) & 0xFF]} << shift;
+}
+Squares rankAttacks(int sq, Squares occupied) {
+    const int rank = sq & 7;
+    const unsigned pieces = static_cast<unsigned>((((occupied >> rank) & kRank1) * kGatherFiles) >> 56);
+    return kT.spread[kT.lineAttacks[sq >> 3][pieces]] << rank;
+}
+Squares diagonalLineAttacks(int sq, Squares occupied, Squares lineMask) {
+    const unsigned pieces = static_cast<unsigned>(((occupied & lineMask) * kRank1) >> 56);
+    return (Squares{kT.lineAttacks[sq & 7][pieces]} * kRank1) & lineMask;
+}
+Squares rookAttacks(int sq, Squares occupied) {
+    return fileAttacks(sq, occupied) | rankAttacks(sq, occupied);
+}
+Squares bishopAttacks(int sq, Squares occupied) {
+    return diagonalLineAttacks(sq, occupied, kT.diagonal[sq]) |
+           diagonalLineAttacks(sq, occupied, kT.antiDiagonal[sq]);
+}
+
+// Castling still open: White short, White long, Black short, Black long.
+enum CastleBit : std::uint8_t { WhiteShort = 1, WhiteLong = 2, BlackShort = 4, BlackLong = 8 };
+
+struct CastleClearTable {
+    std::uint8_t keep[64]{};
+    constexpr CastleClearTable() {
+        for (int sq = 0; sq < 64; ++sq) keep[sq] = 15;
+        keep[squareOf(5, 1)] = 15 & ~(WhiteShort | WhiteLong);
+        keep[squareOf(8, 1)] = 15 & ~WhiteShort;
+        keep[squareOf(1, 1)] = 15 & ~WhiteLong;
+        keep[squareOf(5, 8)] = 15 & ~(BlackShort | BlackLong);
+        keep[squareOf(8, 8)] = 15 & ~BlackShort;
+        keep[squareOf(1, 8)] = 15 & ~BlackLong;
+    }
+};
+constexpr CastleClearTable kCastleKeep;
+
+struct Bits {
+    Squares byType[7];   // by White code, both colours
+    Squares byColour[2]; // White, Black
+    Squares occupied;
+    std::uint8_t board[64]; // piece codes
+    std::uint8_t castling;
+    std::int8_t enPassantFile; // 0 or 1..8
+    std::uint8_t mover;        // 0 White, 1 Black
+
+    Squares of(int colour, int type) const { return byType[type] & byColour[colour]; }
+
+    Squares attackersOf(int sq, int by, Squares occ) const {
+        const Squares them = byColour[by];
+        return ((kT.pawnTakes[by ^ 1][sq] & byType[kPawn]) | (kT.knight[sq] & byType[kKnight]) |
+                (kT.king[sq] & byType[kKing]) |
+                (rookAttacks(sq, occ) & (byType[kRook] | byType[kQueen])) |
+                (bishopAttacks(sq, occ) & (byType[kBishop] | byType[kQueen]))) &
+               them;
+    }
+};
+
+enum Special : std::uint8_t { Plain, DoubleStep, TakeEnPassant, CastleShort, CastleLong };
+
+Bits played(const Bits& b, int from, int to, int promoted, int special) {
+    Bits n = b;
+    const int us = b.mover, them = us ^ 1;
+    const int piece = b.board[from];
+    const int type = piece > 6 ? piece - 6 : piece;
+    const int captured = b.board[to];
+    const Squares fromTo = bitOf(from) | bitOf(to);
+    if (captured != Empty) {
+        n.byType[captured > 6 ? captured - 6 : captured] ^= bitOf(to);
+        n.byColour[them] ^= bitOf(to);
+    }
+    n.byType[type] ^= fromTo;
+    n.byColour[us] ^= fromTo;
+    n.board[from] = Empty;
+    n.board[to] = static_cast<std::uint8_t>(piece);
+    if (promoted != 0) {
+        n.byType[kPawn] ^= bitOf(to);
+        n.byType[promoted] |= bitOf(to);
+        n.board[to] = static_cast<std::uint8_t>(promoted + (us ? 6 : 0));
+    }
+    n.enPassantFile = 0;
+    switch (special) {
+    case DoubleStep: {
+        const Squares beside = ((bitOf(to) << 8) | (bitOf(to) >> 8)) & b.of(them, kPawn);
+        if (beside) n.enPassantFile = static_cast<std::int8_t>(to / 8 + 1);
+        break;
+    }
+    case TakeEnPassant: {
+        const int taken = us == 0 ? to - 1 : to + 1;
+        n.byType[kPawn] ^= bitOf(taken);
+        n.byColour[them] ^= bitOf(taken);
+        n.board[taken] = Empty;
+        break;
+    }
+    case CastleShort:
+    case CastleLong: {
+        const int rank = us == 0 ? 1 : 8;
+        const int rookFrom = squareOf(special == CastleShort ? 8 : 1, rank);
+        const int rookTo = squareOf(special == CastleShort ? 6 : 4, rank);
+        const Squares rookMove = bitOf(rookFrom) | bitOf(rookTo);
+        n.byType[kRook] ^= rookMove;
+        n.byColour[us] ^= rookMove;
+        n.board[rookTo] = n.board[rookFrom];
+        n.board[rookFrom] = Empty;
+        break;
+    }
+    default:
+        break;
+    }
+    n.castling &= kCastleKeep.keep[from] & kCastleKeep.keep[to];
+    n.occupied = n.byColour[0] | n.byColour[1];
+    n.mover = static_cast<std::uint8_t>(them);
+    return n;
+}
+
+// Every legal move of the position, handed to the sink in groups: a piece's targets as a set,
+// the pawns' steps of one direction as a set, and the moves that change more than two squares
+// one by one. Pins and checks are worked out once; only the king's steps and en passant are
+// tested square by square.
+template <class Sink>
+void forEachLegalMove(const Bits& b, Sink& sink) {
+    const int us = b.mover, them = us ^ 1;
+    const Squares own = b.byColour[us], occ = b.occupied;
+    const int king = std::countr_zero(b.of(us, kKing));
+    const Squares theirStraight = (b.byType[kRook] | b.byType[kQueen]) & b.byColour[them];
+    const Squares theirDiagonal = (b.byType[kBishop] | b.byType[kQueen]) & b.byColour[them];
+
+    const Squares checkers = b.attackersOf(king, them, occ);
+
+    // The king's steps, with the king lifted so that it does not hide a square behind itself.
+    {
+        const Squares withoutKing = occ ^ bitOf(king);
+        Squares safe = 0;
+        for (Squares t = kT.king[king] & ~own; t; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            if (!b.attackersOf(to, them, withoutKing)) safe |= bitOf(to);
+        }
+        sink.moves(king, safe);
+    }
+    if (checkers & (checkers - 1)) return; // two checkers: only the king can move
+
+    Squares pinned = 0;
+    {
+        Squares snipers = (rookAttacks(king, b.byColour[them]) & theirStraight) |
+                          (bishopAttacks(king, b.byColour[them]) & theirDiagonal);
+        for (; snipers; snipers &= snipers - 1) {
+            const Squares inBetween = kT.between[king][std::countr_zero(snipers)] & occ;
+            if (inBetween && !(inBetween & (inBetween - 1))) pinned |= inBetween;
+        }
+    }
+    const Squares allowed =
+        ~own & (checkers ? kT.between[king][std::countr_zero(checkers)] | checkers : ~Squares{0});
+
+    auto targetsOf = [&](int from, Squares targets) {
+        if (pinned & bitOf(from)) targets &= kT.line[king][from];
+        sink.moves(from, targets & allowed);
+    };
+    for (Squares p = b.of(us, kKnight) & ~pinned; p; p &= p - 1) {
+        const int from = std::countr_zero(p);
+        sink.moves(from, kT.knight[from] & allowed);
+    }
+    for (Squares p = (b.byType[kBishop] | b.byType[kQueen]) & own; p; p &= p - 1) {
+        const int from = std::countr_zero(p);
+        targetsOf(from, bishopAttacks(from, occ));
+    }
+    for (Squares p = (b.byType[kRook] | b.byType[kQueen]) & own; p; p &= p - 1) {
+        const int from = std::countr_zero(p);
+        targetsOf(from, rookAttacks(from, occ));
+    }
+
+    // Pawns: White steps one bit up, Black one bit down; a take changes the file by eight bits.
+    const Squares enemy = b.byColour[them];
+    const Squares lastRank = us == 0 ? kRank8 : kRank1;
+    const Squares doubleRank = us == 0 ? kRank1 << 3 : kRank1 << 4;
+    auto pawnGroup = [&](Squares pawns, Squares mask) {
+        if (us == 0) {
+            const Squares step = (pawns << 1) & ~occ;
+            sink.pawnMoves(step & mask, 1, lastRank);
+            sink.doubleSteps(((step << 1) & ~occ & doubleRank) & mask, 2);
+            sink.pawnMoves((pawns >> 7) & enemy & mask, -7, lastRank);
+            sink.pawnMoves((pawns << 9) & enemy & mask, 9, lastRank);
+        } else {
+            const Squares step = (pawns >> 1) & ~occ;
+            sink.pawnMoves(step & mask, -1, lastRank);
+            sink.doubleSteps(((step >> 1) & ~occ & doubleRank) & mask, -2);
+            sink.pawnMoves((pawns >> 9) & enemy & mask, -9, lastRank);
+            sink.pawnMoves((pawns << 7) & enemy & mask, 7, lastRank);
+        }
+    };
+    const Squares pawns = b.of(us, kPawn);
+    pawnGroup(pawns & ~pinned, allowed);
+    for (Squares p = pawns & pinned; p; p &= p - 1) {
+        const int from = std::countr_zero(p);
+        pawnGroup(bitOf(from), allowed & kT.line[king][from]);
+    }
+
+    // En passant lifts two pawns: the king is tested afresh.
+    if (b.enPassantFile != 0) {
+        const int to = squareOf(b.enPassantFile, us == 0 ? 6 : 3);
+        const int taken = us == 0 ? to - 1 : to + 1;
+        for (Squares p = kT.pawnTakes[them][to] & pawns; p; p &= p - 1) {
+            const int from = std::countr_zero(p);
+            const Squares after = (occ ^ bitOf(from) ^ bitOf(taken)) | bitOf(to);
+            const Squares attackers =
+                (rookAttacks(king, after) & theirStraight) |
+                (bishopAttacks(king, after) & theirDiagonal) | (kT.knight[king] & b.of(them, kKnight)) |
+                (kT.pawnTakes[us][king] & b.of(them, kPawn) & ~bitOf(taken));
+            if (!attackers) sink.enPassant(from, to);
+        }
+    }
+
+    // Castling: out of check, over empty squares that no enemy piece attacks.
+    if (!checkers) {
+        const int rank = us == 0 ? 1 : 8;
+        const std::uint8_t shortBit = us == 0 ? WhiteShort : BlackShort;
+        const std::uint8_t longBit = us == 0 ? WhiteLong : BlackLong;
+        if ((b.castling & shortBit) &&
+            !(occ & (bitOf(squareOf(6, rank)) | bitOf(squareOf(7, rank)))) &&
+            !b.attackersOf(squareOf(6, rank), them, occ) &&
+            !b.attackersOf(squareOf(7, rank), them, occ))
+            sink.castle(king, squareOf(7, rank), CastleShort);
+        if ((b.castling & longBit) &&
+            !(occ & (bitOf(squareOf(2, rank)) | bitOf(squareOf(3, rank)) |
+                     bitOf(squareOf(4, rank)))) &&
+            !b.attackersOf(squareOf(4, rank), them, occ) &&
+            !b.attackersOf(squareOf(3, rank), them, occ))
+            sink.castle(king, squareOf(3, rank), CastleLong);
+    }
+}
+
+// At the last ply only the number of moves is wanted: a set counts by its size.
+struct CountingSink {
+    std::uint64_t count = 0;
+    void moves(int, Squares targets) { count += static_cast<unsigned>(std::popcount(targets)); }
+    void pawnMoves(Squares targets, int, Squares lastRank) {
+        count += static_cast<unsigned>(std::popcount(targets & ~lastRank)) +
+                 4u * static_cast<unsigned>(std::popcount(targets & lastRank));
+    }
+    void doubleSteps(Squares targets, int) { count += static_cast<unsigned>(std::popcount(targets)); }
+    void enPassant(int, int) { ++count; }
+    void castle(int, int, int) { ++count; }
+};
+
+std::uint64_t leavesFrom(const Bits& b, int depth);
+
+struct PlayingSink {
+    const Bits& b;
+    int depth; // of the positions after the moves
+    std::uint64_t leaves = 0;
+
+    void play(int from, int to, int promoted, int special) {
+        leaves += leavesFrom(played(b, from, to, promoted, special), depth);
+    }
+    void moves(int from, Squares targets) {
+        for (; targets; targets &= targets - 1) play(from, std::countr_zero(targets), 0, Plain);
+    }
+    void pawnMoves(Squares targets, int step, Squares lastRank) {
+        for (; targets; targets &= targets - 1) {
+            const int to = std::countr_zero(targets);
+            if (bitOf(to) & lastRank)
+                for (int type : {kQueen, kRook, kBishop, kKnight}) play(to - step, to, type, Plain);
+            else
+                play(to - step, to, 0, Plain);
+        }
+    }
+    void doubleSteps(Squares targets, int step) {
+        for (; targets; targets &= targets - 1) {
+            const int to = std::countr_zero(targets);
+            play(to - step, to, 0, DoubleStep);
+        }
+    }
+    void enPassant(int from, int to) { play(from, to, 0, TakeEnPassant); }
+    void castle(int from, int to, int special) { play(from, to, 0, special); }
+};
+
+std::uint64_t leavesFrom(const Bits& b, int depth) {
+    if (depth == 1) {
+        CountingSink sink;
+        forEachLegalMove(b, sink);
+        return sink.count;
+    }
+    PlayingSink sink{b, depth - 1};
+    forEachLegalMove(b, sink);
+    return sink.leaves;
+}
+
+// The bitboards of a position a game can reach, or false.
+bool readPosition(const Position& position, Bits& b) {
+    b = Bits{};
+    for (int file = 1; file <= 8; ++file)
+        for (int rank = 1; rank <= 8; ++rank) {
+            const int code = position.board[static_cast<size_t>(cellIndex(file, rank))];
+            if (code == Empty) continue;
+            if (code > BlackKing) return false;
+            const int type = code > 6 ? code - 6 : code;
+            if (type == kPawn && (rank == 1 || rank == 8)) return false;
+            const int sq = squareOf(file, rank);
+            b.byType[type] |= bitOf(sq);
+            b.byColour[code > 6 ? 1 : 0] |= bitOf(sq);
+            b.board[sq] = static_cast<std::uint8_t>(code);
+        }
+    b.occupied = b.byColour[0] | b.byColour[1];
+    for (int colour = 0; colour < 2; ++colour)
+        if (std::popcount(b.of(colour, kKing)) != 1) return false;
+    b.mover = position.whiteToMove() ? 0 : 1;
+
+    const std::uint16_t lost = position.castlingLost;
+    struct Right {
+        std::uint8_t bit;
+        std::uint16_t lostBits;
+        int kingSquare, rookSquare, rook, king;
+    };
+    const Right rights[4] = {
+        {WhiteShort, WhiteKingMoved | H1Touched, squareOf(5, 1), squareOf(8, 1), WhiteRook, WhiteKing},
+        {WhiteLong, WhiteKingMoved | A1Touched, squareOf(5, 1), squareOf(1, 1), WhiteRook, WhiteKing},
+        {BlackShort, BlackKingMoved | H8Touched, squareOf(5, 8), squareOf(8, 8), BlackRook, BlackKing},
+        {BlackLong, BlackKingMoved | A8Touched, squareOf(5, 8), squareOf(1, 8), BlackRook, BlackKing},
+    };
+    for (const Right& right : rights) {
+        if ((lost & right.lostBits) || b.board[right.kingSquare] != right.king) continue;
+        // Castling without its rook fails in the move-by-move count: leave it to that.
+        if (b.board[right.rookSquare] != right.rook) return false;
+        b.castling |= right.bit;
+    }
+
+    if (position.enPassantFile != 0) {
+        const int file = position.enPassantFile;
+        if (file < 1 || file > 8) return false;
+        const bool white = b.mover == 0;
+        if (b.board[squareOf(file, white ? 5 : 4)] != (white ? BlackPawn : WhitePawn) ||
+            b.board[squareOf(file, white ? 6 : 3)] != Empty)
+            return false;
+        b.enPassantFile = static_cast<std::int8_t>(file);
+    }
+
+    // A side not to move that is in check could lose its king: the move-by-move count says so.
+    const int them = b.mover ^ 1;
+    if (b.attackersOf(std::countr_zero(b.of(them, kKing)), b.mover, b.occupied)) return false;
+    return true;
+}
+
+} // namespace
+
+bool bitboardPerft(const Position& position, int depth, std::uint64_t& leaves) {
+    Bits b;
+    if (depth < 1 || !readPosition(position, b)) return false;
+    leaves = leavesFrom(b, depth);
+    return true;
+}
+
+} // namespace zrk
