@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/fatal_error.h"
-#include "rules/bitboard_perft.h"
+#include "rules/bitboards.h"
 
 namespace zrk {
 
@@ -665,6 +665,8 @@ std::uint64_t perftFrom(Position& position, int depth) {
 } // namespace
 
 int generateLegalMoves(const Position& position, GeneratedMove* out, bool withChecks) {
+    int count = 0;
+    if (bitboardLegalMoves(position, out, withChecks, count)) return count;
     return Generator(position, out, withChecks, -1).run();
 }
 

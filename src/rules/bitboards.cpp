@@ -1,4 +1,4 @@
-#include "rules/bitboard_perft.h"
+#include "rules/bitboards.h"
 
 #include <array>
 #include <bit>
@@ -35,6 +35,10 @@ struct Tables {
     Squares spread[256]{}; // bit i of the byte to bit 8 * i: a byte of files back onto a rank
     Squares between[64][64]{}; // the squares strictly between two squares on one line
     Squares line[64][64]{};    // the whole line through two squares, edge to edge
+    // The squares along each direction from a square, in the order the moves list them: towards
+    // a1, file a, a8, rank 1 (nearest square the highest bit), then rank 8, h1, file h, h8 (the
+    // nearest the lowest).
+    Squares ray[8][64]{};
 
     constexpr Tables() {
         constexpr int knightDf[8] = {-2, -2, -1, -1, 1, 1, 2, 2};
@@ -64,6 +68,8 @@ struct Tables {
                 for (int g = f - df[d], s = r - dr[d]; on(g, s); g -= df[d], s -= dr[d])
                     full |= bitOf(g * 8 + s);
                 Squares passed = 0;
+                for (int g = f + df[d], s = r + dr[d]; on(g, s); g += df[d], s += dr[d])
+                    ray[d][sq] |= bitOf(g * 8 + s);
                 for (int g = f + df[d], s = r + dr[d]; on(g, s); g += df[d], s += dr[d]) {
                     between[sq][g * 8 + s] = passed;
                     line[sq][g * 8 + s] = full;
@@ -381,6 +387,183 @@ std::uint64_t leavesFrom(const Bits& b, int depth) {
     return sink.leaves;
 }
 
+// The moves in the program's order: by from-square a1, a2 ... h8, and for each piece its targets
+// as the generator that plays each candidate lists them.
+class OrderedMoves {
+public:
+    OrderedMoves(const Bits& b, GeneratedMove* out, bool withChecks)
+        : b_(b), out_(out), withChecks_(withChecks), us_(b.mover), them_(b.mover ^ 1),
+          own_(b.byColour[us_]), enemy_(b.byColour[them_]), occ_(b.occupied),
+          king_(std::countr_zero(b.of(us_, kKing))),
+          theirKing_(std::countr_zero(b.of(them_, kKing))) {}
+
+    int run() {
+        const Squares theirStraight = (b_.byType[kRook] | b_.byType[kQueen]) & enemy_;
+        const Squares theirDiagonal = (b_.byType[kBishop] | b_.byType[kQueen]) & enemy_;
+        checkers_ = b_.attackersOf(king_, them_, occ_);
+        pinned_ = loneBlockers(king_, theirStraight, theirDiagonal) & own_;
+        allowed_ = checkers_ & (checkers_ - 1)
+                       ? 0
+                       : ~own_ & (checkers_ ? kT.between[king_][std::countr_zero(checkers_)] | checkers_
+                                            : ~Squares{0});
+        if (withChecks_) {
+            const Squares ourStraight = (b_.byType[kRook] | b_.byType[kQueen]) & own_;
+            const Squares ourDiagonal = (b_.byType[kBishop] | b_.byType[kQueen]) & own_;
+            discoverers_ = loneBlockers(theirKing_, ourStraight, ourDiagonal) & own_;
+            const Squares diagonal = bishopAttacks(theirKing_, occ_);
+            const Squares straight = rookAttacks(theirKing_, occ_);
+            direct_[kPawn] = kT.pawnTakes[them_][theirKing_];
+            direct_[kKnight] = kT.knight[theirKing_];
+            direct_[kBishop] = diagonal;
+            direct_[kRook] = straight;
+            direct_[kQueen] = diagonal | straight;
+        }
+        for (Squares p = own_; p; p &= p - 1) {
+            const int from = std::countr_zero(p);
+            const int piece = b_.board[from];
+            const int type = piece > 6 ? piece - 6 : piece;
+            if (type == kKing) {
+                kingMoves(from);
+                continue;
+            }
+            Squares legal = allowed_;
+            if (pinned_ & bitOf(from)) legal &= kT.line[king_][from];
+            switch (type) {
+            case kPawn: pawnMoves(from, legal); break;
+            case kKnight: inOrder(from, kKnight, kT.knight[from] & legal, true); break;
+            case kRook: rays(from, kRook, rookAttacks(from, occ_) & legal, 0x5A); break;
+            case kBishop: rays(from, kBishop, bishopAttacks(from, occ_) & legal, 0xA5); break;
+            case kQueen:
+                rays(from, kQueen, (rookAttacks(from, occ_) | bishopAttacks(from, occ_)) & legal, 0xFF);
+                break;
+            default: break;
+            }
+        }
+        return count_;
+    }
+
+private:
+    // The pieces that alone stand between the king and a slider that would attack it.
+    Squares loneBlockers(int king, Squares straight, Squares diagonal) const {
+        Squares snipers = (rookAttacks(king, 0) & straight) | (bishopAttacks(king, 0) & diagonal);
+        Squares blockers = 0;
+        for (; snipers; snipers &= snipers - 1) {
+            const Squares inBetween = kT.between[king][std::countr_zero(snipers)] & occ_;
+            if (inBetween && !(inBetween & (inBetween - 1))) blockers |= inBetween;
+        }
+        return blockers;
+    }
+
+    static std::uint8_t cellOf(int sq) {
+        return static_cast<std::uint8_t>(cellIndex(sq / 8 + 1, sq % 8 + 1));
+    }
+    void add(int kind, int from, int to, bool check) {
+        out_[count_++] = GeneratedMove{static_cast<std::uint8_t>(kind), cellOf(from), cellOf(to),
+                                       check};
+    }
+    // A move that changes only its two squares checks with the piece itself or by opening a
+    // line through its from-square; the other king was not in check before it.
+    bool plainCheck(int type, int from, int to) const {
+        if (!withChecks_) return false;
+        if (direct_[type] & bitOf(to)) return true;
+        return (discoverers_ & bitOf(from)) && !(kT.line[theirKing_][from] & bitOf(to));
+    }
+    bool checkAfter(int from, int to, int promoted, int special) const {
+        if (!withChecks_) return false;
+        const Bits after = played(b_, from, to, promoted, special);
+        return after.attackersOf(theirKing_, us_, after.occupied) != 0;
+    }
+    void plain(int type, int from, int to) {
+        add(enemy_ & bitOf(to) ? Capture : Quiet, from, to, plainCheck(type, from, to));
+    }
+    void inOrder(int from, int type, Squares targets, bool upwards) {
+        if (upwards)
+            for (; targets; targets &= targets - 1) plain(type, from, std::countr_zero(targets));
+        else
+            for (; targets; targets ^= bitOf(63 - std::countl_zero(targets)))
+                plain(type, from, 63 - std::countl_zero(targets));
+    }
+    // The targets direction by direction; `directions` has bit d for each direction d taken.
+    void rays(int from, int type, Squares targets, unsigned directions) {
+        for (int d = 0; d < 8; ++d)
+            if (directions & (1u << d)) inOrder(from, type, targets & kT.ray[d][from], d >= 4);
+    }
+
+    void kingMoves(int from) {
+        const Squares withoutKing = occ_ ^ bitOf(from);
+        for (Squares t = kT.king[from] & ~own_; t; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            if (!b_.attackersOf(to, them_, withoutKing)) plain(kKing, from, to);
+        }
+        if (checkers_) return;
+        const int rank = us_ == 0 ? 1 : 8;
+        const std::uint8_t shortBit = us_ == 0 ? WhiteShort : BlackShort;
+        const std::uint8_t longBit = us_ == 0 ? WhiteLong : BlackLong;
+        const int b = squareOf(2, rank), c = squareOf(3, rank), d = squareOf(4, rank),
+                  f = squareOf(6, rank), g = squareOf(7, rank);
+        if ((b_.castling & shortBit) && !(occ_ & (bitOf(f) | bitOf(g))) &&
+            !b_.attackersOf(f, them_, occ_) && !b_.attackersOf(g, them_, occ_))
+            add(CastleKingSide, from, g, checkAfter(from, g, 0, CastleShort));
+        if ((b_.castling & longBit) && !(occ_ & (bitOf(b) | bitOf(c) | bitOf(d))) &&
+            !b_.attackersOf(d, them_, occ_) && !b_.attackersOf(c, them_, occ_))
+            add(CastleQueenSide, from, c, checkAfter(from, c, 0, CastleLong));
+    }
+
+    void promotions(int from, int to, int firstKind) {
+        static constexpr int kPromoted[4] = {kQueen, kRook, kBishop, kKnight};
+        for (int i = 0; i < 4; ++i) add(firstKind + i, from, to, checkAfter(from, to, kPromoted[i], Plain));
+    }
+
+    void pawnMoves(int from, Squares legal) {
+        const bool white = us_ == 0;
+        const int rank = from % 8 + 1, file = from / 8 + 1;
+        const int push = white ? from + 1 : from - 1;
+        const int left = white ? from - 7 : from - 9;  // towards file a
+        const int right = white ? from + 9 : from + 7; // towards file h
+        const bool pushFree = !(occ_ & bitOf(push));
+        const bool takesLeft = file > 1 && (enemy_ & legal & bitOf(left));
+        const bool takesRight = file < 8 && (enemy_ & legal & bitOf(right));
+        if (rank == (white ? 7 : 2)) {
+            if (pushFree && (legal & bitOf(push))) promotions(from, push, PromoteQueen);
+            if (takesLeft) promotions(from, left, CapturePromoteQueen);
+            if (takesRight) promotions(from, right, CapturePromoteQueen);
+        } else {
+            if (pushFree && (legal & bitOf(push))) add(Quiet, from, push, plainCheck(kPawn, from, push));
+            if (takesLeft) add(Capture, from, left, plainCheck(kPawn, from, left));
+            if (takesRight) add(Capture, from, right, plainCheck(kPawn, from, right));
+        }
+        if (rank == (white ? 2 : 7) && pushFree) {
+            const int twice = white ? from + 2 : from - 2;
+            if (!(occ_ & bitOf(twice)) && (legal & bitOf(twice)))
+                add(Quiet, from, twice, plainCheck(kPawn, from, twice));
+        }
+        const int epFile = b_.enPassantFile;
+        if (epFile != 0 && (epFile - file == 1 || file - epFile == 1) && rank == (white ? 5 : 4)) {
+            // Two pawns leave their squares: the king is tested afresh.
+            const int to = squareOf(epFile, white ? 6 : 3);
+            const int taken = white ? to - 1 : to + 1;
+            const Squares after = (occ_ ^ bitOf(from) ^ bitOf(taken)) | bitOf(to);
+            const Squares attackers =
+                ((rookAttacks(king_, after) & (b_.byType[kRook] | b_.byType[kQueen])) |
+                 (bishopAttacks(king_, after) & (b_.byType[kBishop] | b_.byType[kQueen])) |
+                 (kT.knight[king_] & b_.byType[kKnight]) |
+                 (kT.pawnTakes[us_][king_] & b_.byType[kPawn] & ~bitOf(taken))) &
+                enemy_;
+            if (!attackers) add(EnPassant, from, to, checkAfter(from, to, 0, TakeEnPassant));
+        }
+    }
+
+    const Bits& b_;
+    GeneratedMove* out_;
+    bool withChecks_;
+    int us_, them_;
+    Squares own_, enemy_, occ_;
+    int king_, theirKing_;
+    Squares checkers_ = 0, pinned_ = 0, allowed_ = 0, discoverers_ = 0;
+    Squares direct_[7]{};
+    int count_ = 0;
+};
+
 // The bitboards of a position a game can reach, or false.
 bool readPosition(const Position& position, Bits& b) {
     b = Bits{};
@@ -437,6 +620,14 @@ bool readPosition(const Position& position, Bits& b) {
 }
 
 } // namespace
+
+bool bitboardLegalMoves(const Position& position, GeneratedMove* out, bool withChecks,
+                        int& count) {
+    Bits b;
+    if (!readPosition(position, b)) return false;
+    count = OrderedMoves(b, out, withChecks).run();
+    return true;
+}
 
 bool bitboardPerft(const Position& position, int depth, std::uint64_t& leaves) {
     Bits b;
