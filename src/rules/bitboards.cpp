@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace zrk {
 
@@ -387,6 +388,16 @@ std::uint64_t leavesFrom(const Bits& b, int depth) {
     return sink.leaves;
 }
 
+// The board cell of each square.
+struct CellTable {
+    std::uint8_t cell[64]{};
+    constexpr CellTable() {
+        for (int sq = 0; sq < 64; ++sq)
+            cell[sq] = static_cast<std::uint8_t>(cellIndex(sq / 8 + 1, sq % 8 + 1));
+    }
+};
+constexpr CellTable kCells;
+
 // The moves in the program's order: by from-square a1, a2 ... h8, and for each piece its targets
 // as the generator that plays each candidate lists them.
 class OrderedMoves {
@@ -454,9 +465,7 @@ private:
         return blockers;
     }
 
-    static std::uint8_t cellOf(int sq) {
-        return static_cast<std::uint8_t>(cellIndex(sq / 8 + 1, sq % 8 + 1));
-    }
+    static std::uint8_t cellOf(int sq) { return kCells.cell[sq]; }
     void add(int kind, int from, int to, bool check) {
         out_[count_++] = GeneratedMove{static_cast<std::uint8_t>(kind), cellOf(from), cellOf(to),
                                        check};
@@ -567,19 +576,26 @@ private:
 // The bitboards of a position a game can reach, or false.
 bool readPosition(const Position& position, Bits& b) {
     b = Bits{};
-    for (int file = 1; file <= 8; ++file)
-        for (int rank = 1; rank <= 8; ++rank) {
-            const int code = position.board[static_cast<size_t>(cellIndex(file, rank))];
-            if (code == Empty) continue;
-            if (code > BlackKing) return false;
-            const int type = code > 6 ? code - 6 : code;
-            if (type == kPawn && (rank == 1 || rank == 8)) return false;
-            const int sq = squareOf(file, rank);
-            b.byType[type] |= bitOf(sq);
-            b.byColour[code > 6 ? 1 : 0] |= bitOf(sq);
-            b.board[sq] = static_cast<std::uint8_t>(code);
-        }
-    b.occupied = b.byColour[0] | b.byColour[1];
+    // A file's eight cells stand side by side in the board array, as its eight bits do here:
+    // the cells are copied a file at a time and only the squares that hold a piece are read.
+    for (int file = 0; file < 8; ++file)
+        std::memcpy(b.board + 8 * file, position.board.data() + cellIndex(file + 1, 1), 8);
+    for (int file = 0; file < 8; ++file) {
+        std::uint64_t x;
+        std::memcpy(&x, b.board + 8 * file, 8);
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
+        const std::uint64_t taken = (((x & kLow7) + kLow7) | x) & kHigh;
+        b.occupied |= (((taken >> 7) * 0x0102040810204080ULL) >> 56) << (8 * file);
+    }
+    constexpr std::uint8_t kTypeOf[13] = {0, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6};
+    for (Squares p = b.occupied; p; p &= p - 1) {
+        const int sq = std::countr_zero(p);
+        const int code = b.board[sq];
+        if (code > BlackKing) return false;
+        b.byType[kTypeOf[code]] |= bitOf(sq);
+        b.byColour[code > 6 ? 1 : 0] |= bitOf(sq);
+    }
+    if (b.byType[kPawn] & (kRank1 | kRank8)) return false;
     for (int colour = 0; colour < 2; ++colour)
         if (std::popcount(b.of(colour, kKing)) != 1) return false;
     b.mover = position.whiteToMove() ? 0 : 1;
