@@ -87,8 +87,8 @@ void PerftFourFromKiwipete(benchmark::State& state) {
         leaves = perft(kiwipete, 4);
         benchmark::DoNotOptimize(leaves);
     }
-    state.counters["leaves_per_second"] =
-        benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["leaves_per_second"] = benchmark::Counter(
+        static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(PerftFourFromKiwipete)->Unit(benchmark::kMillisecond);
 

@@ -14,8 +14,12 @@ namespace {
 // one byte, rank 1 its lowest bit; one rank up is one bit up, one file right is eight.
 using Squares = std::uint64_t;
 
-constexpr Squares bitOf(int square) { return Squares{1} << square; }
-constexpr int squareOf(int file, int rank) { return (file - 1) * 8 + rank - 1; }
+constexpr Squares bitOf(int square) {
+    return Squares{1} << square;
+}
+constexpr int squareOf(int file, int rank) {
+    return (file - 1) * 8 + rank - 1;
+}
 
 constexpr Squares kRank1 = 0x0101010101010101ULL; // also: one bit in every byte, to gather a line
 constexpr Squares kRank8 = kRank1 << 7;
@@ -33,7 +37,7 @@ struct Tables {
     // For a slider at place i of an eight-square line with the line's pieces as the bits of a
     // byte: the places it attacks, the first piece each way included.
     std::uint8_t lineAttacks[8][256]{};
-    Squares spread[256]{}; // bit i of the byte to bit 8 * i: a byte of files back onto a rank
+    Squares spread[256]{};     // bit i of the byte to bit 8 * i: a byte of files back onto a rank
     Squares between[64][64]{}; // the squares strictly between two squares on one line
     Squares line[64][64]{};    // the whole line through two squares, edge to edge
     // The squares along each direction from a square, in the order the moves list them: towards
@@ -107,7 +111,8 @@ Squares fileAttacks(int sq, Squares occupied) {
 }
 Squares rankAttacks(int sq, Squares occupied) {
     const int rank = sq & 7;
-    const unsigned pieces = static_cast<unsigned>((((occupied >> rank) & kRank1) * kGatherFiles) >> 56);
+    const unsigned pieces =
+        static_cast<unsigned>((((occupied >> rank) & kRank1) * kGatherFiles) >> 56);
     return kT.spread[kT.lineAttacks[sq >> 3][pieces]] << rank;
 }
 Squares diagonalLineAttacks(int sq, Squares occupied, Squares lineMask) {
@@ -221,8 +226,7 @@ Bits played(const Bits& b, int from, int to, int promoted, int special) {
 // the pawns' steps of one direction as a set, and the moves that change more than two squares
 // one by one. Pins and checks are worked out once; only the king's steps and en passant are
 // tested square by square.
-template <class Sink>
-void forEachLegalMove(const Bits& b, Sink& sink) {
+template <class Sink> void forEachLegalMove(const Bits& b, Sink& sink) {
     const int us = b.mover, them = us ^ 1;
     const Squares own = b.byColour[us], occ = b.occupied;
     const int king = std::countr_zero(b.of(us, kKing));
@@ -305,10 +309,10 @@ void forEachLegalMove(const Bits& b, Sink& sink) {
         for (Squares p = kT.pawnTakes[them][to] & pawns; p; p &= p - 1) {
             const int from = std::countr_zero(p);
             const Squares after = (occ ^ bitOf(from) ^ bitOf(taken)) | bitOf(to);
-            const Squares attackers =
-                (rookAttacks(king, after) & theirStraight) |
-                (bishopAttacks(king, after) & theirDiagonal) | (kT.knight[king] & b.of(them, kKnight)) |
-                (kT.pawnTakes[us][king] & b.of(them, kPawn) & ~bitOf(taken));
+            const Squares attackers = (rookAttacks(king, after) & theirStraight) |
+                                      (bishopAttacks(king, after) & theirDiagonal) |
+                                      (kT.knight[king] & b.of(them, kKnight)) |
+                                      (kT.pawnTakes[us][king] & b.of(them, kPawn) & ~bitOf(taken));
             if (!attackers) sink.enPassant(from, to);
         }
     }
@@ -324,8 +328,8 @@ void forEachLegalMove(const Bits& b, Sink& sink) {
             !b.attackersOf(squareOf(7, rank), them, occ))
             sink.castle(king, squareOf(7, rank), CastleShort);
         if ((b.castling & longBit) &&
-            !(occ & (bitOf(squareOf(2, rank)) | bitOf(squareOf(3, rank)) |
-                     bitOf(squareOf(4, rank)))) &&
+            !(occ &
+              (bitOf(squareOf(2, rank)) | bitOf(squareOf(3, rank)) | bitOf(squareOf(4, rank)))) &&
             !b.attackersOf(squareOf(4, rank), them, occ) &&
             !b.attackersOf(squareOf(3, rank), them, occ))
             sink.castle(king, squareOf(3, rank), CastleLong);
@@ -340,7 +344,9 @@ struct CountingSink {
         count += static_cast<unsigned>(std::popcount(targets & ~lastRank)) +
                  4u * static_cast<unsigned>(std::popcount(targets & lastRank));
     }
-    void doubleSteps(Squares targets, int) { count += static_cast<unsigned>(std::popcount(targets)); }
+    void doubleSteps(Squares targets, int) {
+        count += static_cast<unsigned>(std::popcount(targets));
+    }
     void enPassant(int, int) { ++count; }
     void castle(int, int, int) { ++count; }
 };
@@ -413,10 +419,11 @@ public:
         const Squares theirDiagonal = (b_.byType[kBishop] | b_.byType[kQueen]) & enemy_;
         checkers_ = b_.attackersOf(king_, them_, occ_);
         pinned_ = loneBlockers(king_, theirStraight, theirDiagonal) & own_;
-        allowed_ = checkers_ & (checkers_ - 1)
-                       ? 0
-                       : ~own_ & (checkers_ ? kT.between[king_][std::countr_zero(checkers_)] | checkers_
-                                            : ~Squares{0});
+        allowed_ =
+            checkers_ & (checkers_ - 1)
+                ? 0
+                : ~own_ & (checkers_ ? kT.between[king_][std::countr_zero(checkers_)] | checkers_
+                                     : ~Squares{0});
         if (withChecks_) {
             const Squares ourStraight = (b_.byType[kRook] | b_.byType[kQueen]) & own_;
             const Squares ourDiagonal = (b_.byType[kBishop] | b_.byType[kQueen]) & own_;
@@ -440,14 +447,24 @@ public:
             Squares legal = allowed_;
             if (pinned_ & bitOf(from)) legal &= kT.line[king_][from];
             switch (type) {
-            case kPawn: pawnMoves(from, legal); break;
-            case kKnight: inOrder(from, kKnight, kT.knight[from] & legal, true); break;
-            case kRook: rays(from, kRook, rookAttacks(from, occ_) & legal, 0x5A); break;
-            case kBishop: rays(from, kBishop, bishopAttacks(from, occ_) & legal, 0xA5); break;
-            case kQueen:
-                rays(from, kQueen, (rookAttacks(from, occ_) | bishopAttacks(from, occ_)) & legal, 0xFF);
+            case kPawn:
+                pawnMoves(from, legal);
                 break;
-            default: break;
+            case kKnight:
+                inOrder(from, kKnight, kT.knight[from] & legal, true);
+                break;
+            case kRook:
+                rays(from, kRook, rookAttacks(from, occ_) & legal, 0x5A);
+                break;
+            case kBishop:
+                rays(from, kBishop, bishopAttacks(from, occ_) & legal, 0xA5);
+                break;
+            case kQueen:
+                rays(from, kQueen, (rookAttacks(from, occ_) | bishopAttacks(from, occ_)) & legal,
+                     0xFF);
+                break;
+            default:
+                break;
             }
         }
         return count_;
@@ -467,8 +484,8 @@ private:
 
     static std::uint8_t cellOf(int sq) { return kCells.cell[sq]; }
     void add(int kind, int from, int to, bool check) {
-        out_[count_++] = GeneratedMove{static_cast<std::uint8_t>(kind), cellOf(from), cellOf(to),
-                                       check};
+        out_[count_++] =
+            GeneratedMove{static_cast<std::uint8_t>(kind), cellOf(from), cellOf(to), check};
     }
     // A move that changes only its two squares checks with the piece itself or by opening a
     // line through its from-square; the other king was not in check before it.
@@ -520,7 +537,8 @@ private:
 
     void promotions(int from, int to, int firstKind) {
         static constexpr int kPromoted[4] = {kQueen, kRook, kBishop, kKnight};
-        for (int i = 0; i < 4; ++i) add(firstKind + i, from, to, checkAfter(from, to, kPromoted[i], Plain));
+        for (int i = 0; i < 4; ++i)
+            add(firstKind + i, from, to, checkAfter(from, to, kPromoted[i], Plain));
     }
 
     void pawnMoves(int from, Squares legal) {
@@ -537,7 +555,8 @@ private:
             if (takesLeft) promotions(from, left, CapturePromoteQueen);
             if (takesRight) promotions(from, right, CapturePromoteQueen);
         } else {
-            if (pushFree && (legal & bitOf(push))) add(Quiet, from, push, plainCheck(kPawn, from, push));
+            if (pushFree && (legal & bitOf(push)))
+                add(Quiet, from, push, plainCheck(kPawn, from, push));
             if (takesLeft) add(Capture, from, left, plainCheck(kPawn, from, left));
             if (takesRight) add(Capture, from, right, plainCheck(kPawn, from, right));
         }
@@ -607,10 +626,14 @@ bool readPosition(const Position& position, Bits& b) {
         int kingSquare, rookSquare, rook, king;
     };
     const Right rights[4] = {
-        {WhiteShort, WhiteKingMoved | H1Touched, squareOf(5, 1), squareOf(8, 1), WhiteRook, WhiteKing},
-        {WhiteLong, WhiteKingMoved | A1Touched, squareOf(5, 1), squareOf(1, 1), WhiteRook, WhiteKing},
-        {BlackShort, BlackKingMoved | H8Touched, squareOf(5, 8), squareOf(8, 8), BlackRook, BlackKing},
-        {BlackLong, BlackKingMoved | A8Touched, squareOf(5, 8), squareOf(1, 8), BlackRook, BlackKing},
+        {WhiteShort, WhiteKingMoved | H1Touched, squareOf(5, 1), squareOf(8, 1), WhiteRook,
+         WhiteKing},
+        {WhiteLong, WhiteKingMoved | A1Touched, squareOf(5, 1), squareOf(1, 1), WhiteRook,
+         WhiteKing},
+        {BlackShort, BlackKingMoved | H8Touched, squareOf(5, 8), squareOf(8, 8), BlackRook,
+         BlackKing},
+        {BlackLong, BlackKingMoved | A8Touched, squareOf(5, 8), squareOf(1, 8), BlackRook,
+         BlackKing},
     };
     for (const Right& right : rights) {
         if ((lost & right.lostBits) || b.board[right.kingSquare] != right.king) continue;
@@ -637,8 +660,7 @@ bool readPosition(const Position& position, Bits& b) {
 
 } // namespace
 
-bool bitboardLegalMoves(const Position& position, GeneratedMove* out, bool withChecks,
-                        int& count) {
+bool bitboardLegalMoves(const Position& position, GeneratedMove* out, bool withChecks, int& count) {
     Bits b;
     if (!readPosition(position, b)) return false;
     count = OrderedMoves(b, out, withChecks).run();

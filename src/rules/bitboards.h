@@ -17,7 +17,6 @@ namespace zrk {
 bool bitboardPerft(const Position& position, int depth, std::uint64_t& leaves);
 
 // Every legal move in the program's generation order, as generateLegalMoves gives them.
-bool bitboardLegalMoves(const Position& position, GeneratedMove* out, bool withChecks,
-                        int& count);
+bool bitboardLegalMoves(const Position& position, GeneratedMove* out, bool withChecks, int& count);
 
 } // namespace zrk
