@@ -80,6 +80,18 @@ void PerftFiveFromTheStart(benchmark::State& state) {
 }
 BENCHMARK(PerftFiveFromTheStart)->Unit(benchmark::kMillisecond);
 
+void PerftFourFromKiwipete(benchmark::State& state) {
+    const Position kiwipete = positions()[3];
+    std::uint64_t leaves = 0;
+    for (auto _ : state) {
+        leaves = perft(kiwipete, 4);
+        benchmark::DoNotOptimize(leaves);
+    }
+    state.counters["leaves_per_second"] = benchmark::Counter(
+        static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(PerftFourFromKiwipete)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

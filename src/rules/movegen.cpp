@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/fatal_error.h"
+#include "rules/bitboards.h"
 
 namespace zrk {
 
@@ -161,6 +162,7 @@ public:
             // to the king; otherwise each is played and tested.
             if (safety && safety->valid && !exactScan_) {
                 ownInCheck_ = safety->moverInCheck;
+                knownInCheck_ = true;
                 linePins_ = true;
             } else {
                 testEveryCandidate_ = true;
@@ -180,6 +182,7 @@ public:
             // with the piece it puts on a line or knight jump of the other king, or by uncovering
             // a line from that king.
             ownInCheck_ = squareAttacked(board_, ownKing_, !white_);
+            knownInCheck_ = true;
             otherInCheck_ = withChecks_ && squareAttacked(board_, otherKing_, white_);
             markShields(ownKing_, !white_, shieldsOwnKing_);
             if (withChecks_) {
@@ -482,13 +485,22 @@ private:
         const std::uint16_t longBit = white_ ? A1Touched : A8Touched;
         const int f = cellIndex(6, rank), g = cellIndex(7, rank);
         const int d = cellIndex(4, rank), c = cellIndex(3, rank), b = cellIndex(2, rank);
-        if (!(castlingLost_ & (kingBit | shortBit)) && !ownKingAttacked(cell) &&
-            board_[f] == Empty && board_[g] == Empty && kingSafeOn(cell, f) && kingSafeOn(cell, g))
+        // The cheap tests first: the rights and the empty squares rule out castling far more
+        // often than an attack does.
+        if (!(castlingLost_ & (kingBit | shortBit)) && board_[f] == Empty && board_[g] == Empty &&
+            !kingInCheckOn(cell) && kingSafeOn(cell, f) && kingSafeOn(cell, g))
             tryCandidate(CastleKingSide, cell, g);
-        if (!(castlingLost_ & (kingBit | longBit)) && !ownKingAttacked(cell) &&
-            board_[d] == Empty && board_[c] == Empty && board_[b] == Empty &&
-            kingSafeOn(cell, d) && kingSafeOn(cell, c))
+        if (!(castlingLost_ & (kingBit | longBit)) && board_[d] == Empty && board_[c] == Empty &&
+            board_[b] == Empty && !kingInCheckOn(cell) && kingSafeOn(cell, d) &&
+            kingSafeOn(cell, c))
             tryCandidate(CastleQueenSide, cell, c);
+    }
+
+    // Whether the king on its home cell is in check. With both kings known the state worked out
+    // for the position is the answer; otherwise the board is searched as the plain rule does.
+    bool kingInCheckOn(int cell) const {
+        if (knownInCheck_) return ownInCheck_;
+        return ownKingAttacked(cell);
     }
 
     static std::uint8_t promotedPiece(int kind, bool white) { return promotedPieceOf(kind, white); }
@@ -597,6 +609,7 @@ private:
     int ownKing_ = -1, otherKing_ = -1;
     int ownKingCode_ = 0, otherKingCode_ = 0;
     bool ownInCheck_ = false, otherInCheck_ = false;
+    bool knownInCheck_ = false; // ownInCheck_ holds the state of the position
     bool testEveryCandidate_ = false;
     bool linePins_ = false; // a candidate is tested along its line to the king only
     // Filled for the whole list only: the search for one square never reads them, and clearing
@@ -652,6 +665,8 @@ std::uint64_t perftFrom(Position& position, int depth) {
 } // namespace
 
 int generateLegalMoves(const Position& position, GeneratedMove* out, bool withChecks) {
+    int count = 0;
+    if (bitboardLegalMoves(position, out, withChecks, count)) return count;
     return Generator(position, out, withChecks, -1).run();
 }
 
@@ -768,6 +783,8 @@ void buildLegalMoveList(const Position& position, std::span<const ChildMove> chi
 
 std::uint64_t perft(const Position& position, int depth) {
     if (depth <= 0) return 1;
+    std::uint64_t leaves = 0;
+    if (bitboardPerft(position, depth, leaves)) return leaves;
     Position work = position;
     return perftFrom(work, depth);
 }

@@ -82,6 +82,124 @@ INSTANTIATE_TEST_SUITE_P(
                   {46, 2079, 89890}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Positions known for the faults of move generators: en passant that uncovers the king, castling
+// that gives check, promotions that check or stalemate, discovered checks.
+struct DeepPerftCase {
+    const char* name;
+    const char* fen;
+    int depth;
+    std::uint64_t leaves;
+};
+
+class DeepPerft : public ::testing::TestWithParam<DeepPerftCase> {};
+
+TEST_P(DeepPerft, CountsLeafPositions) {
+    const DeepPerftCase& c = GetParam();
+    EXPECT_EQ(perft(positionFromFen(c.fen), c.depth), c.leaves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrickyPositions, DeepPerft,
+    ::testing::Values(
+        DeepPerftCase{"EnPassantWouldExposeTheKing", "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 6,
+                      1134888},
+        DeepPerftCase{"EnPassantGivesDiscoveredCheck", "8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 6,
+                      1440467},
+        DeepPerftCase{"BishopAndPawns", "8/8/4k3/8/2p5/8/B2P2K1/8 w - - 0 1", 6, 1015133},
+        DeepPerftCase{"ShortCastlingGivesCheck", "5k2/8/8/8/8/8/8/4K2R w K - 0 1", 6, 661072},
+        DeepPerftCase{"LongCastlingGivesCheck", "3k4/8/8/8/8/8/8/R3K3 w Q - 0 1", 6, 803711},
+        DeepPerftCase{"CastlingUnderAttack", "r3k2r/1b4bq/8/8/8/8/7B/R3K2R w KQkq - 0 1", 4,
+                      1274206},
+        DeepPerftCase{"CastlingWithQueens", "r3k2r/8/3Q4/8/8/5q2/8/R3K2R b KQkq - 0 1", 4, 1720476},
+        DeepPerftCase{"PromotionUnderTheRook", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", 6, 3821001},
+        DeepPerftCase{"QueenAndKnightAgainstPawn", "8/8/1P2K3/8/2n5/1q6/8/5k2 b - - 0 1", 5,
+                      1004658},
+        DeepPerftCase{"PromotionGivesCheck", "4k3/1P6/8/8/8/8/K7/8 w - - 0 1", 6, 217342},
+        DeepPerftCase{"PromotionAgainstTheKing", "8/P1k5/K7/8/8/8/8/8 w - - 0 1", 6, 92683},
+        DeepPerftCase{"StalemateSoon", "K1k5/8/P7/8/8/8/8/8 w - - 0 1", 6, 2217},
+        DeepPerftCase{"UnderPromotion", "8/k1P5/8/1K6/8/8/8/8 w - - 0 1", 7, 567584},
+        DeepPerftCase{"DoubleCheck", "8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1", 4, 23527}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The count by playing every generated move, as the program replays them.
+std::uint64_t moveByMoveCount(const Position& position, int depth) {
+    GeneratedMove moves[kMaxMoves];
+    const int count = generateLegalMoves(position, moves, false);
+    if (depth == 1) return static_cast<std::uint64_t>(count);
+    std::uint64_t leaves = 0;
+    for (int i = 0; i < count; ++i) {
+        Position next = position;
+        makeMove(next, moves[i].toMove(), 0);
+        leaves += moveByMoveCount(next, depth - 1);
+    }
+    return leaves;
+}
+
+// The counting on bitboards equals playing every move, along random games full of castling,
+// en passant, promotions and checks.
+TEST(Perft, EqualsTheMoveByMoveCountOverRandomGames) {
+    const char* starts[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "7k/PPPPPP2/8/8/8/8/2pppppp/K7 w - - 0 1",
+        "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1",
+    };
+    std::mt19937 random(20261226);
+    int compared = 0;
+    for (const char* fen : starts)
+        for (int game = 0; game < 8; ++game) {
+            Position position = positionFromFen(fen);
+            for (int ply = 0; ply < 120; ++ply) {
+                const int depth = ply % 7 == 0 ? 3 : 2;
+                ASSERT_EQ(perft(position, depth), moveByMoveCount(position, depth))
+                    << fen << " game " << game << " ply " << ply;
+                ++compared;
+                GeneratedMove moves[kMaxMoves];
+                const int count = generateLegalMoves(position, moves, false);
+                if (count == 0) break;
+                makeMove(position, moves[random() % count].toMove(), 0);
+            }
+        }
+    EXPECT_GT(compared, 3000);
+}
+
+// A position no game reaches is counted by playing every move, with the errors that brings.
+TEST(Perft, PositionsNoGameReachesAreCountedMoveByMove) {
+    // Castling rights whose rook is gone.
+    Board board = emptyBoard();
+    board[cellIndex(5, 1)] = WhiteKing;
+    board[cellIndex(5, 8)] = BlackKing;
+    Position noRook;
+    resetPosition(noRook, StartSetup{true, &board, true, 0, 0});
+    try {
+        perft(noRook, 1);
+        FAIL();
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.text(), "No KR to castle with");
+    }
+    // The side not to move is in check: the queen could take the king.
+    Position open = positionFromFen("4k3/8/8/8/8/8/4Q3/4K2N b - - 0 1");
+    open.plyCount = 0;
+    try {
+        perft(open, 1);
+        FAIL();
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.text(), "No Black King");
+    }
+    // Two kings of one colour, a pawn on the first rank, an en passant file with no pawn.
+    Position twoKings = positionFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    twoKings.board[cellIndex(1, 1)] = WhiteKing;
+    Position pawnOnFirstRank = positionFromFen("4k3/8/8/8/8/8/8/K7 w - - 0 1");
+    pawnOnFirstRank.board[cellIndex(4, 1)] = WhitePawn;
+    Position noPassedPawn = positionFromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+    noPassedPawn.board[cellIndex(4, 5)] = Empty;
+    for (const Position& position : {twoKings, pawnOnFirstRank, noPassedPawn})
+        for (int depth = 1; depth <= 3; ++depth)
+            EXPECT_EQ(perft(position, depth), moveByMoveCount(position, depth)) << depth;
+}
+
 TEST(LegalMoves, InitialPositionInGenerationOrder) {
     LegalMoveList list;
     buildLegalMoveList(initialPosition(), {}, list);
