@@ -106,7 +106,8 @@ std::string problemText(CLI::App& app, const CLI::ParseError& error) {
         return "unexpected argument '" + extras.front() + "'";
     std::string text = error.what();
     // An option without its value.
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && text.starts_with("-"))
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && text.starts_with("-") &&
+        text.ends_with(" missing"))
         return text.substr(0, text.find(':')) + " needs a value";
     // A value a check refused: the check's own sentence, without the parser's "NAME: " before it.
     if (dynamic_cast<const CLI::ValidationError*>(&error))

@@ -35,13 +35,13 @@ static int mergeGames(const std::vector<std::string>& files, const std::string& 
 }
 
 VerbWork mergeCommand(CLI::App& app) {
-    auto files = std::make_shared<std::vector<std::string>>();
+    auto files = std::make_shared<std::vector<std::string>>(2);
     auto into = std::make_shared<std::string>();
-    app.add_option("A.zrk", *files,
-                   "The two game files: A, whose game and details are kept, and B, whose moves "
-                   "that A lacks are added. Both are only read.")
-        ->required()
-        ->expected(2);
+    app.add_option("A.zrk", (*files)[0], "The game file whose game and details are kept.")
+        ->required();
+    app.add_option("B.zrk", (*files)[1],
+                   "The game file whose moves that A lacks are added. A and B are only read.")
+        ->required();
     app.add_option("--into", *into, "The game file the merged game is written to.")
         ->type_name("OUT.zrk")
         ->required();

@@ -1,5 +1,6 @@
 #include "cli/verb_docs.h"
 
+#include <cstring>
 #include <sstream>
 
 #include "cli/verb_options.h"
@@ -9,6 +10,8 @@ namespace zrk::cli {
 namespace {
 
 void prepare(CLI::App& app) {
+    // An option given twice takes its last value, as the verbs have always done.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.set_help_flag("-h,--help", "Prints this help and exits.");
     app.set_version_flag("--version", std::string("zrk ") + kVersion,
                          "Prints the version of zrk and exits.");
@@ -267,13 +270,14 @@ void bashValued(std::ostream& out, const std::string& pattern, const CommandDoc&
     out << "    " << pattern << ") valued=\"" << names << " \" ;;\n";
 }
 
-// Text inside a single-quoted zsh word, where it also stands in an _arguments spec.
-std::string zshQuoted(const std::string& text) {
+// Text inside a single-quoted zsh word, with a backslash before each of the characters that
+// would end its part of an _arguments spec: "[]" in an explanation, ":" in a message.
+std::string zshQuoted(const std::string& text, const char* special = "") {
     std::string quoted;
     for (char c : text) {
         if (c == '\'')
             quoted += "'\\''";
-        else if (c == '[' || c == ']' || c == ':')
+        else if (std::strchr(special, c))
             quoted += std::string("\\") + c;
         else
             quoted += c;
@@ -308,17 +312,17 @@ std::string zshValue(const OptionDoc& option) {
 void zshArguments(std::ostream& out, const std::string& indent, const CommandDoc& command) {
     out << indent << "_arguments -S";
     for (const OptionDoc& option : command.options) {
-        const std::string description = zshQuoted(firstSentence(option.description));
+        const std::string description = zshQuoted(firstSentence(option.description), "[]");
         out << " \\\n" << indent << "    ";
         if (option.positional) {
-            out << "'" << (option.repeated ? "*" : "") << ":" << zshQuoted(option.value) << ":"
+            out << "'" << (option.repeated ? "*" : "") << ":" << zshQuoted(option.value, ":") << ":"
                 << zshValue(option) << "'";
             continue;
         }
         std::string names;
         for (const std::string& name : option.names) names += (names.empty() ? "" : " ") + name;
         const std::string value =
-            option.value.empty() ? "" : ":" + zshQuoted(option.value) + ":" + zshValue(option);
+            option.value.empty() ? "" : ":" + zshQuoted(option.value, ":") + ":" + zshValue(option);
         const std::string equals = option.value.empty() ? "" : "=";
         // An option given more than once (--set) may come again; the others are offered once.
         const std::string repeat = option.names.back() == "--set" ? "*" : "";
@@ -342,7 +346,7 @@ void zshCommands(std::ostream& out, const std::string& indent, const std::string
                  const std::vector<CommandDoc>& commands) {
     out << indent << "local -a commands\n" << indent << "commands=(\n";
     for (const CommandDoc& command : commands)
-        out << indent << "    '" << zshQuoted(command.name) << ":"
+        out << indent << "    '" << zshQuoted(command.name, ":") << ":"
             << zshQuoted(firstSentence(command.summary)) << "'\n";
     out << indent << ")\n" << indent << "_describe -t commands '" << what << "' commands\n";
 }

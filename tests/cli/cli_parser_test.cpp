@@ -104,6 +104,7 @@ TEST_F(VerbParsing, EachVerbTakesItsLinesAndRefusesTheOthers) {
         {{"mymove", ".", "folder"}, "unexpected argument 'folder'"},
         {{"merge", "game.zrk", "game.zrk", "--into=merged.zrk"}, ""},
         {{"merge", "game.zrk", "game.zrk"}, "--into is required"},
+        {{"merge", "game.zrk", "--into", "merged.zrk"}, "B.zrk is required"},
         {{"analysis", "game.zrk", "--dates", "--comments"}, ""},
         {{"analysis", "game.zrk", "--colour"}, "unknown option '--colour'"},
         {{"search", "Ames", "--mine", "--file=game.zrk"}, ""},
@@ -136,8 +137,8 @@ TEST_F(VerbParsing, EachVerbTakesItsLinesAndRefusesTheOthers) {
     }
 }
 
-// A value after "=" or as the next argument, a FEN in one argument or in words, and arguments
-// after "--" give the same output.
+// A value after "=" or as the next argument, a FEN in one argument or in words, arguments after
+// "--", and an option given twice (the last value counts) give the same output.
 TEST_F(VerbParsing, EqualsSeparateWordsAndDashesAgree) {
     const std::vector<std::pair<Arguments, Arguments>> pairs = {
         {{"export", "game.zrk", "--layout", "html"}, {"export", "game.zrk", "--layout=html"}},
@@ -152,6 +153,9 @@ TEST_F(VerbParsing, EqualsSeparateWordsAndDashesAgree) {
         {{"check", "game.zrk"}, {"check", "./-dash.zrk"}},
         {{"check", "game.zrk"}, {"check", "--", "-dash.zrk"}},
         {{"summary", "--fields", "white"}, {"summary", "--fields=white"}},
+        // An option given twice takes the last value.
+        {{"export", "game.zrk", "--comments", "--layout", "html"},
+         {"export", "game.zrk", "--comments", "--layout", "pgn", "--comments", "--layout=html"}},
     };
     for (const auto& [first, second] : pairs) {
         const CliRun a = run(first), b = run(second);
