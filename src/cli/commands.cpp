@@ -13,30 +13,58 @@ const std::vector<Verb>& verbs() {
         {"perft", "Counts the leaf positions of every line of legal moves to a depth.",
          "zrk perft DEPTH [--fen FEN]", perftCommand},
         {"moves", "Plays moves and lists the legal moves of the position reached.",
-         "zrk moves [--fen FEN] [MOVE ...]", movesCommand},
+         "zrk moves [--fen FEN] [MOVE ...]", movesCommand,
+         "The legal moves of the position reached are printed one a line, the long form, a TAB "
+         "and the short form, in the order of the move list; then the count (\"20 valid "
+         "moves\"), and \"Checkmate\", \"Stalemate\" or \"Draw on 50 move rule\" where they "
+         "apply. A move that is not legal ends the command with exit status 1."},
         {"compress", "Compresses the game files of a directory in place and prints the report.",
-         "zrk compress DIR", compressCommand},
+         "zrk compress DIR", compressCommand,
+         "The report has its heading row, a row per file and the total row, the cells separated "
+         "by TABs. A file that cannot be read or rewritten is left whole and marked \"Failed\"; "
+         "the exit status is then 1."},
         {"list", "Prints the game list of a PGN file: number, line, details.", "zrk list FILE.pgn",
-         listCommand},
+         listCommand,
+         "The heading row comes first, then one row per game: its number, the line that starts "
+         "it and its tag values, separated by TABs. The file is read as a stream and each row "
+         "printed as it is found, so a file of millions of games lists in little memory. A file "
+         "without games prints \"No games in FILE\" and exits 1."},
         {"import", "Imports the games of a PGN file into numbered game files of a new folder.",
          "zrk import FILE.pgn [--games FIRST-LAST] [--into DIR] [--language E|S|F|G] [--library] "
          "[--variations]",
-         importCommand},
+         importCommand,
+         "The games go into numbered game files (0001.ZRK onward) of a new folder. One line per "
+         "game: its number, the file written, the moves imported and, when the import stopped "
+         "early, why. Standard error ends with \"N games imported, K stopped early\"; the exit "
+         "status is 1 when any game stopped early."},
         {"check", "Loads a game file as the program does and prints what it holds.",
-         "zrk check FILE [--rewrite OUT]", checkCommand},
+         "zrk check FILE [--rewrite OUT]", checkCommand,
+         "It prints the node count, the game details as \"name: value\" lines and the Game line "
+         "(\"1. e4 e5 2. Nf3\"). A damaged file prints the reader's messages and exits 1. The "
+         "file itself is never written."},
         {"export", "Prints a game as Copy to Clipboard would put it on the clipboard.",
          "zrk export FILE.zrk [--layout pgn|pgn-tree|newlines|semicolons|correspondence|details|"
          "variations|html|html-board] [--comments] [--numbers] [--pairs 0-5] [--applets] "
          "[--cp1252]",
-         exportCommand},
+         exportCommand,
+         "The text has CR LF line ends and is in UTF-8. A game from a set-up position gets "
+         "[SetUp \"1\"] and [FEN] tags."},
         {"fen", "Prints the FEN of the position at the end of the Game line or at a move.",
          "zrk fen FILE.zrk [--node ID]", fenCommand},
         {"library", "Creates, loads, updates and asks the position library of a collection.",
          "zrk library create [--depth N] | load | hits (--fen FEN | FILE.zrk [--node ID]) | "
          "tree (--fen FEN | FILE.zrk [--node ID]) | update [--depth N]  [--dir DIR]",
-         libraryCommand},
+         libraryCommand,
+         "The library is kept in LibFile1.dat and LibFile2.dat of the collection's directory. "
+         "The lines of tree have TAB-separated cells: the move, games, White wins, draws, Black "
+         "wins, unfinished, the score of the side to move, then my games with that side and my "
+         "wins, draws and losses in them."},
         {"details", "Prints the game details of a game file, or changes them.",
-         "zrk details FILE [--set FIELD=VALUE ...]", detailsCommand},
+         "zrk details FILE [--set FIELD=VALUE ...]", detailsCommand,
+         "The details are printed as \"name: value\" lines, the names zrk check uses. Each "
+         "change is checked with the limits of the Game details window before anything is "
+         "written, and the file is saved as the program saves it, with a .bak copy when the "
+         "settings file of the current directory asks for backups."},
         {"mymove", "Lists the games in progress below a directory, my moves first.",
          "zrk mymove [DIR]", mymoveCommand},
         {"merge", "Adds every move of one game that another lacks to it as Variations.",

@@ -27,6 +27,8 @@ struct Verb {
     const char* summary;
     const char* usage;
     DefineVerb define;
+    // What the verb prints, for the help and the manual page, where the summary does not say it.
+    const char* about = nullptr;
 };
 
 // Every verb, in the order the usage text lists them.

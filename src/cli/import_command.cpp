@@ -43,16 +43,7 @@ std::string gamesText(int count) {
     return std::to_string(count) + (count == 1 ? " game" : " games");
 }
 
-} // namespace
-
-// zrk import FILE.pgn: the games of a PGN file, each into a numbered game file (0001.ZRK onward)
-// of a new folder below the current directory. One line per game: its number, the file written,
-// the moves imported and, when the import stopped early, the importer's message, separated by
-// TABs. The file is read twice as a stream (to count the games, then to import them), so memory
-// stays small whatever its size. Standard error ends with "N games imported, K stopped early";
-// the exit status is 1 when any game stopped early or was not written.
-namespace {
-
+// The command line of zrk import.
 struct ImportArguments {
     std::string pgnPath, folder, range, languageLetter = "E";
     bool library = false;
@@ -61,6 +52,12 @@ struct ImportArguments {
 
 } // namespace
 
+// zrk import FILE.pgn: the games of a PGN file, each into a numbered game file (0001.ZRK onward)
+// of a new folder below the current directory. One line per game: its number, the file written,
+// the moves imported and, when the import stopped early, the importer's message, separated by
+// TABs. The file is read twice as a stream (to count the games, then to import them), so memory
+// stays small whatever its size. Standard error ends with "N games imported, K stopped early";
+// the exit status is 1 when any game stopped early or was not written.
 static int importGames(const ImportArguments& arguments, std::ostream& out, std::ostream& err) {
     const std::string &pgnPath = arguments.pgnPath, &folder = arguments.folder,
                       &range = arguments.range;

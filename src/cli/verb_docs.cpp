@@ -382,6 +382,10 @@ std::string verbHelp(const Verb& verb) {
     std::ostringstream out;
     out << "usage: " << verb.usage << "\n\n";
     paragraph(out, 0, doc.summary);
+    if (verb.about) {
+        out << '\n';
+        paragraph(out, 0, verb.about);
+    }
     std::vector<OptionDoc> arguments, options;
     for (const OptionDoc& option : doc.options)
         (option.positional ? arguments : options).push_back(option);
@@ -425,9 +429,12 @@ std::string manPage() {
            "follows it are arguments, even when they start with a dash. A FEN may be given as one "
            "argument in quotes or as its separate words.\n"
         << ".SH VERBS\n";
-    for (const CommandDoc& verb : allVerbs()) {
+    const std::vector<CommandDoc> all = allVerbs();
+    for (const CommandDoc& verb : all) {
         out << ".SS " << verb.name << "\n.B " << roff(verb.usage) << "\n.PP\n"
             << roff(verb.summary) << '\n';
+        if (const char* about = verbs()[static_cast<size_t>(&verb - all.data())].about)
+            out << ".PP\n" << roff(about) << '\n';
         manOptions(out, verb.options);
         for (const CommandDoc& command : verb.commands) {
             out << ".TP\n.B " << roff(command.usage) << '\n' << roff(command.summary) << '\n';
