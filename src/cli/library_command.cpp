@@ -150,8 +150,12 @@ void depthOption(CLI::App& command, LibraryOptions& options) {
 }
 
 void positionOptions(CLI::App& command, LibraryOptions& options) {
-    CLI::Option* file = command.add_option("FILE.zrk", options.path,
-                                           "The game file whose position is asked about.");
+    CLI::Option* file =
+        command
+            .add_option("FILE.zrk", options.path,
+                        "The game file whose position is asked about, at the end of its Game line "
+                        "or at --node.")
+            ->default_str("none, --fen gives the position");
     CLI::Option* node = addNodeOption(command, options.nodeText);
     CLI::Option* fen = addFenOption(command, options.fen)->excludes(file)->excludes(node);
     node->needs(file);

@@ -71,7 +71,8 @@ VerbWork movesCommand(CLI::App& app) {
     auto args = std::make_shared<Arguments>();
     app.add_option("MOVE", *args,
                    "A move to play, in English as the move list shows it, long (e2-e4, Ng1-f3, "
-                   "O-O) or short (e4, Nf3).");
+                   "O-O) or short (e4, Nf3).")
+        ->default_str("none, the moves of the start position are listed");
     CLI::Option* fen = addFenOption(app, *fenText);
     return [=](std::ostream& out, std::ostream& err) {
         return playMoves(fen->count() > 0, *fenText, *args, out, err);

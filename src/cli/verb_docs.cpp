@@ -35,6 +35,9 @@ OptionDoc describeOption(CLI::Option& option) {
     }
     doc.description = option.get_description();
     doc.defaultText = option.get_default_str();
+    // A flag is off unless given; help and version only act.
+    const bool acts = doc.names.back() == "--help" || doc.names.back() == "--version";
+    if (!doc.positional && doc.value.empty() && !acts) doc.defaultText = "off";
     doc.choices = choicesOf(option);
     doc.required = option.get_required();
     doc.repeated = doc.positional && option.get_items_expected_max() > 1;

@@ -203,6 +203,8 @@ TEST(VerbDocs, HelpDescribesEveryOption) {
         EXPECT_EQ(option.description.back(), '.');
         const std::string start = option.description.substr(0, 24);
         EXPECT_NE(help.find(start), std::string::npos) << help;
+        // What a verb does without the option is said, for all it can do without.
+        if (!option.required && !isHelpOrVersion(option)) EXPECT_FALSE(option.defaultText.empty());
         if (!option.defaultText.empty()) {
             EXPECT_NE(help.find("Default: " + option.defaultText + "."), std::string::npos);
         }
