@@ -1,5 +1,7 @@
 #include "cli/verb_docs.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <sstream>
 
@@ -36,8 +38,7 @@ OptionDoc describeOption(CLI::Option& option) {
     doc.description = option.get_description();
     doc.defaultText = option.get_default_str();
     // A flag is off unless given; help and version only act.
-    const bool acts = doc.names.back() == "--help" || doc.names.back() == "--version";
-    if (!doc.positional && doc.value.empty() && !acts) doc.defaultText = "off";
+    if (!doc.positional && doc.value.empty() && !isHelpOrVersion(doc)) doc.defaultText = "off";
     doc.choices = choicesOf(option);
     doc.required = option.get_required();
     doc.repeated = doc.positional && option.get_items_expected_max() > 1;
@@ -48,7 +49,7 @@ OptionDoc describeOption(CLI::Option& option) {
 std::string commandUsage(const std::string& prefix, const CommandDoc& command) {
     std::string text = prefix + " " + command.name;
     for (const OptionDoc& option : command.options) {
-        if (option.names.front() == "-h" || option.names.front() == "--version") continue;
+        if (isHelpOrVersion(option)) continue;
         std::string word = option.positional ? option.value : option.names.back();
         if (!option.positional && !option.value.empty()) word += " " + option.value;
         if (option.repeated) word += " ...";
@@ -68,9 +69,8 @@ CommandDoc describe(CLI::App& app, const std::string& name, const std::string& u
         (described.positional ? doc.options : options).push_back(described);
     }
     // Help and version last, as every verb has them.
-    std::stable_partition(options.begin(), options.end(), [](const OptionDoc& o) {
-        return o.names.back() != "--help" && o.names.back() != "--version";
-    });
+    std::stable_partition(options.begin(), options.end(),
+                          [](const OptionDoc& o) { return !isHelpOrVersion(o); });
     doc.options.insert(doc.options.end(), options.begin(), options.end());
     for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
         CommandDoc command = describe(*sub, sub->get_name(), "");
@@ -172,7 +172,7 @@ std::string roffOption(const OptionDoc& option) {
 
 void manOptions(std::ostream& out, const std::vector<OptionDoc>& options) {
     for (const OptionDoc& option : options) {
-        if (option.names.back() == "--help" || option.names.back() == "--version") continue;
+        if (isHelpOrVersion(option)) continue;
         out << ".TP\n" << roffOption(option) << '\n' << roff(fullDescription(option)) << '\n';
     }
 }
@@ -221,7 +221,7 @@ std::string bashValue(const OptionDoc& option) {
     return ":";
 }
 
-// The verbs, or the commands of one verb, as (name, summary).
+// What the help shows of every verb.
 std::vector<CommandDoc> allVerbs() {
     std::vector<CommandDoc> docs;
     for (const Verb& verb : verbs()) docs.push_back(describeVerb(verb));
@@ -356,6 +356,11 @@ void zshCommands(std::ostream& out, const std::string& indent, const std::string
 
 } // namespace
 
+bool isHelpOrVersion(const OptionDoc& option) {
+    return !option.positional &&
+           (option.names.back() == "--help" || option.names.back() == "--version");
+}
+
 std::unique_ptr<CLI::App> verbParser(const Verb& verb, VerbWork& work) {
     auto app = std::make_unique<CLI::App>(verb.summary, std::string("zrk ") + verb.name);
     prepare(*app);
@@ -404,8 +409,7 @@ std::string verbHelp(const Verb& verb) {
             paragraph(out, 4, command.summary);
             std::vector<OptionDoc> own;
             for (const OptionDoc& option : command.options)
-                if (option.names.back() != "--help" && option.names.back() != "--version")
-                    own.push_back(option);
+                if (!isHelpOrVersion(option)) own.push_back(option);
             optionsHelp(out, 4, own);
         }
     }

@@ -27,6 +27,9 @@ struct OptionDoc {
     bool repeated = false; // an argument that takes any number of words
 };
 
+// --help and --version, which every verb and command has.
+bool isHelpOrVersion(const OptionDoc& option);
+
 struct CommandDoc {
     std::string name; // "export", or "create" for a command of a verb
     std::string summary;

@@ -173,10 +173,6 @@ TEST_F(VerbParsing, EqualsSeparateWordsAndDashesAgree) {
     EXPECT_EQ(missing.err.find("usage:"), std::string::npos) << missing.err;
 }
 
-bool isHelpOrVersion(const OptionDoc& option) {
-    return option.names.back() == "--help" || option.names.back() == "--version";
-}
-
 // Every option, argument and command of each verb, with the verb, as (verb, option).
 template <typename F> void forEachOption(F f) {
     for (const Verb& verb : verbs()) {
