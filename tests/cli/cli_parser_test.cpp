@@ -200,7 +200,9 @@ TEST(VerbDocs, HelpDescribesEveryOption) {
         const std::string start = option.description.substr(0, 24);
         EXPECT_NE(help.find(start), std::string::npos) << help;
         // What a verb does without the option is said, for all it can do without.
-        if (!option.required && !isHelpOrVersion(option)) EXPECT_FALSE(option.defaultText.empty());
+        if (!option.required && !isHelpOrVersion(option)) {
+            EXPECT_FALSE(option.defaultText.empty());
+        }
         if (!option.defaultText.empty()) {
             EXPECT_NE(help.find("Default: " + option.defaultText + "."), std::string::npos);
         }
