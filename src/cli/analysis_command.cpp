@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/game_loading.h"
+#include "cli/verb_options.h"
 #include "platform/console_ui.h"
 #include "reports/analysis_document.h"
 
@@ -10,27 +11,8 @@ namespace zrk::cli {
 // zrk analysis FILE.zrk [--dates] [--days] [--international] [--comments] [--variations]: the
 // rows of the analysis document, each as its seven cells separated by TAB characters, as the
 // document copies them. Each option adds its columns (and, for --variations, the variation rows).
-int analysisCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    std::string path;
-    AnalysisOptions options;
-    options.incVariations = false;
-    options.incComments = false;
-    for (const std::string& a : args) {
-        if (a == "--dates") options.incDates = true;
-        else if (a == "--days") options.elapsedOption = true;
-        else if (a == "--international") options.incInternational = true;
-        else if (a == "--comments") options.incComments = true;
-        else if (a == "--variations") options.incVariations = true;
-        else if (path.empty() && !a.starts_with("--")) path = a;
-        else {
-            err << "zrk: unexpected argument '" << a << "'\n";
-            return 1;
-        }
-    }
-    if (path.empty()) {
-        err << "zrk: no game file given\n";
-        return 1;
-    }
+static int printAnalysis(const std::string& path, const AnalysisOptions& options, std::ostream& out,
+                         std::ostream& err) {
     ConsoleUi ui(err);
     Session session(ui);
     if (!loadGameFile(session, ui, path, err)) return 1;
@@ -40,6 +22,23 @@ int analysisCommand(const Arguments& args, std::ostream& out, std::ostream& err)
          analysisRowLines(document, 0, static_cast<int>(document.rows.size()) - 1))
         out << line << '\n';
     return 0;
+}
+
+VerbWork analysisCommand(CLI::App& app) {
+    auto path = std::make_shared<std::string>();
+    auto options = std::make_shared<AnalysisOptions>();
+    options->incVariations = false;
+    options->incComments = false;
+    app.add_option("FILE.zrk", *path, "The game file.")->required();
+    app.add_flag("--dates", options->incDates, "Adds the columns of the dates.");
+    app.add_flag("--days", options->elapsedOption, "Adds the columns of the days taken.");
+    app.add_flag("--international", options->incInternational,
+                 "Adds the column of each move's international code.");
+    app.add_flag("--comments", options->incComments, "Adds the comments.");
+    app.add_flag("--variations", options->incVariations, "Adds the rows of the Variations.");
+    return [=](std::ostream& out, std::ostream& err) {
+        return printAnalysis(*path, *options, out, err);
+    };
 }
 
 } // namespace zrk::cli

@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/game_loading.h"
+#include "cli/verb_options.h"
 #include "correspondence/game_details.h"
 #include "platform/console_ui.h"
 #include "record/game_file.h"
@@ -39,18 +40,12 @@ std::string gameLineText(const Session& session) {
 // zrk check FILE [--rewrite OUT]: loads the game file as the program does and prints what it
 // holds; with --rewrite, writes the loaded game to OUT. The file itself is never written, not
 // even when it is in the layout from before the short forms were stored.
-int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    std::string rewrite;
-    if (args.size() == 3 && args[1] == "--rewrite")
-        rewrite = args[2];
-    else if (args.size() != 1) {
-        err << "usage: zrk check FILE [--rewrite OUT]\n";
-        return 1;
-    }
+static int checkGame(const std::string& path, const std::string& rewrite, std::ostream& out,
+                     std::ostream& err) {
     ConsoleUi ui(err);
     Session session(ui);
     session.saveCurrent = [] { return true; };
-    if (!loadGameFile(session, ui, args[0], err)) return 1;
+    if (!loadGameFile(session, ui, path, err)) return 1;
 
     const GameHeader& h = session.header;
     auto line = [&](const char* name, const std::string& value) {
@@ -71,6 +66,16 @@ int checkCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     if (!rewrite.empty() && !saveGameFile(session, ui, rewrite, err)) return 1;
     return 0;
+}
+
+VerbWork checkCommand(CLI::App& app) {
+    auto path = std::make_shared<std::string>(), rewrite = std::make_shared<std::string>();
+    app.add_option("FILE", *path, "The game file to load.")->required();
+    app.add_option("--rewrite", *rewrite, "Writes the loaded game to OUT, as the program saves it.")
+        ->type_name("OUT")
+        ->default_str("nothing is written");
+    return
+        [=](std::ostream& out, std::ostream& err) { return checkGame(*path, *rewrite, out, err); };
 }
 
 } // namespace zrk::cli

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/game_loading.h"
 #include "cli/pgn_paths.h"
+#include "cli/verb_options.h"
 #include "interchange/clipboard_export.h"
 #include "interchange/game_text.h"
 #include "interchange/pgn_tree_text.h"
@@ -43,46 +44,6 @@ struct ExportRequest {
     int pairs = kClipNumDefault;
 };
 
-bool parseRequest(const Arguments& args, ExportRequest& request, std::ostream& err) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--layout" && hasValue) {
-            const auto found = layoutNames().find(args[++i]);
-            if (found == layoutNames().end()) {
-                usageError(err, "export", "unknown layout '" + args[i] + "'");
-                return false;
-            }
-            request.layout = found->second;
-        } else if (a == "--pairs" && hasValue) {
-            const std::string& v = args[++i];
-            if (v.size() != 1 || v[0] < '0' || v[0] > '0' + kClipNumLast) {
-                usageError(err, "export", "--pairs takes 0 to " + std::to_string(kClipNumLast));
-                return false;
-            }
-            request.pairs = v[0] - '0';
-        } else if (a == "--comments") {
-            request.comments = true;
-        } else if (a == "--numbers") {
-            request.numbers = true;
-        } else if (a == "--applets") {
-            request.applets = true;
-        } else if (a == "--cp1252") {
-            request.cp1252 = true;
-        } else if (request.path.empty() && !a.starts_with("--")) {
-            request.path = a;
-        } else {
-            usageError(err, "export", "unexpected argument '" + a + "'");
-            return false;
-        }
-    }
-    if (request.path.empty()) {
-        usageError(err, "export", "no game file given");
-        return false;
-    }
-    return true;
-}
-
 // The lines the copy dialog's button for the layout puts on the clipboard.
 bool layoutLines(Session& session, const ExportRequest& request, std::vector<std::string>& lines) {
     ClipboardChoices choices;
@@ -103,9 +64,7 @@ bool layoutLines(Session& session, const ExportRequest& request, std::vector<std
 // zrk export FILE.zrk [--layout ...] [--comments] [--numbers] [--pairs 0-5] [--applets] [--cp1252]:
 // the text the copy dialog would put on the clipboard for the game, CR LF line ends included, in
 // UTF-8; with --cp1252 in Windows-1252, as older clipboard readers want it.
-int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    ExportRequest request;
-    if (!parseRequest(args, request, err)) return 1;
+static int exportGame(const ExportRequest& request, std::ostream& out, std::ostream& err) {
     ConsoleUi ui(err);
     Session session(ui);
     if (!loadGameFile(session, ui, request.path, err)) return 1;
@@ -113,6 +72,37 @@ int exportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!layoutLines(session, request, lines)) return 1;
     out << outputText(clipboardText(lines), request.cp1252, err);
     return 0;
+}
+
+VerbWork exportCommand(CLI::App& app) {
+    auto request = std::make_shared<ExportRequest>();
+    auto layout = std::make_shared<std::string>("pgn");
+    const std::vector<std::string> layouts = {"pgn",        "pgn-tree",       "newlines",
+                                              "semicolons", "correspondence", "details",
+                                              "variations", "html",           "html-board"};
+    app.add_option("FILE.zrk", request->path, "The game file to export.")->required();
+    app.add_option("--layout", *layout,
+                   "The layout of the text, as the buttons of Copy to Clipboard name them; "
+                   "pgn-tree is the whole tree with its Variations, comments and dates, "
+                   "html-board one page that steps through the game on a board.")
+        ->type_name("LAYOUT")
+        ->default_str("pgn")
+        ->check(oneOf(layouts, "layout"));
+    app.add_flag("--comments", request->comments, "Includes the comments, and the game comment.");
+    app.add_flag("--numbers", request->numbers, "Numbers the Variations of the variation layout.");
+    app.add_option("--pairs", request->pairs,
+                   "How many moves the correspondence layout holds: 0 just the last move, 1 to 5 "
+                   "three to seven move pairs.")
+        ->type_name("0-5")
+        ->default_str(std::to_string(kClipNumDefault))
+        ->check(wholeNumber(0, kClipNumLast, "--pairs takes 0 to " + std::to_string(kClipNumLast)));
+    app.add_flag("--applets", request->applets, "Adds the applet calls to the HTML layout.");
+    app.add_flag("--cp1252", request->cp1252,
+                 "Writes the clipboard's own Windows-1252 bytes instead of UTF-8.");
+    return [=](std::ostream& out, std::ostream& err) {
+        request->layout = layoutNames().at(*layout);
+        return exportGame(*request, out, err);
+    };
 }
 
 } // namespace zrk::cli

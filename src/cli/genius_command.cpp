@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/game_loading.h"
+#include "cli/verb_options.h"
 #include "interchange/genius_file.h"
 #include "platform/clock.h"
 #include "platform/console_ui.h"
@@ -13,10 +14,9 @@ namespace zrk::cli {
 
 namespace {
 
-int usage(std::ostream& err) {
-    err << "usage: zrk genius import FILE.gam [--into DIR] | zrk genius export FILE.zrk OUT.gam\n";
-    return 1;
-}
+struct GeniusRequest {
+    std::string gamPath, folder, zrkPath, outPath;
+};
 
 Date today() {
     const std::time_t now = std::time(nullptr);
@@ -27,17 +27,8 @@ Date today() {
 
 // The Game line of the .gam file into a new game file named after it (open.gam gives open.zrk)
 // in DIR, the current directory when none is given. An existing file of that name is left alone.
-int importVerb(const Arguments& args, std::ostream& out, std::ostream& err) {
-    std::string gamPath, folder;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--into" && i + 1 < args.size())
-            folder = args[++i];
-        else if (args[i].starts_with("--") || !gamPath.empty())
-            return usage(err);
-        else
-            gamPath = args[i];
-    }
-    if (gamPath.empty()) return usage(err);
+int importVerb(const GeniusRequest& request, std::ostream& out, std::ostream& err) {
+    const std::string &gamPath = request.gamPath, &folder = request.folder;
     const std::filesystem::path target =
         (folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder)) /
         std::filesystem::path(gamPath).stem().concat(".zrk");
@@ -69,9 +60,8 @@ int importVerb(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 // The Game line of a game file into OUT.gam.
-int exportVerb(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 3 || args[1].starts_with("--") || args[2].starts_with("--"))
-        return usage(err);
+int exportVerb(const GeniusRequest& request, std::ostream& out, std::ostream& err) {
+    const Arguments args = {"export", request.zrkPath, request.outPath};
     ConsoleUi ui(err);
     Session session(ui);
     if (!loadGameFile(session, ui, args[1], err)) return 1;
@@ -90,10 +80,23 @@ int exportVerb(const Arguments& args, std::ostream& out, std::ostream& err) {
 // zrk genius import FILE.gam [--into DIR] | zrk genius export FILE.zrk OUT.gam: a game from or
 // to the files of the Genius chess program. Either prints the file written and the number of
 // moves, separated by a TAB.
-int geniusCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && args[0] == "import") return importVerb(args, out, err);
-    if (!args.empty() && args[0] == "export") return exportVerb(args, out, err);
-    return usage(err);
+VerbWork geniusCommand(CLI::App& app) {
+    auto request = std::make_shared<GeniusRequest>();
+    app.require_subcommand(1);
+    CLI::App* import = app.add_subcommand(
+        "import", "Reads the Game line of a Genius game file into a new game file named after "
+                  "it (open.gam gives open.zrk); an existing file of that name is left alone.");
+    import->add_option("FILE.gam", request->gamPath, "The Genius game file.")->required();
+    import->add_option("--into", request->folder, "The directory the game file is written to.")
+        ->type_name("DIR")
+        ->default_str("the current directory");
+    CLI::App* exporting =
+        app.add_subcommand("export", "Writes the Game line of a game file as a Genius game file.");
+    exporting->add_option("FILE.zrk", request->zrkPath, "The game file.")->required();
+    exporting->add_option("OUT.gam", request->outPath, "The Genius game file written.")->required();
+    return [=](std::ostream& out, std::ostream& err) {
+        return import->parsed() ? importVerb(*request, out, err) : exportVerb(*request, out, err);
+    };
 }
 
 } // namespace zrk::cli

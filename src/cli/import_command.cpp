@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/pgn_paths.h"
+#include "cli/verb_options.h"
 #include "interchange/pgn_file.h"
 #include "platform/quiet_ui.h"
 #include "record/game_file.h"
@@ -26,10 +27,6 @@ bool readLanguage(const std::string& letter, Language& language) {
     return true;
 }
 
-int usage(std::ostream& err, const std::string& problem = {}) {
-    return usageError(err, "import", problem);
-}
-
 // The messages go to standard error as they come and are not kept: a batch of a million games
 // must not hold them all.
 class StreamUi : public QuietUi {
@@ -45,6 +42,13 @@ std::string gamesText(int count) {
     return std::to_string(count) + (count == 1 ? " game" : " games");
 }
 
+// The command line of zrk import.
+struct ImportArguments {
+    std::string pgnPath, folder, range, languageLetter = "E";
+    bool library = false;
+    bool variations = false;
+};
+
 } // namespace
 
 // zrk import FILE.pgn: the games of a PGN file, each into a numbered game file (0001.ZRK onward)
@@ -55,31 +59,12 @@ std::string gamesText(int count) {
 // games, then to import them), so memory stays small whatever its size. Standard error ends with
 // "N games imported, K stopped early" (and the games with text cut and those not imported); the
 // exit status is 1 when any game stopped early, lost text or was not written.
-int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    std::string pgnPath, folder, range;
+static int importGames(const ImportArguments& arguments, std::ostream& out, std::ostream& err) {
+    const std::string &pgnPath = arguments.pgnPath, &folder = arguments.folder,
+                      &range = arguments.range;
+    const bool library = arguments.library, variations = arguments.variations;
     Language language = Language::English;
-    bool library = false;
-    bool variations = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--games" && hasValue)
-            range = args[++i];
-        else if (a == "--into" && hasValue)
-            folder = args[++i];
-        else if (a == "--language" && hasValue) {
-            if (!readLanguage(args[++i], language))
-                return usage(err, "unknown language " + args[i]);
-        } else if (a == "--library")
-            library = true;
-        else if (a == "--variations")
-            variations = true;
-        else if (a.rfind("--", 0) == 0 || !pgnPath.empty())
-            return usage(err, "unexpected argument '" + a + "'");
-        else
-            pgnPath = a;
-    }
-    if (pgnPath.empty()) return usage(err, "no PGN file given");
+    readLanguage(arguments.languageLetter, language);
 
     QuietUi quiet;
     const PgnFile file = PgnFile::open(pgnPath, quiet, false);
@@ -104,7 +89,7 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
         request.lastGame = std::to_string(file.gameCount());
     } else {
         const size_t dash = range.find('-');
-        if (dash == std::string::npos) return usage(err, "--games takes FIRST-LAST");
+        if (dash == std::string::npos) return usageError(err, "import", "--games takes FIRST-LAST");
         request.firstGame = range.substr(0, dash);
         request.lastGame = range.substr(dash + 1);
     }
@@ -149,6 +134,33 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (refused > 0) err << ", " << refused << " not imported";
     err << '\n';
     return allWritten && stopped == 0 && cut == 0 && refused == 0 ? 0 : 1;
+}
+
+VerbWork importCommand(CLI::App& app) {
+    auto arguments = std::make_shared<ImportArguments>();
+    app.add_option("FILE.pgn", arguments->pgnPath, "The PGN file to import.")->required();
+    app.add_option("--games", arguments->range,
+                   "The games to import, by their numbers in the game list.")
+        ->type_name("FIRST-LAST")
+        ->default_str("every game");
+    app.add_option("--into", arguments->folder,
+                   "The new folder the game files go into; its parent folder must exist.")
+        ->type_name("DIR")
+        ->default_str("the PGN file's name without its extension");
+    app.add_option("--language", arguments->languageLetter,
+                   "The language of the piece letters of the game files: English, Spanish, "
+                   "French or German.")
+        ->type_name("LETTER")
+        ->default_str("E")
+        ->check(oneOf({"E", "S", "F", "G"}, "language"));
+    app.add_flag("--library", arguments->library,
+                 "Lets the position library take the games; without it they are left out.");
+    app.add_flag("--variations", arguments->variations,
+                 "Reads PGN variations, at every depth, as Variations of the tree with their "
+                 "comments, instead of keeping them as comment text.");
+    return [arguments](std::ostream& out, std::ostream& err) {
+        return importGames(*arguments, out, err);
+    };
 }
 
 } // namespace zrk::cli

@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/game_loading.h"
 #include "cli/position_options.h"
+#include "cli/verb_options.h"
 #include "platform/console_ui.h"
 #include "record/library_build.h"
 #include "record/opening_tree.h"
@@ -17,59 +18,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: zrk library create [--depth N] | load | hits (--fen FEN | FILE.zrk [--node ID]) | "
-    "tree (--fen FEN | FILE.zrk [--node ID]) | update [--depth N], each with [--dir DIR]\n";
-
 bool readNumber(const std::string& text, long& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// The options every library verb takes: the collection's directory, the depth of a creation.
+// What a library command was given: the collection's directory, the depth of a creation, and
+// the position asked about (a FEN, or a game file at the end of its Game line or at a node).
 struct LibraryOptions {
     std::string directory;
     int depth = kDefaultAnalysisDepth;
+    std::string depthText, fen, path, nodeText;
+    bool fenGiven = false;
+    std::optional<NodeId> node;
 };
-
-// Takes --dir and --depth out of the arguments. False, with the reason on err, for a bad one.
-bool takeOptions(Arguments& args, LibraryOptions& options, bool depthAllowed, std::ostream& err) {
-    std::error_code ec;
-    options.directory = fs::current_path(ec).string();
-    for (size_t i = 0; i < args.size();) {
-        const bool dir = args[i] == "--dir", depth = args[i] == "--depth";
-        if (!dir && !(depth && depthAllowed)) {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            err << "zrk: " << args[i] << " needs a value\n";
-            return false;
-        }
-        const std::string value = args[i + 1];
-        if (dir) {
-            options.directory = fs::absolute(value, ec).lexically_normal().string();
-            while (options.directory.size() > 1 && options.directory.back() == '/')
-                options.directory.pop_back();
-        } else {
-            long n = 0;
-            const DepthEntry entry = depthEntry(value);
-            if (!readNumber(value, n) || entry.invalid) {
-                err << "zrk: --depth takes a number of half-moves of 1 or more\n";
-                return false;
-            }
-            options.depth = *entry.analysisDepth;
-        }
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    }
-    return true;
-}
-
-bool noneLeft(const Arguments& args, std::ostream& err) {
-    if (args.empty()) return true;
-    err << "zrk: unexpected argument '" << args.front() << "'\n";
-    return false;
-}
 
 // Games done on standard error, only for a person watching a terminal.
 CreationHooks progressHooks(std::ostream& err) {
@@ -81,9 +43,7 @@ CreationHooks progressHooks(std::ostream& err) {
     return hooks;
 }
 
-int create(Arguments args, bool update, std::ostream& out, std::ostream& err) {
-    LibraryOptions options;
-    if (!takeOptions(args, options, true, err) || !noneLeft(args, err)) return 1;
+int create(const LibraryOptions& options, bool update, std::ostream& out, std::ostream& err) {
     PositionLibrary library;
     const CreationHooks hooks = progressHooks(err);
     const CreationResult result =
@@ -106,9 +66,7 @@ bool load(PositionLibrary& library, const std::string& directory, LoadResult& re
     return result.loaded;
 }
 
-int loadVerb(Arguments args, std::ostream& out, std::ostream& err) {
-    LibraryOptions options;
-    if (!takeOptions(args, options, false, err) || !noneLeft(args, err)) return 1;
+int loadVerb(const LibraryOptions& options, std::ostream& out, std::ostream& err) {
     PositionLibrary library;
     LoadResult result;
     if (!load(library, options.directory, result, err)) return 1;
@@ -119,48 +77,23 @@ int loadVerb(Arguments args, std::ostream& out, std::ostream& err) {
 
 // The position a verb is asked about: a FEN, or a game file at the end of its Game line or at a
 // node. False, with the reason on err, when it cannot be had.
-bool positionOf(Arguments& args, Session& session, ConsoleUi& ui, std::ostream& err) {
-    const size_t before = args.size();
-    if (!applyFenOption(args, session, err)) return false;
-    const bool fen = args.size() != before;
-    std::optional<NodeId> node;
-    std::string path;
-    for (size_t i = 0; i < args.size(); ++i) {
-        long id = 0;
-        if (args[i] == "--node" && i + 1 < args.size() && !fen) {
-            if (!readNumber(args[++i], id)) {
-                err << "zrk: --node takes a move id\n";
-                return false;
-            }
-            node = static_cast<NodeId>(id);
-        } else if (path.empty() && !fen && !args[i].starts_with("--")) {
-            path = args[i];
-        } else {
-            err << "zrk: unexpected argument '" << args[i] << "'\n";
-            return false;
-        }
-    }
-    if (!fen && path.empty()) {
-        err << kUsage;
-        return false;
-    }
-    if (!fen) {
-        // The library names its games by their full paths; so is the game given, so that it is
-        // not its own hit.
-        std::error_code ec;
-        path = fs::absolute(path, ec).lexically_normal().string();
-        if (!loadGameFile(session, ui, path, err)) return false;
-        if (node && !session.findById(*node)) return false;
-    }
+bool positionOf(const LibraryOptions& options, Session& session, ConsoleUi& ui, std::ostream& err) {
+    if (options.fenGiven) return applyFen(options.fen, session, err);
+    if (options.path.empty())
+        return usageError(err, "library", "give the position: --fen FEN or a game file") == 0;
+    // The library names its games by their full paths; so is the game given, so that it is
+    // not its own hit.
+    std::error_code ec;
+    const std::string path = fs::absolute(options.path, ec).lexically_normal().string();
+    if (!loadGameFile(session, ui, path, err)) return false;
+    if (options.node && !session.findById(*options.node)) return false;
     return true;
 }
 
-int hits(Arguments args, std::ostream& out, std::ostream& err) {
-    LibraryOptions options;
-    if (!takeOptions(args, options, false, err)) return 1;
+int hits(const LibraryOptions& options, std::ostream& out, std::ostream& err) {
     ConsoleUi ui(err);
     Session session(ui);
-    if (!positionOf(args, session, ui, err)) return 1;
+    if (!positionOf(options, session, ui, err)) return 1;
     PositionLibrary library;
     LoadResult result;
     if (!load(library, options.directory, result, err)) return 1;
@@ -174,12 +107,10 @@ int hits(Arguments args, std::ostream& out, std::ostream& err) {
 // One line per move played next: the move, games, White wins, draws, Black wins, unfinished,
 // the score of the side to move, and the games in which I played that side with my wins, draws
 // and losses in them.
-int tree(Arguments args, std::ostream& out, std::ostream& err) {
-    LibraryOptions options;
-    if (!takeOptions(args, options, false, err)) return 1;
+int tree(const LibraryOptions& options, std::ostream& out, std::ostream& err) {
     ConsoleUi ui(err);
     Session session(ui);
-    if (!positionOf(args, session, ui, err)) return 1;
+    if (!positionOf(options, session, ui, err)) return 1;
     PositionLibrary library;
     LoadResult result;
     if (!load(library, options.directory, result, err)) return 1;
@@ -193,23 +124,93 @@ int tree(Arguments args, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// The options every library command takes, and those of creation or of a position.
+void directoryOption(CLI::App& command, LibraryOptions& options) {
+    command
+        .add_option("--dir", options.directory,
+                    "The directory of the collection, which holds the library files.")
+        ->type_name("DIR")
+        ->default_str("the current directory");
+}
+
+void depthOption(CLI::App& command, LibraryOptions& options) {
+    command
+        .add_option("--depth", options.depthText, "The number of half-moves of each game indexed.")
+        ->type_name("N")
+        ->default_str(std::to_string(kDefaultAnalysisDepth + 1))
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                long n = 0;
+                return readNumber(value, n) && !depthEntry(value).invalid
+                           ? std::string()
+                           : "--depth takes a number of half-moves of 1 or more";
+            },
+            "", "depth"));
+}
+
+void positionOptions(CLI::App& command, LibraryOptions& options) {
+    CLI::Option* file =
+        command
+            .add_option("FILE.zrk", options.path,
+                        "The game file whose position is asked about, at the end of its Game line "
+                        "or at --node.")
+            ->default_str("none, --fen gives the position");
+    CLI::Option* node = addNodeOption(command, options.nodeText);
+    CLI::Option* fen = addFenOption(command, options.fen)->excludes(file)->excludes(node);
+    node->needs(file);
+    fen->each([&options](const std::string&) { options.fenGiven = true; });
+    node->each(
+        [&options](const std::string& id) { options.node = static_cast<NodeId>(std::stol(id)); });
+}
+
+// The directory as an absolute path without a slash at its end, and the depth as a number.
+void settle(LibraryOptions& options) {
+    std::error_code ec;
+    options.directory = options.directory.empty()
+                            ? fs::current_path(ec).string()
+                            : fs::absolute(options.directory, ec).lexically_normal().string();
+    while (options.directory.size() > 1 && options.directory.back() == '/')
+        options.directory.pop_back();
+    if (!options.depthText.empty()) options.depth = *depthEntry(options.depthText).analysisDepth;
+}
+
 } // namespace
 
-// zrk library VERB: the position library of the collection in the directory (the current one
+// zrk library COMMAND: the position library of the collection in the directory (the current one
 // unless --dir names another), in its two files there.
-int libraryCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
-        err << kUsage;
-        return 1;
-    }
-    const Arguments rest(args.begin() + 1, args.end());
-    if (args[0] == "create") return create(rest, false, out, err);
-    if (args[0] == "update") return create(rest, true, out, err);
-    if (args[0] == "load") return loadVerb(rest, out, err);
-    if (args[0] == "hits") return hits(rest, out, err);
-    if (args[0] == "tree") return tree(rest, out, err);
-    err << "zrk: unknown library command '" << args[0] << "'\n" << kUsage;
-    return 1;
+VerbWork libraryCommand(CLI::App& app) {
+    auto options = std::make_shared<LibraryOptions>();
+    app.require_subcommand(1);
+    CLI::App* create = app.add_subcommand(
+        "create", "Indexes every game of the collection and prints the games left out and the "
+                  "summary.");
+    depthOption(*create, *options);
+    directoryOption(*create, *options);
+    CLI::App* load = app.add_subcommand(
+        "load", "Prints the summary of the library and the games changed since it was made.");
+    directoryOption(*load, *options);
+    CLI::App* hits = app.add_subcommand(
+        "hits", "Prints one line per game in which the position occurred: result, side played, "
+                "path, node id.");
+    positionOptions(*hits, *options);
+    directoryOption(*hits, *options);
+    CLI::App* tree = app.add_subcommand(
+        "tree", "Prints the opening tree of the position: a line per move played next in the "
+                "library's games, most played first.");
+    positionOptions(*tree, *options);
+    directoryOption(*tree, *options);
+    CLI::App* update = app.add_subcommand(
+        "update", "Writes what create would, reading only the games changed or added since.");
+    depthOption(*update, *options);
+    directoryOption(*update, *options);
+    return [=](std::ostream& out, std::ostream& err) {
+        settle(*options);
+        if (create->parsed()) return zrk::cli::create(*options, false, out, err);
+        if (update->parsed()) return zrk::cli::create(*options, true, out, err);
+        if (load->parsed()) return loadVerb(*options, out, err);
+        if (hits->parsed()) return zrk::cli::hits(*options, out, err);
+        return zrk::cli::tree(*options, out, err);
+    };
 }
 
 } // namespace zrk::cli

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/pgn_paths.h"
+#include "cli/verb_options.h"
 #include "interchange/pgn_file.h"
 
 namespace zrk::cli {
@@ -22,19 +23,24 @@ std::string field(const std::string& cell) {
 // its three cells (number, line, details) separated by TABs, in UTF-8. The file is read as a
 // stream and each row printed as soon as it is complete, so a file of millions of games lists
 // in little memory. A file without games says so and exits 1.
-int listCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1 || args[0].starts_with("--")) return usageError(err, "list");
+static int listGames(const std::string& path, std::ostream& out, std::ostream& err) {
     int games = 0;
-    const PgnFile::Failure failure = PgnFile::listRows(args[0], [&](const PgnListRow& row) {
+    const PgnFile::Failure failure = PgnFile::listRows(path, [&](const PgnListRow& row) {
         out << field(row.number) << '\t' << field(row.line) << '\t' << field(row.details) << '\n';
         if (row.firstLine > 0) ++games;
     });
-    if (reportPgnFailure(failure, args[0], err)) return 1;
+    if (reportPgnFailure(failure, path, err)) return 1;
     if (games == 0) {
-        err << "No games in " << args[0] << '\n';
+        err << "No games in " << path << '\n';
         return 1;
     }
     return 0;
+}
+
+VerbWork listCommand(CLI::App& app) {
+    auto path = std::make_shared<std::string>();
+    app.add_option("FILE.pgn", *path, "The PGN file to list.")->required();
+    return [path](std::ostream& out, std::ostream& err) { return listGames(*path, out, err); };
 }
 
 } // namespace zrk::cli

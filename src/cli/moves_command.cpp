@@ -35,16 +35,12 @@ int findTypedMove(const Session& session, std::string_view typed) {
     return -1;
 }
 
-} // namespace
-
-// zrk moves [--fen FEN] [MOVE ...]: plays the moves, then lists the legal moves of the position
-// reached with their short forms, the count title and the end of the game where it applies.
-int movesCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    Arguments args = arguments;
+int playMoves(bool fenGiven, const std::string& fenText, const Arguments& args, std::ostream& out,
+              std::ostream& err) {
     std::ostringstream quiet;
     ConsoleUi ui(quiet);
     Session session(ui);
-    if (!applyFenOption(args, session, err)) return 1;
+    if (fenGiven && !applyFen(fenText, session, err)) return 1;
 
     PositionOutcome outcome = session.computeLegalMoves();
     for (const std::string& typed : args) {
@@ -64,6 +60,23 @@ int movesCommand(const Arguments& arguments, std::ostream& out, std::ostream& er
     if (outcome.stalemate) out << "Stalemate\n";
     if (outcome.fiftyMoveDraw) out << "Draw on 50 move rule\n";
     return 0;
+}
+
+} // namespace
+
+// zrk moves [--fen FEN] [MOVE ...]: plays the moves, then lists the legal moves of the position
+// reached with their short forms, the count title and the end of the game where it applies.
+VerbWork movesCommand(CLI::App& app) {
+    auto fenText = std::make_shared<std::string>();
+    auto args = std::make_shared<Arguments>();
+    app.add_option("MOVE", *args,
+                   "A move to play, in English as the move list shows it, long (e2-e4, Ng1-f3, "
+                   "O-O) or short (e4, Nf3).")
+        ->default_str("none, the moves of the start position are listed");
+    CLI::Option* fen = addFenOption(app, *fenText);
+    return [=](std::ostream& out, std::ostream& err) {
+        return playMoves(fen->count() > 0, *fenText, *args, out, err);
+    };
 }
 
 } // namespace zrk::cli

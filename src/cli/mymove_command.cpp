@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "cli/commands.h"
+#include "cli/verb_options.h"
 #include "correspondence/my_move.h"
 #include "platform/atomic_file.h"
 #include "platform/typed_text.h"
@@ -77,12 +78,7 @@ const char* turnName(MyMoveRow::Turn turn) {
 // (theirs), and the days White and Black have used. My moves first, the longest waiting first.
 // A file that cannot be read is named on standard error and the status is 1; the others are
 // listed all the same.
-int mymoveCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (args.size() > 1) {
-        err << "usage: zrk mymove [DIR]\n";
-        return 1;
-    }
-    const std::string directory = args.empty() ? "." : args[0];
+static int listMyMoves(const std::string& directory, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!std::filesystem::is_directory(directory, ec)) {
         err << "zrk: no directory '" << directory << "'\n";
@@ -116,6 +112,15 @@ int mymoveCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
             << '\t' << row.days.white << '\t' << row.days.black << '\n';
     }
     return failed ? 1 : 0;
+}
+
+VerbWork mymoveCommand(CLI::App& app) {
+    auto directory = std::make_shared<std::string>(".");
+    app.add_option("DIR", *directory, "The directory below which the games are looked for.")
+        ->default_str("the current directory");
+    return [directory](std::ostream& out, std::ostream& err) {
+        return listMyMoves(*directory, out, err);
+    };
 }
 
 } // namespace zrk::cli

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <ostream>
 #include <sstream>
 
@@ -9,24 +8,21 @@
 namespace zrk::cli {
 
 // zrk perft DEPTH [--fen FEN]: the number of leaf positions of every line of legal moves.
-int perftCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    Arguments args = arguments;
-    std::ostringstream quiet;
-    ConsoleUi ui(quiet);
-    Session session(ui);
-    if (!applyFenOption(args, session, err)) return 1;
-    int depth = -1;
-    if (args.size() == 1) {
-        const std::string& text = args[0];
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), depth);
-        if (ec != std::errc() || end != text.data() + text.size()) depth = -1;
-    }
-    if (depth < 0 || depth > 12) {
-        err << "usage: zrk perft DEPTH [--fen FEN]   (DEPTH from 0 to 12)\n";
-        return 1;
-    }
-    out << perft(session.position, depth) << '\n';
-    return 0;
+VerbWork perftCommand(CLI::App& app) {
+    auto depthText = std::make_shared<std::string>(), fenText = std::make_shared<std::string>();
+    app.add_option("DEPTH", *depthText, "The number of half-moves to play, from 0 to 12.")
+        ->required()
+        ->check(wholeNumber(0, 12, "DEPTH is a number from 0 to 12"));
+    CLI::Option* fen = addFenOption(app, *fenText);
+    return [=](std::ostream& out, std::ostream& err) {
+        std::ostringstream quiet;
+        ConsoleUi ui(quiet);
+        Session session(ui);
+        if (fen->count() > 0 && !applyFen(*fenText, session, err)) return 1;
+        const int depth = std::stoi(*depthText);
+        out << perft(session.position, depth) << '\n';
+        return 0;
+    };
 }
 
 } // namespace zrk::cli

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/game_loading.h"
+#include "cli/verb_options.h"
 #include "mainwindow/bitmap_set.h"
 #include "mainwindow/print_painter.h"
 #include "platform/atomic_file.h"
@@ -58,26 +59,8 @@ PdfPrintResult printToPdfFile(const Session& session, const BitmapSet& bitmaps,
 // command lays it out, in a PDF file of A4 pages; with --diagram the board after the last Game
 // move is printed too. The board bitmaps are those of the current directory, or the built-in set
 // when it holds none. Prints the file's name and the number of pages.
-int printCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    std::string path, pdf;
-    bool diagram = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--pdf" && i + 1 < args.size()) {
-            pdf = args[++i];
-        } else if (a == "--diagram") {
-            diagram = true;
-        } else if (path.empty() && !a.starts_with("--")) {
-            path = a;
-        } else {
-            err << "zrk: unexpected argument '" << a << "'\n";
-            return 1;
-        }
-    }
-    if (path.empty() || pdf.empty()) {
-        err << "usage: zrk print FILE.zrk --pdf OUT.pdf [--diagram]\n";
-        return 1;
-    }
+static int printGame(const std::string& path, const std::string& pdf, bool diagram,
+                     std::ostream& out, std::ostream& err) {
     ConsoleUi ui(err);
     Session session(ui);
     if (!loadGameFile(session, ui, path, err)) return 1;
@@ -96,6 +79,13 @@ int printCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     out << pdf << '\t' << result.sheets << '\n';
     return 0;
+}
+
+VerbWork printCommand(CLI::App& app) {
+    auto request = declarePrintOptions(app);
+    return [request](std::ostream& out, std::ostream& err) {
+        return printGame(request->path, request->pdf, request->diagram, out, err);
+    };
 }
 
 } // namespace zrk::cli

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/verb_options.h"
 #include "cli/walk_progress.h"
 #include "platform/cp1252.h"
 #include "record/session.h"
@@ -11,10 +12,11 @@ namespace zrk::cli {
 
 namespace {
 
-int usage(std::ostream& err) {
-    err << "usage: zrk search TEXT [--moves] [--match-case] [--mine] [--file FILE]\n";
-    return 1;
-}
+struct SearchRequest {
+    std::string text, file;
+    bool onlyFile = false;
+    SearchOptions options;
+};
 
 } // namespace
 
@@ -23,30 +25,10 @@ int usage(std::ostream& err) {
 // the node id of the matching line, or "details" for a hit in the game details, separated by a
 // TAB. The count goes to standard error at the end. A file that cannot be read is named on
 // standard error and the exit status is then 1.
-int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    std::string text, file;
-    bool haveText = false, onlyFile = false;
-    SearchOptions options;
-    options.moves = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--moves")
-            options.moves = true;
-        else if (a == "--match-case")
-            options.matchCase = true;
-        else if (a == "--mine")
-            options.myGamesOnly = true;
-        else if (a == "--file" && i + 1 < args.size()) {
-            file = args[++i];
-            onlyFile = true;
-        } else if (!haveText && !a.empty() && a.rfind("--", 0) != 0) {
-            text = asUtf8(a);
-            haveText = true;
-        } else
-            return usage(err);
-    }
-    if (!haveText) return usage(err);
-
+static int searchGames(const SearchRequest& request, std::ostream& out, std::ostream& err) {
+    const std::string text = asUtf8(request.text), &file = request.file;
+    const bool onlyFile = request.onlyFile;
+    const SearchOptions& options = request.options;
     WalkProgressUi ui(err);
     TextSearch search(ui);
     ui.progressText = [&] { return search.countText(); };
@@ -68,6 +50,26 @@ int searchCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     err << search.countText() << '\n';
     return search.unreadableFiles() == 0 ? 0 : 1;
+}
+
+VerbWork searchCommand(CLI::App& app) {
+    auto request = std::make_shared<SearchRequest>();
+    request->options.moves = false;
+    app.add_option("TEXT", request->text, "The text to look for.")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.empty() ? "TEXT is empty" : std::string(); }, "",
+            "text"));
+    app.add_flag("--moves", request->options.moves, "Looks in the moves too.");
+    app.add_flag("--match-case", request->options.matchCase,
+                 "Takes capital and small letters as different.");
+    app.add_flag("--mine", request->options.myGamesOnly, "Looks only in the games I play.");
+    app.add_option("--file", request->file, "Searches only this game file.")
+        ->type_name("FILE")
+        ->default_str("every game file below the current directory")
+        ->each([request](const std::string&) { request->onlyFile = true; });
+    return
+        [request](std::ostream& out, std::ostream& err) { return searchGames(*request, out, err); };
 }
 
 } // namespace zrk::cli

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/verb_options.h"
 #include "cli/walk_progress.h"
 #include "record/session.h"
 #include "reports/games_summary.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr const char* kFieldNames[kSummaryFields] = {"white", "black", "event",   "start",
                                                      "end",   "ref",   "comment", "result"};
-
-int usage(std::ostream& err) {
-    err << "usage: zrk summary [--fields white,black,event,start,end,ref,comment,result] "
-           "[--mine]\n";
-    return 1;
-}
 
 bool readFields(const std::string& list, SummaryChoice& choice) {
     choice.fields.fill(false);
@@ -37,19 +32,7 @@ bool readFields(const std::string& list, SummaryChoice& choice) {
 // zrk summary: the games summary of the game files below the current directory, as the summary
 // window puts it on the clipboard: the title line, each folder on a line of its own, then a
 // line per game with the chosen header fields separated by TABs.
-int summaryCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    SummaryChoice choice;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--mine")
-            choice.myGamesOnly = true;
-        else if (args[i] == "--fields" && i + 1 < args.size()) {
-            if (!readFields(args[++i], choice)) {
-                err << "zrk: unknown field in '" << args[i] << "'\n";
-                return 1;
-            }
-        } else
-            return usage(err);
-    }
+static int printSummary(const SummaryChoice& choice, std::ostream& out, std::ostream& err) {
     WalkProgressUi ui(err);
     Session session(ui);
     std::error_code ec;
@@ -61,6 +44,29 @@ int summaryCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     }
     for (const std::string& line : summary.lines) out << line << '\n';
     return 0;
+}
+
+VerbWork summaryCommand(CLI::App& app) {
+    auto choice = std::make_shared<SummaryChoice>();
+    auto fields = std::make_shared<std::string>();
+    CLI::Option* given =
+        app.add_option("--fields", *fields,
+                       "The header fields of each game, separated by commas, from white, black, "
+                       "event, start, end, ref, comment and result.")
+            ->type_name("LIST")
+            ->default_str("white,black,event,ref,result")
+            ->check(CLI::Validator(
+                [](std::string& list) {
+                    SummaryChoice known;
+                    return readFields(list, known) ? std::string()
+                                                   : "unknown field in '" + list + "'";
+                },
+                "", "fields"));
+    app.add_flag("--mine", choice->myGamesOnly, "Only the games I play.");
+    return [=](std::ostream& out, std::ostream& err) {
+        if (given->count() > 0) readFields(*fields, *choice);
+        return printSummary(*choice, out, err);
+    };
 }
 
 } // namespace zrk::cli

@@ -22,17 +22,27 @@ TEST(CliConventions, HelpAndVersionGoToStandardOutput) {
     for (const Arguments& args : {Arguments{"--help"}, Arguments{"-h"}, Arguments{"help"}}) {
         const CliRun r = run(args);
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("zrk import FILE.pgn"), std::string::npos);
+        // A line for every verb: its name and what it does.
+        for (const Verb& verb : verbs()) {
+            EXPECT_NE(r.out.find(std::string("\n  ") + verb.name + " "), std::string::npos);
+            EXPECT_NE(r.out.find(std::string(verb.summary).substr(0, 20)), std::string::npos);
+        }
         EXPECT_TRUE(r.err.empty());
     }
     for (const Verb& verb : verbs()) {
-        const CliRun r = run({verb.name, "--help"});
-        EXPECT_EQ(r.status, 0) << verb.name;
-        EXPECT_EQ(r.out, std::string("usage: ") + verb.usage + "\n");
+        for (const Arguments& args :
+             {Arguments{verb.name, "--help"}, Arguments{"help", verb.name}}) {
+            const CliRun r = run(args);
+            EXPECT_EQ(r.status, 0) << verb.name;
+            EXPECT_TRUE(r.out.starts_with(std::string("usage: ") + verb.usage + "\n")) << r.out;
+        }
+        const CliRun version = run({verb.name, "--version"});
+        EXPECT_EQ(version.status, 0) << verb.name;
+        EXPECT_EQ(version.out, std::string("zrk ") + kVersion + "\n");
     }
     const CliRun version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("zrk ", 0), 0u);
+    EXPECT_EQ(version.out, std::string("zrk ") + kVersion + "\n");
 }
 
 TEST(CliConventions, AUsageErrorPrintsThatVerbsUsage) {

@@ -96,16 +96,21 @@ TEST_F(GeniusCommandTest, ExportWritesTheGameLineAndRefusesASetUpGame) {
     EXPECT_FALSE(std::filesystem::exists(at("setup.gam")));
 }
 
+// The problem named with the verb, then the usage.
 TEST_F(GeniusCommandTest, WrongArgumentsShowTheUsage) {
-    const char* const usage =
+    const std::string usage =
         "usage: zrk genius import FILE.gam [--into DIR] | zrk genius export FILE.zrk OUT.gam\n";
-    for (const Arguments& args :
-         {Arguments{"genius"}, Arguments{"genius", "import"},
-          Arguments{"genius", "export", "a.zrk"}, Arguments{"genius", "import", "a.gam", "--deep"},
-          Arguments{"genius", "merge", "a.gam"}}) {
+    const std::pair<Arguments, std::string> rows[] = {
+        {{"genius"}, "give one of the commands import or export"},
+        {{"genius", "import"}, "FILE.gam is required"},
+        {{"genius", "export", "a.zrk"}, "OUT.gam is required"},
+        {{"genius", "import", "a.gam", "--deep"}, "unknown option '--deep'"},
+        {{"genius", "merge", "a.gam"}, "unknown command 'merge'"},
+    };
+    for (const auto& [args, problem] : rows) {
         const CliRun r = run(args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, usage);
+        EXPECT_EQ(r.err, "zrk genius: " + problem + "\n" + usage);
     }
 }
 

@@ -96,12 +96,17 @@ TEST_F(LibraryCommand, RefusesWhatItCannotDo) {
         Arguments args;
         std::string err;
     };
+    const std::string usage =
+        "usage: zrk library create [--depth N] | load | hits (--fen FEN | FILE.zrk [--node ID]) | "
+        "tree (--fen FEN | FILE.zrk [--node ID]) | update [--depth N]  [--dir DIR]\n";
     const std::vector<Case> cases = {
         {{"library", "load", "--dir", dir.string()},
          "zrk: Cannot load from the library files - use Library | Create\n"},
         {{"library", "create", "--depth", "0", "--dir", dir.string()},
-         "zrk: --depth takes a number of half-moves of 1 or more\n"},
-        {{"library", "create", "extra"}, "zrk: unexpected argument 'extra'\n"},
+         "zrk library: --depth takes a number of half-moves of 1 or more\n" + usage},
+        {{"library", "create", "extra"}, "zrk library: unexpected argument 'extra'\n" + usage},
+        {{"library", "hits", "--fen", "8/8/8/8/8/8/8/8 w - - 0 1", "--node", "3"},
+         "zrk library: --node requires FILE.zrk\n" + usage},
     };
     for (const Case& c : cases) {
         const CliRun result = run(c.args);

@@ -33,14 +33,26 @@ TEST_F(ReportCommands, SearchPrintsAPathAndTheMatchingLinesFirstFieldPerHit) {
         // A hit in the details has no node: the line says where it was found.
         {{"search", "open 1998"}, 0, top + "/Aachen.zrk\tdetails\n", "1 hit out of 5 files\n"},
         {{"search", "Nf3"}, 0, top + "/sub/Celle.zrk\t2\n", "1 hit out of 5 files\n"},
-        {{"search", "Nf3", "--moves"}, 0, top + "/Aachen.zrk\t4\n" + top + "/sub/Celle.zrk\t2\n",
+        {{"search", "Nf3", "--moves"},
+         0,
+         top + "/Aachen.zrk\t4\n" + top + "/sub/Celle.zrk\t2\n",
          "2 hits out of 5 files\n"},
         {{"search", "smith", "--match-case"}, 0, "", "0 hits out of 5 files\n"},
-        {{"search", "extra", "--file", "sub/Erfurt.zrk"}, 0, "sub/Erfurt.zrk\t2\n",
+        {{"search", "extra", "--file", "sub/Erfurt.zrk"},
+         0,
+         "sub/Erfurt.zrk\t2\n",
          "1 hit out of 1 file\n"},
-        {{"search", "x", "--file", "Gone.zrk"}, 1, "",
+        {{"search", "x", "--file", "Gone.zrk"},
+         1,
+         "",
          "Gone.zrk could not be opened\n0 hits out of 1 file\n"},
-        {{"search"}, 1, "", "usage: zrk search TEXT [--moves] [--match-case] [--mine] [--file FILE]\n"},
+        {{"search"},
+         1,
+         "",
+         "zrk search: TEXT is required\n"
+         "usage: zrk search TEXT [--moves] [--match-case] [--mine] [--file FILE]\n"},
+        // The text may start with a dash after "--".
+        {{"search", "--", "--moves"}, 0, "", "0 hits out of 5 files\n"},
     };
     for (const Row& row : rows) {
         const CliRun result = run(row.args);

@@ -93,6 +93,9 @@ struct Row {
     const char* makes = nullptr;
     // A fault of the command line known to fail the row's message or status, until mended.
     const char* knownFault = nullptr;
+    // A command line the verb cannot take: the problem, named after the verb, on one line and the
+    // verb's usage on the next.
+    bool usage = false;
 };
 
 const std::vector<Row>& rows() {
@@ -145,11 +148,13 @@ const std::vector<Row>& rows() {
         {"FenDevice", {"fen", "/dev/zero"}},
         {"FenJunk", {"fen", "@junk"}},
         {"FenLinkLoop", {"fen", "@loop"}},
-        {"PerftDeepest", {"perft", "99999999999999999999"}},
-        {"PerftNotANumber", {"perft", "deep"}},
+        {.name = "PerftDeepest", .args = {"perft", "99999999999999999999"}, .usage = true},
+        {.name = "PerftNotANumber", .args = {"perft", "deep"}, .usage = true},
         {"PerftJunkFen", {"perft", "2", "--fen", "@junk"}},
         {"MovesIllegal", {"moves", "e2-e5"}},
-        {"MovesFenMissing", {"moves", "--fen"}},
+        {.name = "MovesFenMissing", .args = {"moves", "--fen"}, .usage = true},
+        {.name = "CheckUnknownOption", .args = {"check", "@game", "--force"}, .usage = true},
+        {.name = "ListOptionForAFile", .args = {"list", "--@pgn"}, .usage = true},
     };
     return all;
 }
@@ -273,6 +278,17 @@ TEST_P(HostileArguments, OneLineRefusalAndNoStrayFile) {
         return;
     }
     const bool oneLine = !run.err.empty() && run.err.find('\n') == run.err.size() - 1;
+    if (row.usage) {
+        const std::string verb = "zrk " + row.args.front();
+        const size_t end = run.err.find('\n');
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.starts_with(verb + ": ")) << run.err;
+        ASSERT_NE(end, std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.substr(end + 1).starts_with("usage: " + verb)) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+        EXPECT_TRUE(made.empty());
+        return;
+    }
     // A row with a known fault may have written what its command writes on success (an import
     // makes its folder); nothing else was written, as the checks above show.
     if (!row.knownFault) EXPECT_TRUE(made.empty()) << "made " << made.front();
