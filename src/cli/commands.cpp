@@ -34,9 +34,12 @@ const std::vector<Verb>& verbs() {
          "[--variations]",
          importCommand,
          "The games go into numbered game files (0001.ZRK onward) of a new folder. One line per "
-         "game: its number, the file written, the moves imported and, when the import stopped "
-         "early, why. Standard error ends with \"N games imported, K stopped early\"; the exit "
-         "status is 1 when any game stopped early."},
+         "game: its number, the file written, the moves imported, then, TAB-separated, why the "
+         "import stopped early and where, and what else could not be kept as the text gave it. A "
+         "game that cannot be imported is listed as its number, \"not imported\" and the reason. "
+         "Standard error ends with \"N games imported, K stopped early\", followed by the games "
+         "with text cut and those not imported; the exit status is 1 when any game stopped "
+         "early, lost text or was not imported."},
         {"check", "Loads a game file as the program does and prints what it holds.",
          "zrk check FILE [--rewrite OUT]", checkCommand,
          "It prints the node count, the game details as \"name: value\" lines and the Game line "
