@@ -89,7 +89,7 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
 
     RangeImportRequest request;
-    request.folderName = folder.empty() ? std::filesystem::path(pgnPath).stem().string() : folder;
+    request.folderName = folder.empty() ? pgnFileStem(pgnPath) : folder;
     const std::filesystem::path parent = std::filesystem::path(request.folderName).parent_path();
     std::error_code error;
     if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
