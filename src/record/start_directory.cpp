@@ -26,7 +26,11 @@ bool sameDirectory(const std::string& a, const std::string& b) {
 StartDecision decideStartDirectory(const StartPlace& place,
                                    const std::function<bool(const std::string&)>& isDirectory) {
     StartDecision decision;
-    if (!sameDirectory(place.currentDir, place.homeDir)) {
+    // Desktops start programs in the home directory, some in the root directory; nobody keeps
+    // a collection in the root directory.
+    const bool fromDesktop =
+        sameDirectory(place.currentDir, place.homeDir) || sameDirectory(place.currentDir, "/");
+    if (!fromDesktop) {
         decision.directory = place.currentDir;
         decision.remember = true;
         return decision;

@@ -31,7 +31,8 @@ struct StartDecision {
 };
 
 // Where the program works. Started anywhere but the home directory, it works there (a terminal in
-// the collection's directory). Started in the home directory (the desktop menu, a file manager),
+// the collection's directory). Started in the home directory or the root directory (the desktop
+// menu, a file manager),
 // it works in the folder of the game file it is given, else in the collection used last while
 // that is still a directory, else it asks for the collection's folder, proposing ~/Chess.
 StartDecision decideStartDirectory(const StartPlace& place,

@@ -38,6 +38,8 @@ TEST(StartDirectory, WhereTheProgramWorks) {
          "/home/ann/Chess", true},
         {"the menu, a collection remembered", "/home/ann", "/home/ann/club", none, Kind::Remembered,
          "/home/ann/club", false},
+        {"a desktop that starts in the root directory", "/", "/home/ann/club", none,
+         Kind::Remembered, "/home/ann/club", false},
         {"the menu, the remembered collection is gone", "/home/ann", "/home/ann/old", none,
          Kind::Ask, "/home/ann/Chess", true},
         {"the menu, the remembered path is a file", "/home/ann", "/home/ann/notes.txt", none,
