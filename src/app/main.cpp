@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/start_place.h"
 #include "mainwindow/mainform.h"
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/qt/qt_ui.h"
@@ -16,8 +17,10 @@ namespace {
 const char* const kUsage =
     "usage: zrkchess [GAME.zrk | GAMES.pgn]\n"
     "Starts ZRK Chess, the recorder of chess games, in the current directory: the directory of\n"
-    "your game collection, which holds the settings file ZAVERORU.INI. A game file named here is\n"
-    "opened at once; a PGN file opens the window that lists its games.\n"
+    "your game collection, which holds the settings file ZAVERORU.INI. Started in the home\n"
+    "directory (as from the desktop menu), it works in the collection used last, or asks for its\n"
+    "folder the first time; given a game file there, it works in that file's folder. A game\n"
+    "file named here is opened at once; a PGN file opens the window that lists its games.\n"
     "\n"
     "  --help     print this text and end\n"
     "  --version  print the version and end\n"
@@ -51,18 +54,22 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("ZRK Chess");
     QApplication::setWindowIcon(QIcon(":/icons/zrkchess.png"));
 
-    // One instance per collection: a second start in the same directory says so and ends,
-    // leaving the settings file to the first.
-    zrk::QtInstanceLock instance(QFile::encodeName(QDir::currentPath()).toStdString());
-    zrk::QtUi startUi;
-    if (!zrk::claimInstance(instance, startUi)) return 0;
-
-    zrk::TChess window;
-    if (!window.startedWell()) return 1; // the bitmap error has been shown
     // The game named on the command line is a path: its bytes go to open() as they came.
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--") != 0) arguments.emplace_back(argv[i]);
+    zrk::QtUi startUi;
+    if (const std::optional<int> status =
+            zrk::enterStartDirectory(arguments, startUi, zrk::askCollectionFolderInDialog))
+        return *status;
+
+    // One instance per collection: a second start in the same directory says so and ends,
+    // leaving the settings file to the first.
+    zrk::QtInstanceLock instance(QFile::encodeName(QDir::currentPath()).toStdString());
+    if (!zrk::claimInstance(instance, startUi)) return 0;
+
+    zrk::TChess window;
+    if (!window.startedWell()) return 1; // the bitmap error has been shown
     window.setArguments(std::move(arguments));
     window.show();
     return app.exec();

@@ -75,7 +75,7 @@ static int importGames(const ImportArguments& arguments, std::ostream& out, std:
     }
 
     RangeImportRequest request;
-    request.folderName = folder.empty() ? std::filesystem::path(pgnPath).stem().string() : folder;
+    request.folderName = folder.empty() ? pgnFileStem(pgnPath) : folder;
     const std::filesystem::path parent = std::filesystem::path(request.folderName).parent_path();
     std::error_code error;
     if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {

@@ -18,6 +18,9 @@ bool reportPgnFailure(PgnFile::Failure failure, const std::string& path, std::os
     case PgnFile::Failure::Unreadable:
         err << "zrk: cannot read " << shown << '\n';
         return true;
+    case PgnFile::Failure::Damaged:
+        err << "zrk: cannot read " << shown << ": the compressed data is damaged\n";
+        return true;
     }
     return false;
 }

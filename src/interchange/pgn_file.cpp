@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -395,51 +397,100 @@ void PgnGameScanner::finish() {
     current_ = ScannedGame{};
 }
 
-void PgnFile::probe() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path_, error);
-    if (!fs::exists(status)) {
-        failure_ = Failure::Missing;
+void PgnFile::probe(Access access) {
+    source_ = path_;
+    if (!isStandardInput(path_)) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::file_status status = fs::status(path_, error);
+        if (!fs::exists(status)) {
+            failure_ = Failure::Missing;
+            return;
+        }
+        if (fs::is_directory(status)) {
+            failure_ = Failure::Directory;
+            return;
+        }
+        // A device or a pipe has no end to read to (/dev/zero would fill the memory).
+        if (!fs::is_regular_file(status)) {
+            failure_ = Failure::Unreadable;
+            return;
+        }
+        std::ifstream in(path_, std::ios::binary);
+        if (!in) {
+            failure_ = Failure::Unreadable;
+            return;
+        }
+        char start[6] = {};
+        in.read(start, sizeof start);
+        if (in.bad()) {
+            failure_ = Failure::Unreadable;
+            return;
+        }
+        const std::string_view first(start, static_cast<size_t>(in.gcount()));
+        if (compressionOf(first) == PgnCompression::None) {
+            // A name that promises compressed data over data that is none is a damaged file.
+            if (compressionNamedBy(path_) != PgnCompression::None) {
+                failure_ = Failure::Damaged;
+                return;
+            }
+            const PgnEncoding encoding = pgnEncodingOf(first.substr(0, 2));
+            if (encoding == PgnEncoding::Bytes) return;
+            // UTF-16 files are converted whole; they are rare and small.
+            std::string bytes;
+            if (!readWholeFile(path_, bytes)) {
+                failure_ = Failure::Unreadable;
+                return;
+            }
+            inMemory_ = true;
+            text_ = utf16ToUtf8(bytes, encoding == PgnEncoding::Utf16BigEndian);
+            return;
+        }
+    }
+    // Standard input, or a compressed file: read through the decompressing stream.
+    auto stream = std::make_shared<DecompressingStream>(path_);
+    if (!*stream) {
+        failure_ = Failure::Damaged;
         return;
     }
-    if (fs::is_directory(status)) {
-        failure_ = Failure::Directory;
+    const PgnEncoding encoding = pgnEncodingOf(stream->peek(2));
+    if (stream->damaged()) {
+        failure_ = Failure::Damaged;
         return;
     }
-    // A device or a pipe has no end to read to (/dev/zero would fill the memory).
-    if (!fs::is_regular_file(status)) {
-        failure_ = Failure::Unreadable;
+    if (encoding != PgnEncoding::Bytes) {
+        const std::string bytes{std::istreambuf_iterator<char>(*stream),
+                                std::istreambuf_iterator<char>()};
+        if (stream->damaged()) {
+            failure_ = Failure::Damaged;
+            return;
+        }
+        inMemory_ = true;
+        text_ = utf16ToUtf8(bytes, encoding == PgnEncoding::Utf16BigEndian);
         return;
     }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        failure_ = Failure::Unreadable;
+    if (access == Access::Anywhere || (access == Access::FromStart && isStandardInput(path_))) {
+        auto spool = std::make_shared<SpooledFile>(*stream);
+        if (stream->damaged()) {
+            failure_ = Failure::Damaged;
+            return;
+        }
+        if (!spool->ok()) {
+            failure_ = Failure::Unreadable;
+            return;
+        }
+        source_ = spool->path();
+        spool_ = std::move(spool);
         return;
     }
-    char start[2] = {};
-    in.read(start, 2);
-    if (in.bad()) {
-        failure_ = Failure::Unreadable;
-        return;
-    }
-    const PgnEncoding encoding =
-        pgnEncodingOf(std::string_view(start, static_cast<size_t>(in.gcount())));
-    if (encoding == PgnEncoding::Bytes) return;
-    // UTF-16 files are converted whole; they are rare and small.
-    std::string bytes;
-    if (!readWholeFile(path_, bytes)) {
-        failure_ = Failure::Unreadable;
-        return;
-    }
-    inMemory_ = true;
-    text_ = utf16ToUtf8(bytes, encoding == PgnEncoding::Utf16BigEndian);
+    decompress_ = true;
+    opened_ = std::move(stream);
 }
 
 PgnFile PgnFile::open(const std::string& path, Ui& ui, bool keepRows) {
     PgnFile file;
     file.path_ = path;
-    file.probe();
+    file.probe(keepRows ? Access::Anywhere : Access::FromStart);
     if (file.failure_ == Failure::None) file.scan(keepRows);
     if (file.failure_ != Failure::None) {
         file.rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
@@ -453,7 +504,7 @@ PgnFile::Failure PgnFile::listRows(const std::string& path,
                                    const std::function<void(const PgnListRow& row)>& visit) {
     PgnFile file;
     file.path_ = path;
-    file.probe();
+    file.probe(Access::Once);
     if (file.failure_ != Failure::None) return file.failure_;
     PgnGameScanner scanner(false);
     bool headingShown = false;
@@ -474,7 +525,7 @@ PgnFile::Failure PgnFile::listRows(const std::string& path,
         }
         scanner.completed().clear();
     };
-    const bool read = file.readLines(1, 0, [&](const PgnLine& line) {
+    const Failure read = file.readLines(1, 0, [&](const PgnLine& line) {
         scanner.feed(line);
         take();
         return true;
@@ -482,7 +533,7 @@ PgnFile::Failure PgnFile::listRows(const std::string& path,
     scanner.finish();
     if (!headingShown && scanner.completed().empty()) visit(heading());
     take();
-    return read ? Failure::None : Failure::Unreadable;
+    return read;
 }
 
 PgnFile PgnFile::fromText(std::string_view bytes, std::string path) {
@@ -497,30 +548,41 @@ PgnFile PgnFile::fromText(std::string_view bytes, std::string path) {
     return file;
 }
 
-std::unique_ptr<std::istream> PgnFile::openStream() const {
+std::shared_ptr<std::istream> PgnFile::openStream() const {
     if (inMemory_) return nullptr;
-    auto in = std::make_unique<std::ifstream>(path_, std::ios::binary);
+    if (opened_) return std::exchange(opened_, nullptr);
+    if (decompress_) {
+        // Standard input has been read already.
+        if (isStandardInput(source_)) return nullptr;
+        auto in = std::make_shared<DecompressingStream>(source_);
+        if (!*in) return nullptr;
+        return in;
+    }
+    auto in = std::make_shared<std::ifstream>(source_, std::ios::binary);
     if (!*in) return nullptr;
     return in;
 }
 
 // Calls visit(line) for each line from the given place on, as long as it returns true.
 template <typename Visit>
-bool PgnFile::readLines(int firstNumber, std::uint64_t offset, Visit&& visit) const {
+PgnFile::Failure PgnFile::readLines(int firstNumber, std::uint64_t offset, Visit&& visit) const {
     PgnLine line;
     if (inMemory_) {
         PgnLineReader reader(std::string_view(text_), firstNumber, offset);
         while (reader.next(line))
             if (!visit(line)) break;
-        return true;
+        return Failure::None;
     }
-    std::unique_ptr<std::istream> in = openStream();
-    if (!in) return false;
-    in->seekg(static_cast<std::streamoff>(offset));
+    const std::shared_ptr<std::istream> in = openStream();
+    if (!in) return Failure::Unreadable;
+    // A decompressed text is only ever read from its start, and cannot seek.
+    if (offset != 0) in->seekg(static_cast<std::streamoff>(offset));
     PgnLineReader reader(*in, firstNumber, offset);
     while (reader.next(line))
         if (!visit(line)) break;
-    return !reader.failed();
+    if (const auto* decompressed = dynamic_cast<const DecompressingStream*>(in.get()))
+        if (decompressed->damaged()) return Failure::Damaged;
+    return reader.failed() ? Failure::Unreadable : Failure::None;
 }
 
 void PgnFile::scan(bool keepRows) {
@@ -531,14 +593,14 @@ void PgnFile::scan(bool keepRows) {
             for (ScannedGame& game : scanner.completed()) rows_.push_back(std::move(game.row));
         scanner.completed().clear();
     };
-    const bool read = readLines(1, 0, [&](const PgnLine& line) {
+    const Failure read = readLines(1, 0, [&](const PgnLine& line) {
         scanner.feed(line);
         take();
         return true;
     });
     scanner.finish();
     take();
-    if (!read) failure_ = Failure::Unreadable;
+    if (read != Failure::None) failure_ = read;
     rows_[0].details += scanner.headingDetails();
     count_ = scanner.gamesStarted();
 }
@@ -551,7 +613,7 @@ std::string PgnFile::rawGameText(int n) const {
         const std::uint64_t end = last ? text_.size() : rows_[static_cast<size_t>(n) + 1].start;
         return text_.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
     }
-    std::unique_ptr<std::istream> in = openStream();
+    const std::shared_ptr<std::istream> in = openStream();
     if (!in) return {};
     std::uint64_t end = 0;
     if (last) {
@@ -576,7 +638,7 @@ bool PgnFile::forEachGame(const std::function<bool(const ScannedGame& game)>& vi
         scanner.completed().clear();
         return going;
     };
-    const bool read = readLines(1, 0, [&](const PgnLine& line) {
+    const Failure read = readLines(1, 0, [&](const PgnLine& line) {
         scanner.feed(line);
         return take();
     });
@@ -584,7 +646,7 @@ bool PgnFile::forEachGame(const std::function<bool(const ScannedGame& game)>& vi
         scanner.finish();
         take();
     }
-    return read;
+    return read == Failure::None;
 }
 
 std::string PgnFile::caption() const {

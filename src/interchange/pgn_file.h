@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "interchange/pgn_file_lines.h"
 #include "interchange/pgn_import.h"
+#include "interchange/pgn_source.h"
 #include "platform/ui.h"
 #include "record/session.h"
 
@@ -85,11 +87,14 @@ private:
 // A PGN file cut into games (see PgnGameScanner). The file is read as a stream and only the
 // rows are kept; a game's text is read again from the file when it is asked for. Lines are
 // counted from 1 and read in full, whatever ends them; UTF-8 is decided line by line and a
-// UTF-16 file is converted.
+// UTF-16 file is converted. The path may name standard input ("-") or a compressed file (see
+// PgnCompression): such a text is read as a stream where it is read once or from its start,
+// and copied to a temporary file where a game is to be found again by its place (the list
+// that keeps its rows; standard input, which cannot be read twice).
 class PgnFile {
 public:
     // Why a file gave no list.
-    enum class Failure { None, Missing, Directory, Unreadable };
+    enum class Failure { None, Missing, Directory, Unreadable, Damaged };
 
     // Reads and scans the file. When it cannot be read, "Cannot read it" goes to the Ui and the
     // list holds the heading row only. Without keepRows only the games are counted (a batch
@@ -123,14 +128,22 @@ public:
     bool forEachGame(const std::function<bool(const ScannedGame& game)>& visit) const;
 
 private:
+    // How the text will be read: once from its start, from its start as often as needed, or
+    // from any game's place.
+    enum class Access { Once, FromStart, Anywhere };
     void scan(bool keepRows);
     // Finds out whether the file can be read, and holds a UTF-16 file converted.
-    void probe();
-    std::unique_ptr<std::istream> openStream() const;
+    void probe(Access access);
+    std::shared_ptr<std::istream> openStream() const;
     template <typename Visit>
-    bool readLines(int firstNumber, std::uint64_t offset, Visit&& visit) const;
+    Failure readLines(int firstNumber, std::uint64_t offset, Visit&& visit) const;
 
     std::string path_;
+    std::string source_; // the file read: the path, or the temporary copy of its text
+    bool decompress_ = false;
+    std::shared_ptr<const SpooledFile> spool_;
+    // The stream the probe has begun (standard input can be opened but once), for the first read.
+    mutable std::shared_ptr<std::istream> opened_;
     bool inMemory_ = false;
     std::string text_; // the text, when it is held in memory (given so, or converted UTF-16)
     Failure failure_ = Failure::None;

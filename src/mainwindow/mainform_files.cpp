@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "interchange/pgn_source.h"
 #include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
 #include "platform/fatal_error.h"
@@ -24,14 +25,6 @@ namespace {
 
 constexpr int kIdleInterval = 60000;
 constexpr int kSavingInterval = 1000;
-
-// A name ending in .pgn, in any letter case.
-bool isPgnFileName(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string extension = path.substr(path.size() - 4);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".pgn";
-}
 
 } // namespace
 

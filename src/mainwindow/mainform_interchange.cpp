@@ -23,7 +23,9 @@ namespace zrk {
 
 namespace {
 
-const char* const kPgnFilter = "PGN  (*.PGN)|*.pgn|Text (*.txt)|*.txt|All  (*.*)|*.*";
+const char* const kPgnFilter =
+    "PGN  (*.PGN)|*.pgn;*.pgn.gz;*.pgn.bz2;*.pgn.xz;*.pgn.zst;*.zip|Text (*.txt)|*.txt|"
+    "All  (*.*)|*.*";
 const char* const kTraFilter = "Character translation (*.tra)|*.tra";
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <memory>
 
+#include "interchange/compressed_files.h"
 #include "interchange/select_pgn_form.h"
 #include "mainwindow/main_dialogs.h"
 #include "mainwindow/mainform.h"
@@ -209,9 +210,21 @@ private slots:
         QCOMPARE(item("NFile1")->text(), "&1 " + inDir("corr game.zrk"));
     }
 
-    // A PGN file given to the program (as the file manager does) opens the list of its games.
+    // A PGN file given to the program (as the file manager does) opens the list of its games,
+    // compressed or not.
+    void aCommandLinePgnFileOpensTheListOfItsGames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("packing");
+        QTest::newRow("plain") << "Club Games.PGN" << int(zrk::testing::Packing::Plain);
+        QTest::newRow("gzip") << "Club Games.pgn.gz" << int(zrk::testing::Packing::Gzip);
+        QTest::newRow("zip") << "Club Games.zip" << int(zrk::testing::Packing::Zip);
+    }
     void aCommandLinePgnFileOpensTheListOfItsGames() {
-        writeAll(inDir("Club Games.PGN"), "[White \"A\"]\n\n1. e4 *\n\n[White \"B\"]\n\n1. d4 *\n");
+        QFETCH(QString, name);
+        QFETCH(int, packing);
+        const std::string text = "[White \"A\"]\n\n1. e4 *\n\n[White \"B\"]\n\n1. d4 *\n";
+        writeAll(inDir(name), QByteArray::fromStdString(zrk::testing::packed(
+                                  static_cast<zrk::testing::Packing>(packing), {{"club.pgn", text}})));
         QString path;
         int games = 0;
         onDialog = [&](QDialog& dialog) {
@@ -220,9 +233,9 @@ private slots:
                 games = form->file()->gameCount();
             }
         };
-        create({"Club Games.PGN"});
+        create({name.toStdString()});
         onDialog = nullptr;
-        QCOMPARE(path, QDir::toNativeSeparators(inDir("Club Games.PGN")));
+        QCOMPARE(path, QDir::toNativeSeparators(inDir(name)));
         QCOMPARE(games, 2);
         QVERIFY(session().tree.fileName.empty());
         QVERIFY(ui->messages().empty());

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "correspondence/clipboard_form.h"
+#include "interchange/compressed_files.h"
 #include "interchange/position_text.h"
 #include "interchange/select_pgn_form.h"
 #include "mainwindow/bitmap_set.h"
@@ -262,7 +263,8 @@ private slots:
             form.BitBtn1->click();
         });
         QCOMPARE(fileDialog->calls.front().options.filter,
-                 std::string("PGN  (*.PGN)|*.pgn|Text (*.txt)|*.txt|All  (*.*)|*.*"));
+                 std::string("PGN  (*.PGN)|*.pgn;*.pgn.gz;*.pgn.bz2;*.pgn.xz;*.pgn.zst;*.zip|"
+                             "Text (*.txt)|*.txt|All  (*.*)|*.*"));
         QVERIFY(ui->messages().empty());
     }
 
@@ -334,6 +336,29 @@ private slots:
         QCOMPARE(session().tree.fileName, std::string("Open _ Smith"));
         QVERIFY(session().tree.gameOpen);
         QVERIFY(list()->count() > 0);
+    }
+
+    // A compressed file lists its games and gives each as the plain file does.
+    void aCompressedPgnFileListsAndFetchesItsGames() {
+        window->New1Click();
+        answerLanguage(zrk::Language::English);
+        const std::string packed = zrk::testing::packed(zrk::testing::Packing::Xz,
+                                                        {{"club.pgn", std::string(kPgn)}});
+        writeAll(inDir("club.pgn.xz"), QByteArray::fromStdString(packed));
+        fileDialog->scriptOpen(inDir("club.pgn.xz").toStdString());
+        answers["TSelectPGNForm"] = [this](QDialog& dialog) {
+            auto& form = static_cast<zrk::TSelectPGNForm&>(dialog);
+            QCOMPARE(form.windowTitle(), "3 games in " + inDir("club.pgn.xz"));
+            QCOMPARE(form.Choice->rowCount(), 4);
+            QCOMPARE(rowOf(form.Choice, 3), (QStringList{"3", "15", "Open : Smith"}));
+            form.Choice->cellClicked(3, 0);
+        };
+        window->action("PGNfiles1")->trigger();
+        QVERIFY(pgnForm().result() == QDialog::Accepted);
+        QCOMPARE(clipboard.held, std::string("[Event \"Open\"]\r\n[White \"Smith\"]\r\n\r\n"
+                                             "1. c4 *\r\n"));
+        QCOMPARE(current()->longMove, std::string(" c2-c4"));
+        QVERIFY(ui->messages().empty());
     }
 
     // A name made from the tags is written as the .zrk file of that name: a file of the bare
