@@ -177,7 +177,7 @@ void manOptions(std::ostream& out, const std::vector<OptionDoc>& options) {
     }
 }
 
-// A glob that takes the extension in any case: "*.[pP][gG][nN]".
+// A glob that takes the extension in any case: "*.[zZ][rR][kK]", and "*.[pP][gG][nN]*" for PGN.
 std::string extensionGlob(const std::string& extension) {
     std::string glob = "*.";
     for (char c : extension) {
@@ -185,6 +185,8 @@ std::string extensionGlob(const std::string& extension) {
         const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         glob += lower == upper ? std::string(1, c) : std::string{'[', lower, upper, ']'};
     }
+    // PGN files come compressed too (club.pgn.gz, club.pgn.xz).
+    if (extension == "pgn") glob += '*';
     return glob;
 }
 

@@ -292,6 +292,7 @@ TEST_F(VerbParsing, BashCompletesVerbsOptionsFilesAndDirectories) {
     fs::create_directories("my games");
     std::ofstream("a game.zrk");
     std::ofstream("Old Games.PGN");
+    std::ofstream("club.pgn.gz");
     using Offers = std::vector<std::string>;
     EXPECT_EQ(bashOffers(dir, {"zrk", "li"}), (Offers{"library", "list"}));
     EXPECT_EQ(bashOffers(dir, {"zrk", "export", "--la"}), Offers{"--layout"});
@@ -304,7 +305,8 @@ TEST_F(VerbParsing, BashCompletesVerbsOptionsFilesAndDirectories) {
     // Game files (and folders to go into) where a game file is wanted, each name whole.
     EXPECT_EQ(bashOffers(dir, {"zrk", "export", "a"}), Offers{"a game.zrk"});
     EXPECT_EQ(bashOffers(dir, {"zrk", "list", ""}),
-              (Offers{"Old Games.PGN", "folder", "games.pgn", "imported", "my games"}));
+              (Offers{"Old Games.PGN", "club.pgn.gz", "folder", "games.pgn", "imported",
+                      "my games"}));
     // Only folders where a folder is wanted.
     EXPECT_EQ(bashOffers(dir, {"zrk", "import", "games.pgn", "--into", "m"}), Offers{"my games"});
     EXPECT_EQ(bashOffers(dir, {"zrk", "compress", "f"}), Offers{"folder"});
