@@ -306,17 +306,7 @@ std::vector<std::string> pgnTagLines(const Session& session) {
 }
 
 std::string resultText(GameResult result) {
-    switch (result) {
-    case GameResult::WhiteWin:
-        return "1-0";
-    case GameResult::BlackWin:
-        return "0-1";
-    case GameResult::Draw:
-        return "1/2-1/2";
-    case GameResult::Unknown:
-        break;
-    }
-    return "*";
+    return resultTagValue(result);
 }
 
 DayTotals totalDays(const GameTree& tree) {

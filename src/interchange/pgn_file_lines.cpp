@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp1252.h"
+#include "platform/unicode_text.h"
 #include "record/nag_symbols.h"
 
 namespace zrk {
@@ -11,20 +12,6 @@ namespace zrk {
 namespace {
 
 constexpr size_t kChunk = 1 << 18;
-
-bool isUtf8Throughout(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t cp = 0;
-        const size_t length = decodeUtf8Sequence(text, i, cp);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -38,7 +25,7 @@ bool hasHighByte(std::string_view text) {
 }
 
 bool isUtf8Text(std::string_view bytes) {
-    return hasHighByte(bytes) && isUtf8Throughout(bytes);
+    return hasHighByte(bytes) && isValidUtf8(bytes);
 }
 
 bool needsDecoding(std::string_view bytes) {
@@ -50,7 +37,7 @@ std::string decodePgnText(std::string_view bytes, bool lineComments, bool window
     if (!hasHighByte(bytes)) return std::string(bytes);
     // A game is UTF-8 when it reads as UTF-8 throughout, else Windows-1252 (or Latin-1), one
     // byte a character.
-    const bool utf8 = !windows1252 && isUtf8Throughout(bytes);
+    const bool utf8 = !windows1252 && isValidUtf8(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     // Comments and tag values are text: they become UTF-8 with every character. The movetext
@@ -129,7 +116,7 @@ std::string decodePgnText(std::string_view bytes, bool lineComments, bool window
 std::string pgnTextAsUtf8(std::string_view bytes) {
     while (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
     if (!hasHighByte(bytes)) return std::string(bytes);
-    if (!isUtf8Throughout(bytes)) return cp1252ToUtf8(bytes);
+    if (!isValidUtf8(bytes)) return cp1252ToUtf8(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (size_t at = 0;;) {

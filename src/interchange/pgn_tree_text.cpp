@@ -3,6 +3,7 @@
 #include "interchange/game_text.h"
 #include "interchange/pgn_date_command.h"
 #include "platform/unicode_text.h"
+#include "record/game_file.h"
 #include "record/pgn_tags.h"
 #include "record/tree_notation.h"
 
@@ -141,34 +142,6 @@ std::string pgnMoveNotation(const GameNode& node) {
 }
 
 namespace {
-
-char languageLetter(Language language) {
-    switch (language) {
-    case Language::Spanish:
-        return 'S';
-    case Language::French:
-        return 'F';
-    case Language::German:
-        return 'G';
-    case Language::English:
-        break;
-    }
-    return 'E';
-}
-
-char orientationLetter(ViewOrientation orientation) {
-    switch (orientation) {
-    case ViewOrientation::Black:
-        return 'B';
-    case ViewOrientation::SideToMove:
-        return 'M';
-    case ViewOrientation::SideNotToMove:
-        return 'N';
-    case ViewOrientation::White:
-        break;
-    }
-    return 'W';
-}
 
 // The program's own tags for what the standard tags do not bring back.
 std::vector<PgnTag> ownTags(const Session& session, const std::vector<PgnTag>& written,

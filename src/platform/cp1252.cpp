@@ -108,8 +108,7 @@ std::string asUtf8(std::string_view text) {
     return out;
 }
 
-bool looksLikeUtf8(std::string_view text) {
-    bool high = false;
+bool isValidUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
@@ -118,10 +117,15 @@ bool looksLikeUtf8(std::string_view text) {
         char32_t cp = 0;
         const size_t length = decodeUtf8Sequence(text, i, cp);
         if (length == 0) return false;
-        high = true;
         i += length;
     }
-    return high;
+    return true;
+}
+
+bool looksLikeUtf8(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return isValidUtf8(text);
+    return false;
 }
 
 } // namespace zrk

@@ -34,6 +34,9 @@ bool fitsCp1252(std::string_view text);
 // taken as Windows-1252.
 std::string asUtf8(std::string_view text);
 
+// True when the text reads as UTF-8 throughout (plain ASCII included).
+bool isValidUtf8(std::string_view text);
+
 // True when the text holds a byte above 127 and reads as valid UTF-8 throughout.
 bool looksLikeUtf8(std::string_view text);
 

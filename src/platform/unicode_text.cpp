@@ -16,19 +16,6 @@ size_t characterLength(std::string_view text, size_t i) {
 
 } // namespace
 
-bool isValidUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t cp = 0;
-        const size_t length = decodeUtf8Sequence(text, i, cp);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
 
 size_t characterCount(std::string_view text) {
     size_t count = 0;

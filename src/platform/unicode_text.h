@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp1252.h"
+
 namespace zrk {
 
 // The core keeps its text as UTF-8 in std::string. Limits on text count characters (code
@@ -11,8 +13,7 @@ namespace zrk {
 // part of a valid UTF-8 sequence counts as one character of its own, so text of any origin is
 // measured and cut without being lost.
 
-// True when the text reads as UTF-8 throughout (plain ASCII included).
-bool isValidUtf8(std::string_view text);
+// isValidUtf8 (cp1252.h): whether the text reads as UTF-8 throughout, plain ASCII included.
 
 // The number of characters in the text.
 size_t characterCount(std::string_view text);

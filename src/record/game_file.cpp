@@ -143,34 +143,6 @@ char* writeLineEnd(char* out) {
     return out;
 }
 
-char languageLetter(Language language) {
-    switch (language) {
-    case Language::English:
-        return 'E';
-    case Language::Spanish:
-        return 'S';
-    case Language::French:
-        return 'F';
-    case Language::German:
-        return 'G';
-    }
-    return 'E';
-}
-
-char orientationLetter(ViewOrientation orientation) {
-    switch (orientation) {
-    case ViewOrientation::White:
-        return 'W';
-    case ViewOrientation::Black:
-        return 'B';
-    case ViewOrientation::SideToMove:
-        return 'M';
-    case ViewOrientation::SideNotToMove:
-        return 'N';
-    }
-    return 'W';
-}
-
 // The file name with its extension (from the last dot after the last separator) replaced.
 std::string withExtension(const std::string& path, const std::string& extension) {
     const size_t separator = path.find_last_of("/\\");
@@ -1013,6 +985,34 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
 void refreshCaption(Session& session) {
     session.caption =
         (session.tree.quietMode ? "Analysing : " : "ZRK Chess : ") + session.tree.fileName;
+}
+
+char languageLetter(Language language) {
+    switch (language) {
+    case Language::English:
+        return 'E';
+    case Language::Spanish:
+        return 'S';
+    case Language::French:
+        return 'F';
+    case Language::German:
+        return 'G';
+    }
+    return 'E';
+}
+
+char orientationLetter(ViewOrientation orientation) {
+    switch (orientation) {
+    case ViewOrientation::White:
+        return 'W';
+    case ViewOrientation::Black:
+        return 'B';
+    case ViewOrientation::SideToMove:
+        return 'M';
+    case ViewOrientation::SideNotToMove:
+        return 'N';
+    }
+    return 'W';
 }
 
 } // namespace zrk

@@ -86,4 +86,9 @@ bool readGameHeader(std::string_view line, GameHeader& header, bool utf8 = false
 // quietMode is set. Stored in session.caption.
 void refreshCaption(Session& session);
 
+// The letters line 2 of a game file gives the notation language (E, S, F, G) and the board's
+// orientation (W, B, M for the side to move, N for the other side).
+char languageLetter(Language language);
+char orientationLetter(ViewOrientation orientation);
+
 } // namespace zrk

@@ -13,20 +13,6 @@ bool isTournamentTag(std::string_view name) {
     return name == "Event" || name == "Site" || name == "Round";
 }
 
-const char* resultTagValue(GameResult result) {
-    switch (result) {
-    case GameResult::WhiteWin:
-        return "1-0";
-    case GameResult::BlackWin:
-        return "0-1";
-    case GameResult::Draw:
-        return "1/2-1/2";
-    case GameResult::Unknown:
-        break;
-    }
-    return "*";
-}
-
 // The last tag of the name, or null.
 PgnTag* lastTag(std::vector<PgnTag>& tags, std::string_view name) {
     for (auto it = tags.rbegin(); it != tags.rend(); ++it)
@@ -119,6 +105,20 @@ std::vector<PgnTag> otherTags(const std::vector<PgnTag>& tags) {
         if (std::find(kFieldTags.begin(), kFieldTags.end(), tag.name) == kFieldTags.end())
             others.push_back(tag);
     return others;
+}
+
+const char* resultTagValue(GameResult result) {
+    switch (result) {
+    case GameResult::WhiteWin:
+        return "1-0";
+    case GameResult::BlackWin:
+        return "0-1";
+    case GameResult::Draw:
+        return "1/2-1/2";
+    case GameResult::Unknown:
+        break;
+    }
+    return "*";
 }
 
 } // namespace zrk

@@ -37,4 +37,7 @@ std::vector<PgnTag> tagsWithHeader(const GameHeader& header);
 // Game details window lists.
 std::vector<PgnTag> otherTags(const std::vector<PgnTag>& tags);
 
+// The Result tag's value of a result: "1-0", "0-1", "1/2-1/2" or "*".
+const char* resultTagValue(GameResult result);
+
 } // namespace zrk
