@@ -402,13 +402,16 @@ std::string_view withoutCheckSign(std::string_view text) {
 // Replays every stored move against the legal moves of its parent's position: a move the rules
 // would refuse (from an empty square, a castling without its rook, no king, an unknown promotion)
 // or a move stored twice below one node makes the file corrupt. Leaves startFlags of every node
-// as play sets it.
-void checkMoves(GameNode* start, const Position& startPosition) {
+// as play sets it. With a ply limit only the moves of the first plies are tried (the positions
+// the library indexes), each against the legal moves to its own target square, and the nodes
+// below them keep the startFlags they were read with.
+void checkMoves(GameNode* start, const Position& startPosition, int plyLimit) {
     struct Pending {
         GameNode* node;
         Position position;
+        int ply;
     };
-    std::vector<Pending> pending{{start, startPosition}};
+    std::vector<Pending> pending{{start, startPosition, 0}};
     GeneratedMove moves[kMaxMoves];
     while (!pending.empty()) {
         const Pending item = pending.back();
@@ -416,14 +419,38 @@ void checkMoves(GameNode* start, const Position& startPosition) {
         GameNode* first = item.node->firstChild;
         // The start position is tried even without moves: a set-up without its kings is refused.
         if (!first && item.node != start) continue;
-        const int count = generateLegalMoves(item.position, moves, false);
+        const bool limited = plyLimit >= 0;
+        if (limited && item.ply >= plyLimit) {
+            if (item.node == start) generateLegalMoves(item.position, moves, false);
+            continue;
+        }
+        // With a limit, the whole list only at the start; below it, the moves to each target.
+        const bool wholeList = !limited || item.node == start;
+        int count = wholeList ? generateLegalMoves(item.position, moves, false) : 0;
         if (!first) continue;
+        const KingSafety safety = wholeList ? KingSafety{} : kingSafety(item.position);
         bool used[kMaxMoves] = {};
+        Move played[kMaxMoves];
+        int playedCount = 0;
         GameNode* child = first;
         char entry[2 + kMaxMoveText] = {'*', ' '};
         do {
             const size_t length = child->longMove.copy(entry + 2, kMaxMoveText);
             const Move move = parseMoveEntry(std::string_view(entry, 2 + length), item.position);
+            if (!wholeList) {
+                const bool castling = move.kind == CastleKingSide || move.kind == CastleQueenSide;
+                if (!castling && (move.toFile < 1 || move.toFile > 8 || move.toRank < 1 ||
+                                  move.toRank > 8))
+                    throw CorruptFile("Corrupt file");
+                count = castling ? generateLegalMoves(item.position, moves, false)
+                                 : generateLegalMovesTo(item.position,
+                                                        cellIndex(move.toFile, move.toRank), moves,
+                                                        0, &safety);
+                // The same move twice below one node, found through the moves already played.
+                for (int i = 0; i < playedCount; ++i)
+                    if (played[i] == move) throw CorruptFile("Corrupt file");
+                if (playedCount < kMaxMoves) played[playedCount++] = move;
+            }
             int found = -1;
             for (int i = 0; i < count && found < 0; ++i)
                 if (moves[i].toMove() == move) found = i;
@@ -431,11 +458,11 @@ void checkMoves(GameNode* start, const Position& startPosition) {
                 withoutCheckSign(longMoveText(moves[found], item.position.board)) !=
                     withoutCheckSign(child->longMove))
                 throw CorruptFile("Corrupt file");
-            used[found] = true;
+            if (wholeList) used[found] = true;
             Position next = item.position;
             makeMove(next, move, item.node->id);
             child->startFlags = static_cast<std::uint8_t>(next.castlingLost & 0xFF);
-            pending.push_back({child, next});
+            pending.push_back({child, next, item.ply + 1});
             child = child->nextSibling;
         } while (child != first);
     }
@@ -487,7 +514,7 @@ void convertOldFormat(Session& session, bool interactive) {
 // The reading itself; throws CorruptFile (or FatalError from the rules) on a damaged file.
 // replaced is set once the old tree has given way to the new start node.
 void readGame(Session& session, bool interactive, const std::string& bytes,
-              std::vector<GameNode*>& allocated, bool& replaced) {
+              std::vector<GameNode*>& allocated, bool& replaced, int plyLimit) {
     GameTree& tree = session.tree;
     Ui& ui = session.ui;
     const std::vector<std::string_view> lines = splitLines(bytes);
@@ -655,14 +682,16 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         throw CorruptFile("Corrupt file");
     Position startPosition;
     resetPosition(startPosition, session.startSetup());
-    checkMoves(tree.startNode, startPosition);
+    checkMoves(tree.startNode, startPosition, plyLimit);
 
     if (interactive) {
         ui.progressStep(100);
         if (session.display) session.display->enableGameControls();
     }
     updateRecentFiles(session.settings, tree.fileName, tree.quietMode);
-    if (!tree.shortFormsValid) convertOldFormat(session, interactive);
+    // A reader of the first plies alone has no use for short forms, and the moves below them are
+    // not known to be sound.
+    if (!tree.shortFormsValid && plyLimit < 0) convertOldFormat(session, interactive);
     if (!tree.quietMode) session.playGameLine();
     tree.gameOpen = true;
 }
@@ -887,7 +916,10 @@ bool restoreGameIfReadable(Session& session, const std::string& path) {
     return restoreGame(session, false);
 }
 
-bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive) {
+namespace {
+
+bool restoreFromBytes(Session& session, const std::string& bytes, bool interactive,
+                      int plyLimit) {
     GameTree& tree = session.tree;
     Ui& ui = session.ui;
     if (interactive) {
@@ -899,7 +931,7 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
     bool loaded = false;
     std::string detail;
     try {
-        readGame(session, interactive, bytes, allocated, replaced);
+        readGame(session, interactive, bytes, allocated, replaced, plyLimit);
         loaded = true;
     } catch (const CorruptFile& corrupt) {
         detail = corrupt.detail;
@@ -928,6 +960,18 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
         ui.message("Cannot restore from this file - absent or corrupt?");
     }
     return loaded;
+}
+
+} // namespace
+
+bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive) {
+    return restoreFromBytes(session, bytes, interactive, -1);
+}
+
+bool restoreGameToPly(Session& session, int plies) {
+    std::string bytes;
+    const bool read = readGameFile(session.tree.fileName, bytes);
+    return restoreFromBytes(session, read ? bytes : std::string(), false, std::max(plies, 0));
 }
 
 void refreshCaption(Session& session) {

@@ -201,7 +201,8 @@ private:
         ++result_.gamesRead;
         work_.tree.fileName = path;
         work_.startNewTree(false);
-        if (!restoreGame(work_, false) || !stamp) {
+        // Only the plies the library indexes are replayed.
+        if (!restoreGameToPly(work_, depth_ + 1) || !stamp) {
             report("Excluding " + path + " : cannot be read");
             return;
         }

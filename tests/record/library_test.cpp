@@ -277,6 +277,57 @@ TEST_F(Library, LeavesOutWhatCannotBeIndexedAndSaysWhy) {
     EXPECT_EQ(bytesOf(dir / "LibFile1.dat").size(), 128u);
 }
 
+// A creation tries only the moves whose positions it indexes: a file damaged below them gives
+// the positions of the sound file, one damaged among them is left out, as is a move stored twice.
+TEST_F(Library, CreationChecksTheMovesOfTheIndexedPliesOnly) {
+    const GameSpec game{{{" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6", "Bf1-b5", " a7-a6"},
+                         {" e2-e4", " c7-c5"}},
+                        GameResult::WhiteWin,
+                        SidePlayed::White};
+    writeGame(dir / "g.zrk", game);
+    setStamp(dir / "g.zrk");
+    const std::string sound = bytesOf(dir / "g.zrk");
+    struct Case {
+        const char* name;
+        std::string from, to; // the damage: a field of the sound file replaced
+        int depth;
+        bool indexed;
+    };
+    const std::string sep(1, kFieldSeparator);
+    const std::vector<Case> cases = {
+        {"sound", "", "", 3, true},
+        // 6...a6 played from the empty a6, two plies below the indexed four.
+        {"damaged below the plies", sep + " a7-a6" + sep, sep + " a6-a5" + sep, 3, true},
+        {"damaged among the plies", sep + " a7-a6" + sep, sep + " a6-a5" + sep, 23, false},
+        // 1...c5 stored as a second 1...e5.
+        {"a move twice below one node", sep + " c7-c5" + sep, sep + " e7-e5" + sep, 3, false},
+        {"a square off the board", sep + "Nb8-c6" + sep, sep + "Nb8-c9" + sep, 3, false},
+    };
+    std::string soundRecords;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = sound;
+        if (!c.from.empty()) {
+            const size_t at = bytes.find(c.from);
+            ASSERT_NE(at, std::string::npos);
+            bytes.replace(at, c.from.size(), c.to);
+        }
+        writeBytes(dir / "g.zrk", bytes);
+        setStamp(dir / "g.zrk");
+        const CreationResult created = createLibrary(library, dir.string(), c.depth);
+        if (!c.indexed) {
+            EXPECT_EQ(created.report, (std::vector<std::string>{"Excluding " + path("g.zrk") +
+                                                                " : cannot be read"}));
+            EXPECT_EQ(library.positionCount(), 0);
+            continue;
+        }
+        EXPECT_TRUE(created.report.empty());
+        EXPECT_EQ(library.positionCount(), 5); // 1.e4 e5 (1...c5) 2.Nf3 Nc6
+        if (soundRecords.empty()) soundRecords = bytesOf(dir / "LibFile2.dat");
+        EXPECT_EQ(bytesOf(dir / "LibFile2.dat"), soundRecords);
+    }
+}
+
 TEST_F(Library, APathWithBlanksIsSplitAtTheLastBlank) {
     writeGame(dir / "my games" / "x y.zrk",
               {{{" e2-e4"}}, GameResult::WhiteWin, SidePlayed::Black});
