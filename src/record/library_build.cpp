@@ -178,7 +178,7 @@ private:
     }
 
     void addGame(const std::string& path, const PreviousLibrary* previous) {
-        const std::optional<std::uint32_t> stamp = fileTimeStamp(path);
+        const std::optional<std::uint32_t> stamp = stamps_(path);
         if (previous) {
             if (const PreviousLibrary::Game* game = previous->unchanged(path, stamp)) {
                 const std::int32_t number = addEntry(game->text, game->fileTime);
@@ -227,6 +227,7 @@ private:
     Session work_;
     CreationResult result_;
     std::string file1_, file2_;
+    FileStamps stamps_;
 };
 
 } // namespace
@@ -250,7 +251,65 @@ LoadResult loadLibrary(PositionLibrary& library, const std::string& startDir) {
         library.clear();
         return {};
     }
-    return loadLibraryFromBytes(library, bytes1, bytes2, fileTimeStamp);
+    FileStamps stamps;
+    return loadLibraryFromBytes(library, bytes1, bytes2,
+                                [&](const std::string& path) { return stamps(path); });
+}
+
+LoadResult loadLibraryForKey(PositionLibrary& library, const std::string& startDir,
+                             PositionKey key) {
+    library.clear();
+    std::string file1;
+    if (!readLibraryFile(libraryFilePath(startDir, kLibFile1Name), file1)) return {};
+    const size_t games = file1.size() / kLibFile1Record;
+    for (size_t k = 0; k < games; ++k)
+        if (static_cast<unsigned char>(file1[k * kLibFile1Record]) > 123) return {};
+    // The positions are read in pieces, with nothing kept but the records of the key, as far as
+    // a full load reads them.
+    std::vector<LibFile2Entry> found;
+    std::vector<std::int32_t> number(games + 1, 0); // a game's number in the look-up's list
+    constexpr size_t kPiece = 4096 * kLibFile2Record;
+    if (!readLibraryFileInPieces(
+            libraryFilePath(startDir, kLibFile2Name), kPiece, [&](std::string_view piece) {
+                const size_t records = piece.size() / kLibFile2Record;
+                for (size_t i = 0; i < records; ++i) {
+                    const LibFile2Entry record = libFile2Entry(piece, i);
+                    if (record.fileNumber < 1 || static_cast<size_t>(record.fileNumber) > games)
+                        return false;
+                    if (record.key != key) continue;
+                    found.push_back(record);
+                    number[static_cast<size_t>(record.fileNumber)] = 1;
+                }
+                return true;
+            }))
+        return {};
+    LoadResult result;
+    FileStamps stamps;
+    for (size_t k = 1; k <= games; ++k) {
+        if (!number[k]) continue;
+        const auto entry = readLibFile1(
+            std::string_view(file1).substr((k - 1) * kLibFile1Record, kLibFile1Record));
+        const LibFile1Entry& game = entry->front();
+        const std::string path = splitEntry(game.text).path;
+        const std::optional<std::uint32_t> stamp = stamps(path);
+        if (stamp && *stamp == game.fileTime) {
+            library.addFile(game.text);
+        } else {
+            library.addFile("!");
+            result.omitted.push_back(fileNameOf(path));
+            ++library.omittedCount;
+        }
+        number[k] = static_cast<std::int32_t>(library.libraryFiles().size());
+    }
+    library.reservePositions(found.size());
+    for (const LibFile2Entry& record : found) {
+        const std::int32_t at = number[static_cast<size_t>(record.fileNumber)];
+        if (library.libraryFiles()[static_cast<size_t>(at) - 1] != "!")
+            library.addPosition(at, record.nodeId, record.key);
+    }
+    library.libraryLoaded = true;
+    result.loaded = true;
+    return result;
 }
 
 LoadResult loadLibraryFromBytes(PositionLibrary& library, std::string_view file1,

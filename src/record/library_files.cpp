@@ -95,14 +95,69 @@ bool readLibraryFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-std::optional<std::uint32_t> fileTimeStamp(const std::string& path) {
+bool readLibraryFileInPieces(const std::string& path, size_t pieceSize,
+                             const std::function<bool(std::string_view piece)>& piece) {
+    if (!isReadableKind(path)) return false;
+    const int fd = openForReading(path);
+    if (fd < 0) return false;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string buffer(ok ? pieceSize : 0, '\0');
+    bool more = true;
+    while (ok && more) {
+        size_t done = 0;
+        while (done < buffer.size()) {
+            const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ok = got == 0;
+                more = false;
+                break;
+            }
+            done += static_cast<size_t>(got);
+        }
+        if (ok && done > 0 && !piece(std::string_view(buffer.data(), done))) more = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+namespace {
+
+std::uint32_t stampOf(const struct stat& info) {
     // Seconds and nanoseconds folded into the 32 bits the record has room for: an edit in the
     // same second still changes the stamp on a file system that keeps nanoseconds.
     const auto seconds = static_cast<std::uint32_t>(info.st_mtim.tv_sec);
     const auto nanoseconds = static_cast<std::uint32_t>(info.st_mtim.tv_nsec);
     return seconds ^ (nanoseconds * 2654435761u);
+}
+
+} // namespace
+
+std::optional<std::uint32_t> fileTimeStamp(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return stampOf(info);
+}
+
+FileStamps::~FileStamps() {
+    if (directoryFd_ >= 0) ::close(directoryFd_);
+}
+
+std::optional<std::uint32_t> FileStamps::operator()(const std::string& path) {
+    const size_t separator = path.rfind('/');
+    if (separator == std::string::npos || separator + 1 == path.size()) return fileTimeStamp(path);
+    const std::string_view directory(path.data(), separator == 0 ? 1 : separator);
+    if (directoryFd_ < 0 || directory != directory_) {
+        if (directoryFd_ >= 0) ::close(directoryFd_);
+        directory_.assign(directory);
+        directoryFd_ = ::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    // A directory that cannot be opened so is looked up by the whole path, as stat would.
+    if (directoryFd_ < 0) return fileTimeStamp(path);
+    struct stat info {};
+    if (::fstatat(directoryFd_, path.c_str() + separator + 1, &info, 0) != 0) return std::nullopt;
+    return stampOf(info);
 }
 
 std::string libraryFilePath(const std::string& directory, const char* name) {

@@ -476,6 +476,59 @@ TEST_F(Library, TheIndexFindsWhatTheScanFindsInTheSameOrder) {
     }
 }
 
+// The load for one look-up gives the hits of a full load, changed games left out alike, and
+// stops where a full load stops reading.
+TEST_F(Library, ALoadForOneKeyFindsWhatAFullLoadFinds) {
+    std::mt19937 rng(77);
+    writeRandomGames(dir, 60, rng);
+    createLibrary(library, dir.string(), 23);
+    setStamp(dir / "g1.zrk", kStamp + 5); // changed since
+    setStamp(dir / "sub" / "g3.zrk", kStamp + 5);
+    const std::string file2 = bytesOf(dir / "LibFile2.dat");
+    std::string cut = file2;
+    cut[(library.positions().size() / 2) * kLibFile2Record] = 127; // no game of that number
+    for (const std::string& positions : {file2, cut}) {
+        writeBytes(dir / "LibFile2.dat", positions);
+        PositionLibrary full, one;
+        const LoadResult fullLoad = loadLibrary(full, dir.string());
+        ASSERT_TRUE(fullLoad.loaded);
+        std::vector<PositionKey> keys{42};
+        for (size_t i = 0; i < file2.size() / kLibFile2Record; i += 3)
+            keys.push_back(libFile2Entry(file2, i).key);
+        size_t omittedSeen = 0;
+        for (const PositionKey key : keys) {
+            const LoadResult oneLoad = loadLibraryForKey(one, dir.string(), key);
+            ASSERT_TRUE(oneLoad.loaded);
+            for (const std::string& name : oneLoad.omitted)
+                EXPECT_TRUE(name == "g1.zrk" || name == "g3.zrk") << name;
+            omittedSeen += oneLoad.omitted.size();
+            for (const std::string& shown : {std::string(), path("g2.zrk")})
+                expectSameHits(one.lookupHits(key, shown), full.lookupHits(key, shown));
+        }
+        EXPECT_GT(omittedSeen, 0u);
+    }
+    writeBytes(dir / "LibFile2.dat", file2);
+    writeBytes(dir / "LibFile1.dat", std::string(128, '\x7F')); // a length byte over 123
+    EXPECT_FALSE(loadLibraryForKey(library, dir.string(), 42).loaded);
+    fs::remove(dir / "LibFile1.dat");
+    EXPECT_FALSE(loadLibraryForKey(library, dir.string(), 42).loaded);
+}
+
+TEST_F(Library, FileStampsAreThoseOfTheWholePath) {
+    writeFixture();
+    setStamp(dir / "sub" / "b.zrk", kStamp + 9);
+    FileStamps stamps;
+    // From one directory to the other and back, and names that are not there.
+    for (const std::string& name : {path("a.zrk"), path("sub/b.zrk"), path("c.zrk"),
+                                    path("missing.zrk"), path("sub/a.zrk"), path("sub/b.zrk"),
+                                    path("nowhere/a.zrk"), std::string("/"), dir.string()}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(stamps(name), fileTimeStamp(name));
+    }
+    EXPECT_EQ(stamps(path("sub/b.zrk")), std::optional<std::uint32_t>(kStamp + 9));
+    EXPECT_EQ(stamps(path("missing.zrk")), std::nullopt);
+}
+
 TEST_F(Library, UpdateWritesWhatACreationWritesReadingOnlyTheChangedGames) {
     std::mt19937 rng(99);
     writeRandomGames(dir, 30, rng);
