@@ -194,16 +194,16 @@ struct CorruptFile : std::runtime_error {
 
 void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
+    // A plain loop: the fields are short, and a library search per field costs more than it
+    // saves.
+    const char* data = line.data();
     size_t start = 0;
-    for (;;) {
-        const size_t end = line.find(kFieldSeparator, start);
-        if (end == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return;
-        }
-        fields.push_back(line.substr(start, end - start));
-        start = end + 1;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (data[i] != kFieldSeparator) continue;
+        fields.emplace_back(data + start, i - start);
+        start = i + 1;
     }
+    fields.emplace_back(data + start, line.size() - start);
 }
 
 // The whole content of a file, read in one piece; anything but a regular file is refused.
@@ -213,12 +213,16 @@ bool readGameFile(const std::string& path, std::string& bytes) {
 
 // A whole field as a decimal number, with an optional leading "-".
 std::optional<long> numberOf(std::string_view text) {
-    long value = 0;
     if (text.empty() || text.size() > 12) return std::nullopt;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    const bool negative = text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    long value = 0; // 12 digits at most: no overflow
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
 }
 
 std::string cut(std::string_view text, size_t maximum) {
@@ -587,7 +591,18 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 
     // First pass: the nodes and their texts.
     const size_t count = static_cast<size_t>(options.count);
-    std::vector<GameNode*> byId(static_cast<size_t>(kMaxNodeId) + 1, nullptr);
+    // A table for every possible id, kept from one read to the next and emptied again only
+    // where this read filled it: clearing all of it for every game costs more than a short
+    // game's whole reading.
+    thread_local std::vector<GameNode*> byId(static_cast<size_t>(kMaxNodeId) + 1, nullptr);
+    struct EmptyAgain {
+        std::vector<GameNode*>& table;
+        std::vector<size_t> filled;
+        ~EmptyAgain() {
+            for (size_t id : filled) table[id] = nullptr;
+        }
+    } emptyAgain{byId, {}};
+    emptyAgain.filled.reserve(count);
     // The three link fields of every line, kept for the second pass.
     struct Links {
         GameNode* node;
@@ -615,6 +630,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             allocated.push_back(node);
         }
         byId[static_cast<size_t>(*id)] = node;
+        emptyAgain.filled.push_back(static_cast<size_t>(*id));
         node->id = static_cast<NodeId>(*id);
         tree.lastId = std::max<std::int16_t>(tree.lastId, static_cast<std::int16_t>(*id));
         if (fields.size() < 5 || fields[4].empty() || (fields[4][0] != 'T' && fields[4][0] != 'F'))

@@ -467,6 +467,16 @@ TEST_F(Library, TheIndexFindsWhatTheScanFindsInTheSameOrder) {
     }
     EXPECT_GT(shared, 100u); // the games do meet
     expectSameHits(library.lookupHits(42, ""), library.lookupHitsByScan(42, ""));
+    // Positions added after a look-up are found by the next one, newest first.
+    const std::vector<LibraryPosition> before = library.positions();
+    for (size_t i = 0; i < before.size(); i += 5)
+        library.addPosition(before[i].fileNumber, static_cast<NodeId>(before[i].nodeId + 1000),
+                            before[i].key);
+    library.addPosition(1, 7, 42);
+    for (size_t i = 0; i < before.size(); i += 4)
+        expectSameHits(library.lookupHits(before[i].key, ""),
+                       library.lookupHitsByScan(before[i].key, ""));
+    expectSameHits(library.lookupHits(42, ""), library.lookupHitsByScan(42, ""));
 
     // Loaded from the files the index answers the same again.
     ASSERT_TRUE(loadLibrary(library, dir.string()).loaded);
