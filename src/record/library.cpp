@@ -123,7 +123,7 @@ void PositionLibrary::addFile(const std::string& entry) {
     game.name = parts.path.substr(nameStart);
 }
 
-std::string LibraryHit::nodeText() const {
+std::string LibraryHit::nodeTextOf(NodeId nodeId) {
     char id[16];
     std::snprintf(id, sizeof id, "%4d", static_cast<int>(nodeId));
     return id;

@@ -57,7 +57,8 @@ struct LibraryHit {
     const std::string& directory() const { return game->directory; }
     const std::string& name() const { return game->name; }
     // The node id right-aligned in four characters.
-    std::string nodeText() const;
+    std::string nodeText() const { return nodeTextOf(nodeId); }
+    static std::string nodeTextOf(NodeId nodeId);
 };
 
 // The hits of one position, newest first, with the results counted.
