@@ -1,6 +1,7 @@
 #include "record/library_build.h"
 
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -269,16 +270,22 @@ LoadResult loadLibraryForKey(PositionLibrary& library, const std::string& startD
     std::vector<LibFile2Entry> found;
     std::vector<std::int32_t> number(games + 1, 0); // a game's number in the look-up's list
     constexpr size_t kPiece = 4096 * kLibFile2Record;
+    char keyBytes[8]; // the key as a record holds it
+    for (int b = 0; b < 8; ++b) keyBytes[b] = static_cast<char>((key >> (8 * b)) & 0xFF);
     if (!readLibraryFileInPieces(
             libraryFilePath(startDir, kLibFile2Name), kPiece, [&](std::string_view piece) {
                 const size_t records = piece.size() / kLibFile2Record;
+                const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
                 for (size_t i = 0; i < records; ++i) {
-                    const LibFile2Entry record = libFile2Entry(piece, i);
-                    if (record.fileNumber < 1 || static_cast<size_t>(record.fileNumber) > games)
-                        return false;
-                    if (record.key != key) continue;
-                    found.push_back(record);
-                    number[static_cast<size_t>(record.fileNumber)] = 1;
+                    const unsigned char* record = bytes + i * kLibFile2Record;
+                    const std::uint32_t fileNumber = record[0] | record[1] << 8 |
+                                                     record[2] << 16 |
+                                                     static_cast<std::uint32_t>(record[3]) << 24;
+                    // Negative numbers are as large as unsigned ones: past the list as well.
+                    if (fileNumber < 1 || fileNumber > games) return false;
+                    if (std::memcmp(record + 8, keyBytes, 8) != 0) continue;
+                    found.push_back(libFile2Entry(piece, i));
+                    number[fileNumber] = 1;
                 }
                 return true;
             }))
