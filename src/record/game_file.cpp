@@ -990,6 +990,10 @@ bool restoreGameToPly(Session& session, int plies) {
     return restoreFromBytes(session, read ? bytes : std::string(), false, std::max(plies, 0));
 }
 
+bool restoreGameFromBytesToPly(Session& session, const std::string& bytes, int plies) {
+    return restoreFromBytes(session, bytes, false, std::max(plies, 0));
+}
+
 void refreshCaption(Session& session) {
     session.caption =
         (session.tree.quietMode ? "Analysing : " : "ZRK Chess : ") + session.tree.fileName;

@@ -63,6 +63,8 @@ bool restoreGame(Session& session, bool interactive);
 // below the start node are tried against the rules, and a file without short forms is not
 // converted. No progress is shown. A file damaged only below those plies is read.
 bool restoreGameToPly(Session& session, int plies);
+// The same with the file's bytes already in hand (fileName still names the file).
+bool restoreGameFromBytesToPly(Session& session, const std::string& bytes, int plies);
 
 // Opens the file at path as the game only when it can be read: it is read as a game of its own
 // first, so a file that cannot be read (reported as restoreGame reports it) leaves the game on

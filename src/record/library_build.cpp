@@ -179,7 +179,9 @@ private:
     }
 
     void addGame(const std::string& path, const PreviousLibrary* previous) {
-        const std::optional<std::uint32_t> stamp = stamps_(path);
+        // An update takes the stamp first, to pass over an unchanged game unread; a creation
+        // has it from the reading.
+        std::optional<std::uint32_t> stamp = previous ? stamps_(path) : std::nullopt;
         if (previous) {
             if (const PreviousLibrary::Game* game = previous->unchanged(path, stamp)) {
                 const std::int32_t number = addEntry(game->text, game->fileTime);
@@ -202,8 +204,11 @@ private:
         ++result_.gamesRead;
         work_.tree.fileName = path;
         work_.startNewTree(false);
+        std::uint32_t readStamp = 0;
+        const bool read = stamps_.read(path, bytes_, readStamp);
+        if (read) stamp = readStamp;
         // Only the plies the library indexes are replayed.
-        if (!restoreGameToPly(work_, depth_ + 1) || !stamp) {
+        if (!read || !restoreGameFromBytesToPly(work_, bytes_, depth_ + 1)) {
             report("Excluding " + path + " : cannot be read");
             return;
         }
@@ -229,6 +234,7 @@ private:
     CreationResult result_;
     std::string file1_, file2_;
     FileStamps stamps_;
+    std::string bytes_; // the game file being read
 };
 
 } // namespace

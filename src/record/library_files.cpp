@@ -144,20 +144,57 @@ FileStamps::~FileStamps() {
     if (directoryFd_ >= 0) ::close(directoryFd_);
 }
 
-std::optional<std::uint32_t> FileStamps::operator()(const std::string& path) {
+int FileStamps::directoryOf(const std::string& path, const char*& name) {
     const size_t separator = path.rfind('/');
-    if (separator == std::string::npos || separator + 1 == path.size()) return fileTimeStamp(path);
+    if (separator == std::string::npos || separator + 1 == path.size()) return -1;
     const std::string_view directory(path.data(), separator == 0 ? 1 : separator);
     if (directoryFd_ < 0 || directory != directory_) {
         if (directoryFd_ >= 0) ::close(directoryFd_);
         directory_.assign(directory);
         directoryFd_ = ::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
+    name = path.c_str() + separator + 1;
+    return directoryFd_;
+}
+
+std::optional<std::uint32_t> FileStamps::operator()(const std::string& path) {
+    const char* name = nullptr;
+    const int directory = directoryOf(path, name);
     // A directory that cannot be opened so is looked up by the whole path, as stat would.
-    if (directoryFd_ < 0) return fileTimeStamp(path);
+    if (directory < 0) return fileTimeStamp(path);
     struct stat info {};
-    if (::fstatat(directoryFd_, path.c_str() + separator + 1, &info, 0) != 0) return std::nullopt;
+    if (::fstatat(directory, name, &info, 0) != 0) return std::nullopt;
     return stampOf(info);
+}
+
+bool FileStamps::read(const std::string& path, std::string& bytes, std::uint32_t& stamp) {
+    const char* name = nullptr;
+    const int directory = directoryOf(path, name);
+    // As openForReading opens it: a special file must not block the open.
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = directory < 0 ? ::open(path.c_str(), flags) : ::openat(directory, name, flags);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        stamp = stampOf(info);
+        // Room for the size the file has, and a byte to find its end in; it may have grown.
+        bytes.resize(static_cast<size_t>(info.st_size) + 1);
+        size_t done = 0;
+        for (;;) {
+            if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ok = got == 0; // the end, or a read error in the middle of the file
+                break;
+            }
+            done += static_cast<size_t>(got);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::string libraryFilePath(const std::string& directory, const char* name) {

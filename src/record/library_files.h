@@ -68,7 +68,14 @@ public:
 
     std::optional<std::uint32_t> operator()(const std::string& path);
 
+    // Reads the game file whole, found the same way, with the stamp of the file read. False
+    // when it is not a regular file or cannot be read.
+    bool read(const std::string& path, std::string& bytes, std::uint32_t& stamp);
+
 private:
+    // The open directory of the path and the name in it; -1 when the path is to be used whole.
+    int directoryOf(const std::string& path, const char*& name);
+
     std::string directory_;
     int directoryFd_ = -1;
 };

@@ -537,6 +537,16 @@ TEST_F(Library, FileStampsAreThoseOfTheWholePath) {
     }
     EXPECT_EQ(stamps(path("sub/b.zrk")), std::optional<std::uint32_t>(kStamp + 9));
     EXPECT_EQ(stamps(path("missing.zrk")), std::nullopt);
+    // A read gives the file's bytes and its stamp; what is no regular file is not read.
+    std::string bytes;
+    std::uint32_t stamp = 0;
+    for (const char* name : {"a.zrk", "sub/b.zrk"}) {
+        ASSERT_TRUE(stamps.read(path(name), bytes, stamp)) << name;
+        EXPECT_EQ(bytes, bytesOf(dir / name));
+        EXPECT_EQ(stamp, fileTimeStamp(path(name)));
+    }
+    EXPECT_FALSE(stamps.read(path("missing.zrk"), bytes, stamp));
+    EXPECT_FALSE(stamps.read(path("sub"), bytes, stamp));
 }
 
 TEST_F(Library, UpdateWritesWhatACreationWritesReadingOnlyTheChangedGames) {
