@@ -84,11 +84,28 @@ void BM_CreateLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateLibrary)->Unit(benchmark::kMillisecond);
 
+// A load of the collection's library files, as the window loads them, with its first look-up.
+void BM_LoadLibraryAndLookUp(benchmark::State& state) {
+    const Collection& c = collection();
+    PositionLibrary library;
+    createLibrary(library, c.root.string(), kDefaultAnalysisDepth);
+    const PositionKey key = library.positions().front().key;
+    size_t hits = 0;
+    for (auto _ : state) {
+        loadLibrary(library, c.root.string());
+        hits += library.lookupHits(key, "").rows.size();
+    }
+    state.counters["positions"] = static_cast<double>(library.positionCount());
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_LoadLibraryAndLookUp)->Unit(benchmark::kMillisecond);
+
 // The positions of the collection, looked up in a random order.
 const PositionLibrary& collectionLibrary() {
     static const PositionLibrary library = [] {
         PositionLibrary made;
         createLibrary(made, collection().root.string(), kDefaultAnalysisDepth);
+        made.lookupHits(0, ""); // the index is built by the first look-up, not timed here
         return made;
     }();
     return library;
@@ -138,6 +155,7 @@ const PositionLibrary& largeLibrary() {
         for (size_t i = 0; i < kPositions; ++i)
             made.addPosition(static_cast<std::int32_t>(i % kGames) + 1,
                              static_cast<NodeId>(i % 200) + 2, rng());
+        made.lookupHits(0, "");
         return made;
     }();
     return library;

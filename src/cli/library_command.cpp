@@ -94,10 +94,14 @@ int hits(const LibraryOptions& options, std::ostream& out, std::ostream& err) {
     ConsoleUi ui(err);
     Session session(ui);
     if (!positionOf(options, session, ui, err)) return 1;
+    // Only what the one look-up needs is loaded.
+    const PositionKey key = positionKey(session.position);
     PositionLibrary library;
-    LoadResult result;
-    if (!load(library, options.directory, result, err)) return 1;
-    const HitList list = library.lookupHits(positionKey(session.position), session.tree.fileName);
+    if (!loadLibraryForKey(library, options.directory, key).loaded) {
+        err << "zrk: " << kCannotLoadLibrary << '\n';
+        return 1;
+    }
+    const HitList list = library.lookupHits(key, session.tree.fileName);
     for (const LibraryHit& hit : list.rows)
         out << hit.result() << '\t' << hit.sidePlayed() << '\t' << hit.directory() << hit.name()
             << '\t' << hit.nodeId << '\n';

@@ -175,16 +175,16 @@ struct CorruptFile : std::runtime_error {
 
 void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
+    // A plain loop: the fields are short, and a library search per field costs more than it
+    // saves.
+    const char* data = line.data();
     size_t start = 0;
-    for (;;) {
-        const size_t end = line.find(kFieldSeparator, start);
-        if (end == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return;
-        }
-        fields.push_back(line.substr(start, end - start));
-        start = end + 1;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (data[i] != kFieldSeparator) continue;
+        fields.emplace_back(data + start, i - start);
+        start = i + 1;
     }
+    fields.emplace_back(data + start, line.size() - start);
 }
 
 // The whole content of a file, read in one piece; anything but a regular file is refused.
@@ -194,12 +194,16 @@ bool readGameFile(const std::string& path, std::string& bytes) {
 
 // A whole field as a decimal number, with an optional leading "-".
 std::optional<long> numberOf(std::string_view text) {
-    long value = 0;
     if (text.empty() || text.size() > 12) return std::nullopt;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    const bool negative = text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    long value = 0; // 12 digits at most: no overflow
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
 }
 
 std::string cut(std::string_view text, size_t maximum) {
@@ -385,13 +389,16 @@ std::string_view withoutCheckSign(std::string_view text) {
 // Replays every stored move against the legal moves of its parent's position: a move the rules
 // would refuse (from an empty square, a castling without its rook, no king, an unknown promotion)
 // or a move stored twice below one node makes the file corrupt. Leaves startFlags of every node
-// as play sets it.
-void checkMoves(GameNode* start, const Position& startPosition) {
+// as play sets it. With a ply limit only the moves of the first plies are tried (the positions
+// the library indexes), each against the legal moves to its own target square, and the nodes
+// below them keep the startFlags they were read with.
+void checkMoves(GameNode* start, const Position& startPosition, int plyLimit) {
     struct Pending {
         GameNode* node;
         Position position;
+        int ply;
     };
-    std::vector<Pending> pending{{start, startPosition}};
+    std::vector<Pending> pending{{start, startPosition, 0}};
     GeneratedMove moves[kMaxMoves];
     while (!pending.empty()) {
         const Pending item = pending.back();
@@ -399,14 +406,38 @@ void checkMoves(GameNode* start, const Position& startPosition) {
         GameNode* first = item.node->firstChild;
         // The start position is tried even without moves: a set-up without its kings is refused.
         if (!first && item.node != start) continue;
-        const int count = generateLegalMoves(item.position, moves, false);
+        const bool limited = plyLimit >= 0;
+        if (limited && item.ply >= plyLimit) {
+            if (item.node == start) generateLegalMoves(item.position, moves, false);
+            continue;
+        }
+        // With a limit, the whole list only at the start; below it, the moves to each target.
+        const bool wholeList = !limited || item.node == start;
+        int count = wholeList ? generateLegalMoves(item.position, moves, false) : 0;
         if (!first) continue;
+        const KingSafety safety = wholeList ? KingSafety{} : kingSafety(item.position);
         bool used[kMaxMoves] = {};
+        Move played[kMaxMoves];
+        int playedCount = 0;
         GameNode* child = first;
         char entry[2 + kMaxMoveText] = {'*', ' '};
         do {
             const size_t length = child->longMove.copy(entry + 2, kMaxMoveText);
             const Move move = parseMoveEntry(std::string_view(entry, 2 + length), item.position);
+            if (!wholeList) {
+                const bool castling = move.kind == CastleKingSide || move.kind == CastleQueenSide;
+                if (!castling && (move.toFile < 1 || move.toFile > 8 || move.toRank < 1 ||
+                                  move.toRank > 8))
+                    throw CorruptFile("Corrupt file");
+                count = castling ? generateLegalMoves(item.position, moves, false)
+                                 : generateLegalMovesTo(item.position,
+                                                        cellIndex(move.toFile, move.toRank), moves,
+                                                        0, &safety);
+                // The same move twice below one node, found through the moves already played.
+                for (int i = 0; i < playedCount; ++i)
+                    if (played[i] == move) throw CorruptFile("Corrupt file");
+                if (playedCount < kMaxMoves) played[playedCount++] = move;
+            }
             int found = -1;
             for (int i = 0; i < count && found < 0; ++i)
                 if (moves[i].toMove() == move) found = i;
@@ -414,11 +445,11 @@ void checkMoves(GameNode* start, const Position& startPosition) {
                 withoutCheckSign(longMoveText(moves[found], item.position.board)) !=
                     withoutCheckSign(child->longMove))
                 throw CorruptFile("Corrupt file");
-            used[found] = true;
+            if (wholeList) used[found] = true;
             Position next = item.position;
             makeMove(next, move, item.node->id);
             child->startFlags = static_cast<std::uint8_t>(next.castlingLost & 0xFF);
-            pending.push_back({child, next});
+            pending.push_back({child, next, item.ply + 1});
             child = child->nextSibling;
         } while (child != first);
     }
@@ -470,7 +501,7 @@ void convertOldFormat(Session& session, bool interactive) {
 // The reading itself; throws CorruptFile (or FatalError from the rules) on a damaged file.
 // replaced is set once the old tree has given way to the new start node.
 void readGame(Session& session, bool interactive, const std::string& bytes,
-              std::vector<GameNode*>& allocated, bool& replaced) {
+              std::vector<GameNode*>& allocated, bool& replaced, int plyLimit) {
     GameTree& tree = session.tree;
     Ui& ui = session.ui;
     const std::vector<std::string_view> lines = splitLines(bytes);
@@ -545,7 +576,18 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 
     // First pass: the nodes and their texts.
     const size_t count = static_cast<size_t>(options.count);
-    std::vector<GameNode*> byId(static_cast<size_t>(kMaxNodeId) + 1, nullptr);
+    // A table for every possible id, kept from one read to the next and emptied again only
+    // where this read filled it: clearing all of it for every game costs more than a short
+    // game's whole reading.
+    thread_local std::vector<GameNode*> byId(static_cast<size_t>(kMaxNodeId) + 1, nullptr);
+    struct EmptyAgain {
+        std::vector<GameNode*>& table;
+        std::vector<size_t> filled;
+        ~EmptyAgain() {
+            for (size_t id : filled) table[id] = nullptr;
+        }
+    } emptyAgain{byId, {}};
+    emptyAgain.filled.reserve(count);
     // The three link fields of every line, kept for the second pass.
     struct Links {
         GameNode* node;
@@ -574,6 +616,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             allocated.push_back(node);
         }
         byId[static_cast<size_t>(*id)] = node;
+        emptyAgain.filled.push_back(static_cast<size_t>(*id));
         node->id = static_cast<NodeId>(*id);
         tree.lastId = std::max<std::int16_t>(tree.lastId, static_cast<std::int16_t>(*id));
         if (fields.size() < 5 || fields[4].empty() || (fields[4][0] != 'T' && fields[4][0] != 'F'))
@@ -642,7 +685,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         throw CorruptFile("Corrupt file");
     Position startPosition;
     resetPosition(startPosition, session.startSetup());
-    checkMoves(tree.startNode, startPosition);
+    checkMoves(tree.startNode, startPosition, plyLimit);
     // The lines after the node lines, once the tree they may refer to is known to be sound.
     if (options.letters.find(kExtensionLetter) != std::string::npos) {
         std::vector<std::string> expandedLines;
@@ -659,7 +702,9 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         if (session.display) session.display->enableGameControls();
     }
     updateRecentFiles(session.settings, tree.fileName, tree.quietMode);
-    if (!tree.shortFormsValid) convertOldFormat(session, interactive);
+    // A reader of the first plies alone has no use for short forms, and the moves below them are
+    // not known to be sound.
+    if (!tree.shortFormsValid && plyLimit < 0) convertOldFormat(session, interactive);
     if (!tree.quietMode) session.playGameLine();
     tree.gameOpen = true;
 }
@@ -939,7 +984,10 @@ bool restoreGameIfReadable(Session& session, const std::string& path) {
     return restoreGame(session, false);
 }
 
-bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive) {
+namespace {
+
+bool restoreFromBytes(Session& session, const std::string& bytes, bool interactive,
+                      int plyLimit) {
     GameTree& tree = session.tree;
     Ui& ui = session.ui;
     if (interactive) {
@@ -951,7 +999,7 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
     bool loaded = false;
     std::string detail;
     try {
-        readGame(session, interactive, bytes, allocated, replaced);
+        readGame(session, interactive, bytes, allocated, replaced, plyLimit);
         loaded = true;
     } catch (const CorruptFile& corrupt) {
         detail = corrupt.detail;
@@ -980,6 +1028,22 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
         ui.message("Cannot restore from this file - absent or corrupt?");
     }
     return loaded;
+}
+
+} // namespace
+
+bool restoreGameFromBytes(Session& session, const std::string& bytes, bool interactive) {
+    return restoreFromBytes(session, bytes, interactive, -1);
+}
+
+bool restoreGameToPly(Session& session, int plies) {
+    std::string bytes;
+    const bool read = readGameFile(session.tree.fileName, bytes);
+    return restoreFromBytes(session, read ? bytes : std::string(), false, std::max(plies, 0));
+}
+
+bool restoreGameFromBytesToPly(Session& session, const std::string& bytes, int plies) {
+    return restoreFromBytes(session, bytes, false, std::max(plies, 0));
 }
 
 void refreshCaption(Session& session) {

@@ -69,6 +69,14 @@ bool nameIsTaken(const std::string& path);
 // before the moves were reached, the previous game. interactive shows progress.
 bool restoreGame(Session& session, bool interactive);
 
+// The same for a reader that needs only the positions of the first plies (the library): the
+// whole file is read and its tree checked, but only the moves of the first plies half-moves
+// below the start node are tried against the rules, and a file without short forms is not
+// converted. No progress is shown. A file damaged only below those plies is read.
+bool restoreGameToPly(Session& session, int plies);
+// The same with the file's bytes already in hand (fileName still names the file).
+bool restoreGameFromBytesToPly(Session& session, const std::string& bytes, int plies);
+
 // Opens the file at path as the game only when it can be read: it is read as a game of its own
 // first, so a file that cannot be read (reported as restoreGame reports it) leaves the game on
 // display, its fileName and its caption as they were. No progress is shown (the Hit List).

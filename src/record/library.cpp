@@ -49,8 +49,6 @@ void PositionLibrary::clear() {
 
 void PositionLibrary::reservePositions(size_t count) {
     positions_.reserve(count);
-    older_.reserve(count);
-    while (count * 10 > slots_.size() * 7) growIndex();
 }
 
 size_t PositionLibrary::slotOf(PositionKey key) const {
@@ -58,7 +56,7 @@ size_t PositionLibrary::slotOf(PositionKey key) const {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
 }
 
-void PositionLibrary::growIndex() {
+void PositionLibrary::growIndex() const {
     const size_t size = slots_.empty() ? 1024 : slots_.size() * 2;
     int bits = 0;
     while ((size_t{1} << bits) < size) ++bits;
@@ -75,15 +73,24 @@ void PositionLibrary::growIndex() {
 }
 
 void PositionLibrary::addPosition(std::int32_t fileNumber, NodeId nodeId, PositionKey key) {
-    if ((distinctKeys_ + 1) * 10 > slots_.size() * 7) growIndex();
-    const auto index = static_cast<std::uint32_t>(positions_.size());
     positions_.push_back({fileNumber, nodeId, key});
-    const size_t mask = slots_.size() - 1;
-    size_t slot = slotOf(key);
-    while (slots_[slot] != kNone && positions_[slots_[slot]].key != key) slot = (slot + 1) & mask;
-    if (slots_[slot] == kNone) ++distinctKeys_;
-    older_.push_back(slots_[slot]);
-    slots_[slot] = index;
+}
+
+void PositionLibrary::catchUpIndex() const {
+    older_.reserve(positions_.size());
+    // Room for every key at once, as though each were new.
+    while (positions_.size() * 10 > slots_.size() * 7) growIndex();
+    for (size_t index = older_.size(); index < positions_.size(); ++index) {
+        if ((distinctKeys_ + 1) * 10 > slots_.size() * 7) growIndex();
+        const PositionKey key = positions_[index].key;
+        const size_t mask = slots_.size() - 1;
+        size_t slot = slotOf(key);
+        while (slots_[slot] != kNone && positions_[slots_[slot]].key != key)
+            slot = (slot + 1) & mask;
+        if (slots_[slot] == kNone) ++distinctKeys_;
+        older_.push_back(slots_[slot]);
+        slots_[slot] = static_cast<std::uint32_t>(index);
+    }
 }
 
 void PositionLibrary::addFile(const std::string& entry) {
@@ -116,7 +123,7 @@ void PositionLibrary::addFile(const std::string& entry) {
     game.name = parts.path.substr(nameStart);
 }
 
-std::string LibraryHit::nodeText() const {
+std::string LibraryHit::nodeTextOf(NodeId nodeId) {
     char id[16];
     std::snprintf(id, sizeof id, "%4d", static_cast<int>(nodeId));
     return id;
@@ -145,6 +152,7 @@ void PositionLibrary::addHit(HitList& hits, const LibraryPosition& position,
 
 HitList PositionLibrary::lookupHits(PositionKey key, const std::string& fileName) const {
     HitList hits;
+    if (older_.size() < positions_.size()) catchUpIndex();
     if (slots_.empty()) return hits;
     const size_t mask = slots_.size() - 1;
     size_t slot = slotOf(key);

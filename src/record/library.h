@@ -57,7 +57,8 @@ struct LibraryHit {
     const std::string& directory() const { return game->directory; }
     const std::string& name() const { return game->name; }
     // The node id right-aligned in four characters.
-    std::string nodeText() const;
+    std::string nodeText() const { return nodeTextOf(nodeId); }
+    static std::string nodeTextOf(NodeId nodeId);
 };
 
 // The hits of one position, newest first, with the results counted.
@@ -74,7 +75,9 @@ struct HitList {
 // The position library in memory: the games by file number and every indexed position. The
 // newest position is the front of the list, so the list is kept oldest first in a vector and
 // read from its back. A hash index of the keys, chained newest to oldest, answers a look-up with
-// the same hits in the same order as a scan of the whole list, without the scan.
+// the same hits in the same order as a scan of the whole list, without the scan. The index is
+// brought up to date by the first look-up after positions were added, so a process that only
+// writes or counts the library never builds it.
 class PositionLibrary {
 public:
     // Item k-1 is the entry text of file number k, or "!" for a game left out at loading.
@@ -123,16 +126,19 @@ private:
     std::uint64_t generation_ = 0;
     // The same games taken apart; a deque, so a hit's pointer stays good while games are added.
     std::deque<LibraryGame> games_;
-    void growIndex();
+    // Puts the positions added since the last look-up into the index.
+    void catchUpIndex() const;
+    void growIndex() const;
     size_t slotOf(PositionKey key) const;
 
     std::vector<LibraryPosition> positions_;
+    // The index, of the first older_.size() positions.
     // The next older position with the same key, or kNone.
-    std::vector<std::uint32_t> older_;
+    mutable std::vector<std::uint32_t> older_;
     // Open addressing: the newest position of a key, or kNone.
-    std::vector<std::uint32_t> slots_;
-    size_t distinctKeys_ = 0;
-    int shift_ = 64;
+    mutable std::vector<std::uint32_t> slots_;
+    mutable size_t distinctKeys_ = 0;
+    mutable int shift_ = 64;
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 };
 

@@ -1,6 +1,7 @@
 #include "record/library_build.h"
 
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -178,7 +179,9 @@ private:
     }
 
     void addGame(const std::string& path, const PreviousLibrary* previous) {
-        const std::optional<std::uint32_t> stamp = fileTimeStamp(path);
+        // An update takes the stamp first, to pass over an unchanged game unread; a creation
+        // has it from the reading.
+        std::optional<std::uint32_t> stamp = previous ? stamps_(path) : std::nullopt;
         if (previous) {
             if (const PreviousLibrary::Game* game = previous->unchanged(path, stamp)) {
                 const std::int32_t number = addEntry(game->text, game->fileTime);
@@ -201,7 +204,11 @@ private:
         ++result_.gamesRead;
         work_.tree.fileName = path;
         work_.startNewTree(false);
-        if (!restoreGame(work_, false) || !stamp) {
+        std::uint32_t readStamp = 0;
+        const bool read = stamps_.read(path, bytes_, readStamp);
+        if (read) stamp = readStamp;
+        // Only the plies the library indexes are replayed.
+        if (!read || !restoreGameFromBytesToPly(work_, bytes_, depth_ + 1)) {
             report("Excluding " + path + " : cannot be read");
             return;
         }
@@ -226,6 +233,8 @@ private:
     Session work_;
     CreationResult result_;
     std::string file1_, file2_;
+    FileStamps stamps_;
+    std::string bytes_; // the game file being read
 };
 
 } // namespace
@@ -249,7 +258,71 @@ LoadResult loadLibrary(PositionLibrary& library, const std::string& startDir) {
         library.clear();
         return {};
     }
-    return loadLibraryFromBytes(library, bytes1, bytes2, fileTimeStamp);
+    FileStamps stamps;
+    return loadLibraryFromBytes(library, bytes1, bytes2,
+                                [&](const std::string& path) { return stamps(path); });
+}
+
+LoadResult loadLibraryForKey(PositionLibrary& library, const std::string& startDir,
+                             PositionKey key) {
+    library.clear();
+    std::string file1;
+    if (!readLibraryFile(libraryFilePath(startDir, kLibFile1Name), file1)) return {};
+    const size_t games = file1.size() / kLibFile1Record;
+    for (size_t k = 0; k < games; ++k)
+        if (static_cast<unsigned char>(file1[k * kLibFile1Record]) > 123) return {};
+    // The positions are read in pieces, with nothing kept but the records of the key, as far as
+    // a full load reads them.
+    std::vector<LibFile2Entry> found;
+    std::vector<std::int32_t> number(games + 1, 0); // a game's number in the look-up's list
+    constexpr size_t kPiece = 4096 * kLibFile2Record;
+    char keyBytes[8]; // the key as a record holds it
+    for (int b = 0; b < 8; ++b) keyBytes[b] = static_cast<char>((key >> (8 * b)) & 0xFF);
+    if (!readLibraryFileInPieces(
+            libraryFilePath(startDir, kLibFile2Name), kPiece, [&](std::string_view piece) {
+                const size_t records = piece.size() / kLibFile2Record;
+                const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+                for (size_t i = 0; i < records; ++i) {
+                    const unsigned char* record = bytes + i * kLibFile2Record;
+                    const std::uint32_t fileNumber = record[0] | record[1] << 8 |
+                                                     record[2] << 16 |
+                                                     static_cast<std::uint32_t>(record[3]) << 24;
+                    // Negative numbers are as large as unsigned ones: past the list as well.
+                    if (fileNumber < 1 || fileNumber > games) return false;
+                    if (std::memcmp(record + 8, keyBytes, 8) != 0) continue;
+                    found.push_back(libFile2Entry(piece, i));
+                    number[fileNumber] = 1;
+                }
+                return true;
+            }))
+        return {};
+    LoadResult result;
+    FileStamps stamps;
+    for (size_t k = 1; k <= games; ++k) {
+        if (!number[k]) continue;
+        const auto entry = readLibFile1(
+            std::string_view(file1).substr((k - 1) * kLibFile1Record, kLibFile1Record));
+        const LibFile1Entry& game = entry->front();
+        const std::string path = splitEntry(game.text).path;
+        const std::optional<std::uint32_t> stamp = stamps(path);
+        if (stamp && *stamp == game.fileTime) {
+            library.addFile(game.text);
+        } else {
+            library.addFile("!");
+            result.omitted.push_back(fileNameOf(path));
+            ++library.omittedCount;
+        }
+        number[k] = static_cast<std::int32_t>(library.libraryFiles().size());
+    }
+    library.reservePositions(found.size());
+    for (const LibFile2Entry& record : found) {
+        const std::int32_t at = number[static_cast<size_t>(record.fileNumber)];
+        if (library.libraryFiles()[static_cast<size_t>(at) - 1] != "!")
+            library.addPosition(at, record.nodeId, record.key);
+    }
+    library.libraryLoaded = true;
+    result.loaded = true;
+    return result;
 }
 
 LoadResult loadLibraryFromBytes(PositionLibrary& library, std::string_view file1,

@@ -71,6 +71,14 @@ constexpr const char* kCannotLoadLibrary =
 // damaged file loads nothing: the lists are released and loaded is false.
 LoadResult loadLibrary(PositionLibrary& library, const std::string& startDir);
 
+// What a look-up of one key needs of the library files, for a process that makes one look-up:
+// only the games with a position of that key, numbered among themselves in the files' order, and
+// only their positions of that key. Those games alone are checked against their files' time
+// stamps and left out ("!", named in omitted) when changed, as loadLibrary leaves them out.
+// lookupHits of that key then gives the hits it gives after loadLibrary, in the same order.
+LoadResult loadLibraryForKey(PositionLibrary& library, const std::string& startDir,
+                             PositionKey key);
+
 // The same from the two files' bytes, with the time stamp of a game file from stampOf.
 using StampOf = std::function<std::optional<std::uint32_t>(const std::string& path)>;
 LoadResult loadLibraryFromBytes(PositionLibrary& library, std::string_view file1,

@@ -95,14 +95,106 @@ bool readLibraryFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-std::optional<std::uint32_t> fileTimeStamp(const std::string& path) {
+bool readLibraryFileInPieces(const std::string& path, size_t pieceSize,
+                             const std::function<bool(std::string_view piece)>& piece) {
+    if (!isReadableKind(path)) return false;
+    const int fd = openForReading(path);
+    if (fd < 0) return false;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string buffer(ok ? pieceSize : 0, '\0');
+    bool more = true;
+    while (ok && more) {
+        size_t done = 0;
+        while (done < buffer.size()) {
+            const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ok = got == 0;
+                more = false;
+                break;
+            }
+            done += static_cast<size_t>(got);
+        }
+        if (ok && done > 0 && !piece(std::string_view(buffer.data(), done))) more = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+namespace {
+
+std::uint32_t stampOf(const struct stat& info) {
     // Seconds and nanoseconds folded into the 32 bits the record has room for: an edit in the
     // same second still changes the stamp on a file system that keeps nanoseconds.
     const auto seconds = static_cast<std::uint32_t>(info.st_mtim.tv_sec);
     const auto nanoseconds = static_cast<std::uint32_t>(info.st_mtim.tv_nsec);
     return seconds ^ (nanoseconds * 2654435761u);
+}
+
+} // namespace
+
+std::optional<std::uint32_t> fileTimeStamp(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return stampOf(info);
+}
+
+FileStamps::~FileStamps() {
+    if (directoryFd_ >= 0) ::close(directoryFd_);
+}
+
+int FileStamps::directoryOf(const std::string& path, const char*& name) {
+    const size_t separator = path.rfind('/');
+    if (separator == std::string::npos || separator + 1 == path.size()) return -1;
+    const std::string_view directory(path.data(), separator == 0 ? 1 : separator);
+    if (directoryFd_ < 0 || directory != directory_) {
+        if (directoryFd_ >= 0) ::close(directoryFd_);
+        directory_.assign(directory);
+        directoryFd_ = ::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    name = path.c_str() + separator + 1;
+    return directoryFd_;
+}
+
+std::optional<std::uint32_t> FileStamps::operator()(const std::string& path) {
+    const char* name = nullptr;
+    const int directory = directoryOf(path, name);
+    // A directory that cannot be opened so is looked up by the whole path, as stat would.
+    if (directory < 0) return fileTimeStamp(path);
+    struct stat info {};
+    if (::fstatat(directory, name, &info, 0) != 0) return std::nullopt;
+    return stampOf(info);
+}
+
+bool FileStamps::read(const std::string& path, std::string& bytes, std::uint32_t& stamp) {
+    const char* name = nullptr;
+    const int directory = directoryOf(path, name);
+    // As openForReading opens it: a special file must not block the open.
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = directory < 0 ? ::open(path.c_str(), flags) : ::openat(directory, name, flags);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        stamp = stampOf(info);
+        // Room for the size the file has, and a byte to find its end in; it may have grown.
+        bytes.resize(static_cast<size_t>(info.st_size) + 1);
+        size_t done = 0;
+        for (;;) {
+            if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ok = got == 0; // the end, or a read error in the middle of the file
+                break;
+            }
+            done += static_cast<size_t>(got);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::string libraryFilePath(const std::string& directory, const char* name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +46,39 @@ LibFile2Entry libFile2Entry(std::string_view bytes, size_t i);
 // The whole content of a library file, read in one piece; false when it cannot be read.
 bool readLibraryFile(const std::string& path, std::string& bytes);
 
+// The same piece by piece: each piece of pieceSize bytes (the last one may be shorter) is handed
+// to piece, which returns false to stop the reading there. For a reader that needs a few records
+// of a large file. False when the file cannot be read.
+bool readLibraryFileInPieces(const std::string& path, size_t pieceSize,
+                             const std::function<bool(std::string_view piece)>& piece);
+
 // The game file's modification time as the library stores it, for equality only; null when the
 // file is not there.
 std::optional<std::uint32_t> fileTimeStamp(const std::string& path);
+
+// The same stamps for many game files, most of them in a few directories (a collection, in the
+// order of its walk): each file is looked up by its name in its directory, kept open from one
+// file to the next, rather than by its whole path.
+class FileStamps {
+public:
+    FileStamps() = default;
+    FileStamps(const FileStamps&) = delete;
+    FileStamps& operator=(const FileStamps&) = delete;
+    ~FileStamps();
+
+    std::optional<std::uint32_t> operator()(const std::string& path);
+
+    // Reads the game file whole, found the same way, with the stamp of the file read. False
+    // when it is not a regular file or cannot be read.
+    bool read(const std::string& path, std::string& bytes, std::uint32_t& stamp);
+
+private:
+    // The open directory of the path and the name in it; -1 when the path is to be used whole.
+    int directoryOf(const std::string& path, const char*& name);
+
+    std::string directory_;
+    int directoryFd_ = -1;
+};
 
 // The library file of this name in the directory, found in any letter case; the name as given
 // when there is none yet.

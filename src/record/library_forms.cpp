@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,34 +157,57 @@ THitForm::THitForm(QWidget* parent) : QDialog(parent) {
 }
 
 void THitForm::setHits(const HitList& hits) {
-    // The games to open are kept as paths: the hits themselves last only as long as the library.
-    games_.clear();
-    for (const LibraryHit& hit : hits.rows) games_.push_back({hit.game->path, hit.nodeId});
+    rows_.clear();
+    rows_.reserve(hits.rows.size());
+    for (const LibraryHit& hit : hits.rows)
+        rows_.push_back({hit.result(), hit.sidePlayed(), hit.directory(), hit.name(),
+                         hit.game->path, hit.nodeId});
+    Total->setText(toQString(hits.totalText()));
+    gridFilled_ = false;
+    if (isVisible()) fillGrid();
+}
+
+void THitForm::fillGrid() {
+    gridFilled_ = true;
+    hitGrid->setUpdatesEnabled(false);
     hitGrid->clearSelection();
-    hitGrid->setRowCount(static_cast<int>(hits.rows.size()));
-    for (int row = 0; row < static_cast<int>(hits.rows.size()); ++row) {
-        const LibraryHit& hit = hits.rows[static_cast<size_t>(row)];
-        const QString cells[5] = {toQString(hit.result()), toQString(hit.sidePlayed()),
-                                  pathText(hit.directory()), pathText(hit.name()),
-                                  toQString(hit.nodeText())};
+    hitGrid->setRowCount(static_cast<int>(rows_.size()));
+    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
+        const Row& hit = rows_[static_cast<size_t>(row)];
+        const QString cells[5] = {toQString(hit.result), toQString(hit.sidePlayed),
+                                  pathText(hit.directory), pathText(hit.name),
+                                  toQString(LibraryHit::nodeTextOf(hit.nodeId))};
         for (int column = 0; column < 5; ++column)
             hitGrid->setItem(row, column, new QTableWidgetItem(cells[column]));
-        hitGrid->item(row, 2)->setSelected(true);
     }
-    Total->setText(toQString(hits.totalText()));
+    // Column 2 shown selected in every row, in one selection rather than one per row.
+    if (!rows_.empty()) {
+        QAbstractItemModel* model = hitGrid->model();
+        hitGrid->selectionModel()->select(
+            QItemSelection(model->index(0, 2),
+                           model->index(static_cast<int>(rows_.size()) - 1, 2)),
+            QItemSelectionModel::Select);
+    }
+    hitGrid->setUpdatesEnabled(true);
 }
 
 void THitForm::FormActivate() {
+    if (!gridFilled_) fillGrid();
     const int widths[5] = {40, 50, 280, 120, 0};
     for (int column = 0; column < 5; ++column) hitGrid->setColumnWidth(column, widths[column]);
     hitGrid->setColumnHidden(4, true);
 }
 
+void THitForm::showEvent(QShowEvent* event) {
+    if (!gridFilled_) fillGrid();
+    QDialog::showEvent(event);
+}
+
 void THitForm::hitGridClick(int row) {
     // A row without a game does nothing.
-    if (row < 0 || row >= static_cast<int>(games_.size())) return;
-    const auto [path, node] = games_[static_cast<size_t>(row)];
-    if (onOpen) onOpen(path, node);
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    const Row hit = rows_[static_cast<size_t>(row)];
+    if (onOpen) onOpen(hit.path, hit.nodeId);
     accept();
 }
 

@@ -82,6 +82,8 @@ class THitForm : public QDialog {
 public:
     explicit THitForm(QWidget* parent = nullptr);
 
+    // Takes the hits to show. The table is filled when the window is about to be shown
+    // (FormActivate), not at every move that finds hits for the tool bar's button.
     void setHits(const HitList& hits);
 
     // Opens the game of a hit at its node.
@@ -99,9 +101,17 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    std::vector<std::pair<std::string, NodeId>> games_; // the path and node of each row
+    // What a row shows, kept as text: the hits themselves last only as long as the library.
+    struct Row {
+        std::string result, sidePlayed, directory, name, path;
+        NodeId nodeId = 0;
+    };
+    void fillGrid();
+    std::vector<Row> rows_;
+    bool gridFilled_ = true;
 };
 
 } // namespace zrk

@@ -142,7 +142,9 @@ void OpeningTree::build(const TreeSource& source,
         ++done;
         work.tree.fileName = game.path;
         work.startNewTree(false);
-        if (!restoreGame(work, false)) continue;
+        // The Game line is followed only while the library records its positions, and one move
+        // further: no more plies than the game has recorded positions, plus one, are replayed.
+        if (!restoreGameToPly(work, static_cast<int>(game.nodes.size()) + 1)) continue;
         Position position;
         resetPosition(position, work.startSetup());
         // Games from set-up positions have start positions of their own; the key sorts out

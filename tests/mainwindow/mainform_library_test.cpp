@@ -183,6 +183,9 @@ private slots:
             QCOMPARE(grid->rowCount(), 1);
             QCOMPARE(grid->item(0, 0)->text(), QString("1-0"));
             QCOMPARE(grid->item(0, 3)->text(), QString("a.zrk"));
+            // The path's column is shown selected, and it alone.
+            QVERIFY(grid->item(0, 2)->isSelected());
+            QCOMPARE(grid->selectedItems().size(), 1);
             QCOMPARE(dialog.findChild<QLabel*>("Total")->text(),
                      QString("1 White, 0 Drawn, 0 Black."));
             // A row that holds no game does nothing.

@@ -277,6 +277,57 @@ TEST_F(Library, LeavesOutWhatCannotBeIndexedAndSaysWhy) {
     EXPECT_EQ(bytesOf(dir / "LibFile1.dat").size(), 128u);
 }
 
+// A creation tries only the moves whose positions it indexes: a file damaged below them gives
+// the positions of the sound file, one damaged among them is left out, as is a move stored twice.
+TEST_F(Library, CreationChecksTheMovesOfTheIndexedPliesOnly) {
+    const GameSpec game{{{" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6", "Bf1-b5", " a7-a6"},
+                         {" e2-e4", " c7-c5"}},
+                        GameResult::WhiteWin,
+                        SidePlayed::White};
+    writeGame(dir / "g.zrk", game);
+    setStamp(dir / "g.zrk");
+    const std::string sound = bytesOf(dir / "g.zrk");
+    struct Case {
+        const char* name;
+        std::string from, to; // the damage: a field of the sound file replaced
+        int depth;
+        bool indexed;
+    };
+    const std::string sep(1, kFieldSeparator);
+    const std::vector<Case> cases = {
+        {"sound", "", "", 3, true},
+        // 6...a6 played from the empty a6, two plies below the indexed four.
+        {"damaged below the plies", sep + " a7-a6" + sep, sep + " a6-a5" + sep, 3, true},
+        {"damaged among the plies", sep + " a7-a6" + sep, sep + " a6-a5" + sep, 23, false},
+        // 1...c5 stored as a second 1...e5.
+        {"a move twice below one node", sep + " c7-c5" + sep, sep + " e7-e5" + sep, 3, false},
+        {"a square off the board", sep + "Nb8-c6" + sep, sep + "Nb8-c9" + sep, 3, false},
+    };
+    std::string soundRecords;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = sound;
+        if (!c.from.empty()) {
+            const size_t at = bytes.find(c.from);
+            ASSERT_NE(at, std::string::npos);
+            bytes.replace(at, c.from.size(), c.to);
+        }
+        writeBytes(dir / "g.zrk", bytes);
+        setStamp(dir / "g.zrk");
+        const CreationResult created = createLibrary(library, dir.string(), c.depth);
+        if (!c.indexed) {
+            EXPECT_EQ(created.report, (std::vector<std::string>{"Excluding " + path("g.zrk") +
+                                                                " : cannot be read"}));
+            EXPECT_EQ(library.positionCount(), 0);
+            continue;
+        }
+        EXPECT_TRUE(created.report.empty());
+        EXPECT_EQ(library.positionCount(), 5); // 1.e4 e5 (1...c5) 2.Nf3 Nc6
+        if (soundRecords.empty()) soundRecords = bytesOf(dir / "LibFile2.dat");
+        EXPECT_EQ(bytesOf(dir / "LibFile2.dat"), soundRecords);
+    }
+}
+
 TEST_F(Library, APathWithBlanksIsSplitAtTheLastBlank) {
     writeGame(dir / "my games" / "x y.zrk",
               {{{" e2-e4"}}, GameResult::WhiteWin, SidePlayed::Black});
@@ -416,6 +467,16 @@ TEST_F(Library, TheIndexFindsWhatTheScanFindsInTheSameOrder) {
     }
     EXPECT_GT(shared, 100u); // the games do meet
     expectSameHits(library.lookupHits(42, ""), library.lookupHitsByScan(42, ""));
+    // Positions added after a look-up are found by the next one, newest first.
+    const std::vector<LibraryPosition> before = library.positions();
+    for (size_t i = 0; i < before.size(); i += 5)
+        library.addPosition(before[i].fileNumber, static_cast<NodeId>(before[i].nodeId + 1000),
+                            before[i].key);
+    library.addPosition(1, 7, 42);
+    for (size_t i = 0; i < before.size(); i += 4)
+        expectSameHits(library.lookupHits(before[i].key, ""),
+                       library.lookupHitsByScan(before[i].key, ""));
+    expectSameHits(library.lookupHits(42, ""), library.lookupHitsByScan(42, ""));
 
     // Loaded from the files the index answers the same again.
     ASSERT_TRUE(loadLibrary(library, dir.string()).loaded);
@@ -423,6 +484,69 @@ TEST_F(Library, TheIndexFindsWhatTheScanFindsInTheSameOrder) {
         const PositionKey key = library.positions()[i].key;
         expectSameHits(library.lookupHits(key, ""), library.lookupHitsByScan(key, ""));
     }
+}
+
+// The load for one look-up gives the hits of a full load, changed games left out alike, and
+// stops where a full load stops reading.
+TEST_F(Library, ALoadForOneKeyFindsWhatAFullLoadFinds) {
+    std::mt19937 rng(77);
+    writeRandomGames(dir, 60, rng);
+    createLibrary(library, dir.string(), 23);
+    setStamp(dir / "g1.zrk", kStamp + 5); // changed since
+    setStamp(dir / "sub" / "g3.zrk", kStamp + 5);
+    const std::string file2 = bytesOf(dir / "LibFile2.dat");
+    std::string cut = file2;
+    cut[(library.positions().size() / 2) * kLibFile2Record] = 127; // no game of that number
+    for (const std::string& positions : {file2, cut}) {
+        writeBytes(dir / "LibFile2.dat", positions);
+        PositionLibrary full, one;
+        const LoadResult fullLoad = loadLibrary(full, dir.string());
+        ASSERT_TRUE(fullLoad.loaded);
+        std::vector<PositionKey> keys{42};
+        for (size_t i = 0; i < file2.size() / kLibFile2Record; i += 3)
+            keys.push_back(libFile2Entry(file2, i).key);
+        size_t omittedSeen = 0;
+        for (const PositionKey key : keys) {
+            const LoadResult oneLoad = loadLibraryForKey(one, dir.string(), key);
+            ASSERT_TRUE(oneLoad.loaded);
+            for (const std::string& name : oneLoad.omitted)
+                EXPECT_TRUE(name == "g1.zrk" || name == "g3.zrk") << name;
+            omittedSeen += oneLoad.omitted.size();
+            for (const std::string& shown : {std::string(), path("g2.zrk")})
+                expectSameHits(one.lookupHits(key, shown), full.lookupHits(key, shown));
+        }
+        EXPECT_GT(omittedSeen, 0u);
+    }
+    writeBytes(dir / "LibFile2.dat", file2);
+    writeBytes(dir / "LibFile1.dat", std::string(128, '\x7F')); // a length byte over 123
+    EXPECT_FALSE(loadLibraryForKey(library, dir.string(), 42).loaded);
+    fs::remove(dir / "LibFile1.dat");
+    EXPECT_FALSE(loadLibraryForKey(library, dir.string(), 42).loaded);
+}
+
+TEST_F(Library, FileStampsAreThoseOfTheWholePath) {
+    writeFixture();
+    setStamp(dir / "sub" / "b.zrk", kStamp + 9);
+    FileStamps stamps;
+    // From one directory to the other and back, and names that are not there.
+    for (const std::string& name : {path("a.zrk"), path("sub/b.zrk"), path("c.zrk"),
+                                    path("missing.zrk"), path("sub/a.zrk"), path("sub/b.zrk"),
+                                    path("nowhere/a.zrk"), std::string("/"), dir.string()}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(stamps(name), fileTimeStamp(name));
+    }
+    EXPECT_EQ(stamps(path("sub/b.zrk")), std::optional<std::uint32_t>(kStamp + 9));
+    EXPECT_EQ(stamps(path("missing.zrk")), std::nullopt);
+    // A read gives the file's bytes and its stamp; what is no regular file is not read.
+    std::string bytes;
+    std::uint32_t stamp = 0;
+    for (const char* name : {"a.zrk", "sub/b.zrk"}) {
+        ASSERT_TRUE(stamps.read(path(name), bytes, stamp)) << name;
+        EXPECT_EQ(bytes, bytesOf(dir / name));
+        EXPECT_EQ(stamp, fileTimeStamp(path(name)));
+    }
+    EXPECT_FALSE(stamps.read(path("missing.zrk"), bytes, stamp));
+    EXPECT_FALSE(stamps.read(path("sub"), bytes, stamp));
 }
 
 TEST_F(Library, UpdateWritesWhatACreationWritesReadingOnlyTheChangedGames) {
