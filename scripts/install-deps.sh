@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   chromium
   appstream desktop-file-utils
+  groff-base zsh
 )
 
 missing=()
