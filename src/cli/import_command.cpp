@@ -148,7 +148,7 @@ int importCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (cut > 0) err << ", " << cut << " with text cut";
     if (refused > 0) err << ", " << refused << " not imported";
     err << '\n';
-    return allWritten && stopped == 0 && cut == 0 && refused == 0 ? 0 : 1;
+    return report.folderPlaced && allWritten && stopped == 0 && cut == 0 && refused == 0 ? 0 : 1;
 }
 
 } // namespace zrk::cli
