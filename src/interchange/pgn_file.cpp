@@ -16,6 +16,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/unicode_text.h"
+#include "record/settings.h"
 
 namespace zrk {
 
@@ -761,7 +762,10 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
         lastWritten.clear();
         if (!game.import.refused)
             game.written = write(session, (hidden / session.tree.fileName).string());
-        if (game.written) lastWritten = game.path;
+        if (game.written) {
+            lastWritten = game.path;
+            updateRecentFiles(session.settings, game.path, session.tree.quietMode, false);
+        }
         session.style = style;
         session.orientation = orientation;
         if (request.afterGame) request.afterGame(game);

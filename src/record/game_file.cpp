@@ -950,7 +950,10 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
     }
     tree.fileName = target;
     tree.modified = false;
-    updateRecentFiles(session.settings, tree.fileName, tree.quietMode, importedGame);
+    // A batch writing a hidden folder names the file where it will be, once the folder is in
+    // place.
+    if (!session.writesHiddenFolder)
+        updateRecentFiles(session.settings, tree.fileName, tree.quietMode, importedGame);
     return SaveOutcome::Saved;
 }
 

@@ -245,6 +245,11 @@ TEST_F(RangeFixture, GameFilesAppearUnderTheFolderName) {
     EXPECT_TRUE(report.folderPlaced);
     EXPECT_EQ(session.tree.fileName, (dir / "Club" / "0003.ZRK").string());
     EXPECT_FALSE(session.deferSync || session.writesHiddenFolder);
+    // The recent files name the games where they are now.
+    ASSERT_TRUE(session.settings.recentFiles[0].caption.ends_with("Club/0003.ZRK"))
+        << session.settings.recentFiles[0].caption;
+    for (const auto& entry : session.settings.recentFiles)
+        EXPECT_EQ(entry.caption.find(".Club.part"), std::string::npos) << entry.caption;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         names.push_back(entry.path().filename().string());
