@@ -133,7 +133,7 @@ static int importGames(const ImportArguments& arguments, std::ostream& out, std:
     if (cut > 0) err << ", " << cut << " with text cut";
     if (refused > 0) err << ", " << refused << " not imported";
     err << '\n';
-    return allWritten && stopped == 0 && cut == 0 && refused == 0 ? 0 : 1;
+    return report.folderPlaced && allWritten && stopped == 0 && cut == 0 && refused == 0 ? 0 : 1;
 }
 
 VerbWork importCommand(CLI::App& app) {

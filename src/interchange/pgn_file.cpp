@@ -18,6 +18,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/unicode_text.h"
+#include "record/settings.h"
 
 namespace zrk {
 
@@ -773,25 +774,35 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
         return report;
     }
     const fs::path folder = fs::path(request.parentDir) / request.folderName;
-    if (request.folderName.empty() || !fs::create_directory(folder, error)) {
+    auto cannotCreate = [&](const fs::path& path) {
         session.ui.message("Could not create a new subdir/folder " +
-                           fs::absolute(folder, error).lexically_normal().string() +
+                           fs::absolute(path, error).lexically_normal().string() +
                            " : Already exists?");
+    };
+    // The games are written into a hidden folder beside the new one, which takes the new name
+    // once every game is in it: a run cut short leaves no folder of half the games.
+    std::optional<PendingFolder> pending;
+    if (!request.folderName.empty()) pending.emplace(folder.string());
+    if (!pending || !pending->made()) {
+        cannotCreate(folder);
         return report;
     }
     report.started = true;
     report.folder = folder.string();
+    const fs::path hidden = pending->hiddenPath();
 
-    // The new files are synced to the disk together at the end, not one by one.
-    struct SyncAtEnd {
+    // The new files are synced to the disk together when the folder takes its name, not one by
+    // one.
+    struct BatchWrites {
         Session& session;
-        const std::string& folder;
-        ~SyncAtEnd() {
+        ~BatchWrites() {
             session.deferSync = false;
-            syncFileSystemOf(folder);
+            session.writesHiddenFolder = false;
         }
-    } syncAtEnd{session, report.folder};
+    } batchWrites{session};
     session.deferSync = true;
+    session.writesHiddenFolder = true;
+    std::string lastWritten; // the real path of the last game, when it was written
     // Each game is imported, written and reported; scanned is null when the file's list is
     // at hand and the game is read by number.
     auto importOne = [&](int number, const ScannedGame* scanned) {
@@ -810,7 +821,13 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
                     : importGame(session, file, number, request.excludeFromLibrary, options);
         session.tree.fileName = numberedGameFileName(number);
         game.path = (folder / session.tree.fileName).string();
-        if (!game.import.refused) game.written = write(session, game.path);
+        lastWritten.clear();
+        if (!game.import.refused)
+            game.written = write(session, (hidden / session.tree.fileName).string());
+        if (game.written) {
+            lastWritten = game.path;
+            updateRecentFiles(session.settings, game.path, session.tree.quietMode, false);
+        }
         session.style = style;
         session.orientation = orientation;
         if (request.afterGame) request.afterGame(game);
@@ -827,6 +844,19 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
             if (number >= *first) importOne(number, &scanned);
             return number < *last;
         });
+    }
+    session.deferSync = false;
+    session.writesHiddenFolder = false;
+    if (!pending->commit()) {
+        // Something has taken the name meanwhile: the games stay where they are.
+        report.folderPlaced = false;
+        report.folder = hidden.string();
+        cannotCreate(folder);
+        session.ui.message("The games are in " +
+                           fs::absolute(hidden, error).lexically_normal().string());
+    } else if (!lastWritten.empty()) {
+        // The board's game is the last one written, now under the folder's own name.
+        session.tree.fileName = lastWritten;
     }
     session.computeLegalMoves();
     return report;

@@ -203,6 +203,9 @@ struct RangeGameReport {
 struct RangeImportReport {
     bool started = false; // false after "Invalid range of Game numbers" or the folder message
     std::string folder;
+    // False when the folder's name was taken while the games were written: they are then in
+    // the hidden folder named by folder.
+    bool folderPlaced = true;
     std::vector<RangeGameReport> games;
 };
 

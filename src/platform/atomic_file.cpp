@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -111,6 +112,51 @@ std::string linkTarget(const std::string& path) {
     return path;
 }
 
+#if ZRK_POSIX_FILES && defined(O_TMPFILE)
+// A file of the target's directory that has no name yet, with the bytes written (and synced
+// unless sync is false), or -1. Creating and writing it changes no name: a kill before it is
+// linked leaves nothing behind. -1 with nothing done also where the file system has no such
+// files (the caller then takes a temporary name).
+int writeUnnamedFile(const std::string& path, std::string_view bytes, bool sync, bool& failed) {
+    failed = false;
+    const fs::path directory = fs::path(path).parent_path();
+    const int fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    const char* next = bytes.data();
+    size_t left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, next, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        next += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ok && (!sync || ::fsync(fd) == 0);
+    if (!ok) {
+        ::close(fd);
+        failed = true;
+        return -1;
+    }
+    return fd;
+}
+
+// Gives the unnamed file its name; fails, with errno EEXIST, when the name is taken, so nothing
+// is ever replaced this way.
+bool linkUnnamedFile(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno == EEXIST) return false;
+    // Without /proc the descriptor itself is linked, which some systems allow only to root.
+    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+#endif
+
 std::string temporaryName(const std::string& path) {
     static std::atomic<unsigned> serial{0};
     const fs::path target(path);
@@ -127,7 +173,24 @@ PendingFile::PendingFile(const std::string& path, std::string_view bytes, bool s
         error_ = "Cannot write file " + path_;
         return;
     }
-    deferred_ = syncLater && target == Target::Missing;
+    new_ = target == Target::Missing;
+    deferred_ = syncLater && new_;
+#if ZRK_POSIX_FILES && defined(O_TMPFILE)
+    // A new file is written without a name and linked into place: one name made, and none that
+    // is there by then replaced.
+    if (target == Target::Missing) {
+        bool failed = false;
+        unnamed_ = writeUnnamedFile(path_, bytes, !deferred_, failed);
+        if (failed) {
+            error_ = "Cannot write file " + path_;
+            return;
+        }
+        if (unnamed_ >= 0) {
+            written_ = true;
+            return;
+        }
+    }
+#endif
     switch (writeSyncedFile(temporary_, bytes, false, !deferred_)) {
     case WriteResult::Written:
         written_ = true;
@@ -142,15 +205,41 @@ PendingFile::PendingFile(const std::string& path, std::string_view bytes, bool s
 }
 
 PendingFile::~PendingFile() {
-    if (!written_ || committed_) return;
+#if ZRK_POSIX_FILES
+    if (unnamed_ >= 0) ::close(unnamed_); // a file never linked goes with its descriptor
+#endif
+    if (unnamed_ >= 0 || !written_ || committed_) return;
     std::error_code ignored;
     fs::remove(temporary_, ignored);
 }
 
 bool PendingFile::commit() {
     if (!written_ || committed_) return committed_;
+#if ZRK_POSIX_FILES && defined(O_TMPFILE)
+    if (unnamed_ >= 0) {
+        if (!linkUnnamedFile(unnamed_, path_)) {
+            error_ = "Cannot replace file " + path_ + ": " + std::strerror(errno);
+            return false;
+        }
+        committed_ = true;
+        ::close(unnamed_);
+        unnamed_ = -1;
+        if (!deferred_) syncDirectoryOf(path_);
+        return true;
+    }
+#endif
     std::error_code ec;
-    fs::rename(temporary_, path_, ec);
+#if ZRK_POSIX_FILES
+    // A new file takes its name by a link, which fails on a name taken meanwhile; a file system
+    // without links renames.
+    if (new_ && ::link(temporary_.c_str(), path_.c_str()) == 0) {
+        ::unlink(temporary_.c_str());
+    } else if (new_ && errno == EEXIST) {
+        error_ = "Cannot replace file " + path_ + ": " + std::strerror(EEXIST);
+        return false;
+    } else
+#endif
+        fs::rename(temporary_, path_, ec);
     if (ec) {
         error_ = "Cannot replace file " + path_ + ": " + ec.message();
         return false;
@@ -166,6 +255,65 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (pending.written() && pending.commit()) return true;
     error = pending.error();
     return false;
+}
+
+bool writeNewFile(const std::string& path, std::string_view bytes, std::string& error) {
+    switch (writeSyncedFile(path, bytes, true, false)) {
+    case WriteResult::Written:
+        return true;
+    case WriteResult::NotCreated:
+        error = "Cannot create file " + path;
+        return false;
+    case WriteResult::NotWritten:
+        error = "Cannot write file " + path;
+        return false;
+    }
+    return false;
+}
+
+PendingFolder::PendingFolder(const std::string& path) {
+    fs::path real(path);
+    if (!real.has_filename()) real = real.parent_path(); // "games/"
+    path_ = real.string();
+    std::error_code ec;
+    if (real.filename().empty() || fs::exists(fs::symlink_status(real, ec))) return;
+    const std::string stem = "." + real.filename().string() + ".part";
+    for (int serial = 1; serial <= 100 && !made_; ++serial) {
+        const fs::path hidden =
+            real.parent_path() / (serial == 1 ? stem : stem + std::to_string(serial));
+        hidden_ = hidden.string();
+        made_ = fs::create_directory(hidden, ec);
+        // Only a name already taken (a folder left by a run that was cut short) is worth
+        // another try.
+        if (ec && ec != std::errc::file_exists) break;
+    }
+    if (!made_) hidden_.clear();
+}
+
+bool PendingFolder::commit() {
+    if (!made_) return false;
+    syncFileSystemOf(hidden_);
+    int renamed = -1;
+#if ZRK_POSIX_FILES && defined(__linux__) && defined(RENAME_NOREPLACE)
+    renamed = ::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE);
+    // A file system that cannot rename without replacing is given an empty folder of its own
+    // under the real name first, made exclusively, which the rename then replaces.
+    if (renamed != 0 && errno == EINVAL)
+#endif
+    {
+        std::error_code ec;
+        if (fs::create_directory(path_, ec)) {
+            fs::rename(hidden_, path_, ec);
+            renamed = ec ? -1 : 0;
+            if (ec) fs::remove(path_, ec);
+        }
+    }
+    if (renamed != 0) return false;
+#if ZRK_POSIX_FILES
+    syncDirectoryOf(path_);
+#endif
+    made_ = false;
+    return true;
 }
 
 bool isReadableKind(const std::string& path) {

@@ -6,10 +6,12 @@
 namespace zrk {
 
 // A file written in full under a temporary name in its target's directory and synced to the
-// disk, waiting to take the target's place. Until commit() the target is untouched; a pending
-// file that is never committed is removed again. A caller that must do more before the target
-// is replaced (make a backup of it) writes the new content first, so a full disk is found out
-// before anything else changes.
+// disk, waiting to take the target's place. A target that does not exist yet is written, where
+// the file system allows, as a file without any name, linked to the target's name by commit():
+// that never replaces a file that has taken the name in between. Until commit() the target is
+// untouched; a pending file that is never committed is removed again. A caller that must do more
+// before the target is replaced (make a backup of it) writes the new content first, so a full disk
+// is found out before anything else changes.
 //
 // A target that is a symbolic link is written through: the file it leads to is replaced, by a
 // temporary file in that file's directory, and the link stays as it is.
@@ -31,8 +33,9 @@ public:
     bool written() const { return written_; }
     const std::string& error() const { return error_; }
 
-    // Renames the temporary file over the target and syncs the directory, so the new name is on
-    // the disk too. False, with the target untouched and error() set, when the rename fails.
+    // Renames the temporary file over the target (or links the new file to its name) and syncs
+    // the directory, so the new name is on the disk too. False, with the target untouched and
+    // error() set, when the rename fails or the new file's name has been taken meanwhile.
     bool commit();
 
 private:
@@ -42,6 +45,8 @@ private:
     bool written_ = false;
     bool committed_ = false;
     bool deferred_ = false; // a new file whose syncs wait for syncFileSystemOf
+    bool new_ = false;      // the target did not exist
+    int unnamed_ = -1;      // a new file not linked to its name yet, where the system has them
 };
 
 // Writes a whole file so that a failure never destroys the previous one: the bytes go to a
@@ -56,6 +61,40 @@ private:
 // A file that replaces another is synced before its rename either way.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
                          bool syncLater = false);
+
+// Writes a file that must be new, in place, without a temporary name and without a sync: for the
+// files of a folder that nobody sees yet (a PendingFolder), where a file cut short is never
+// taken for a whole one. A name that is taken is left as it is ("Cannot create file ..."); a
+// file not written whole is removed again ("Cannot write file ...").
+bool writeNewFile(const std::string& path, std::string_view bytes, std::string& error);
+
+// A new folder written under a hidden name beside its real one (".NAME.part", or ".NAME.part2"
+// when that is taken), made exclusively, and given its real name only once it is whole: a kill
+// before then leaves nothing under the real name, only the hidden folder, which no collection
+// walk enters. The real name is checked first; a folder that is never committed is left under
+// its hidden name.
+class PendingFolder {
+public:
+    explicit PendingFolder(const std::string& path);
+    PendingFolder(const PendingFolder&) = delete;
+    PendingFolder& operator=(const PendingFolder&) = delete;
+
+    // False when the real name is taken or the hidden folder could not be made.
+    bool made() const { return made_; }
+    // Where the files go until commit().
+    const std::string& hiddenPath() const { return hidden_; }
+    const std::string& path() const { return path_; }
+
+    // Syncs the file system (every file written in the folder reaches the disk), gives the folder
+    // its real name, never over anything that has taken it meanwhile, and syncs the parent
+    // directory. False, with the folder still under its hidden name, when the name is taken.
+    bool commit();
+
+private:
+    std::string path_;
+    std::string hidden_;
+    bool made_ = false;
+};
 
 // Writes everything the system still holds for the file system of this path to the disk: the
 // end of a batch of writes made with syncLater.

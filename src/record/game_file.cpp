@@ -931,7 +931,8 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
     std::string previous; // what goes into the backup
     bool makeBackup = false;
     bool removePrevious = false;
-    if (backups && backup != target) {
+    // A file of a folder a batch is still making has nothing before it to keep.
+    if (backups && backup != target && !session.writesHiddenFolder) {
         if (fileExists(target)) {
             makeBackup = olderBackup == OlderBackup::Replace || !nameIsTaken(backup);
             if (makeBackup && !readWholeFile(target, previous)) return SaveOutcome::NotCreated;
@@ -959,12 +960,17 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
             return failed(next.error());
         }
         if (removePrevious) removeFile(path);
-    } else if (!writeFileAtomically(target, text, error, session.deferSync)) {
+    } else if (session.writesHiddenFolder
+                   ? !writeNewFile(target, text, error)
+                   : !writeFileAtomically(target, text, error, session.deferSync)) {
         return failed(error);
     }
     tree.fileName = target;
     tree.modified = false;
-    updateRecentFiles(session.settings, tree.fileName, tree.quietMode, importedGame);
+    // A batch writing a hidden folder names the file where it will be, once the folder is in
+    // place.
+    if (!session.writesHiddenFolder)
+        updateRecentFiles(session.settings, tree.fileName, tree.quietMode, importedGame);
     return SaveOutcome::Saved;
 }
 

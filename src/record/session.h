@@ -74,6 +74,9 @@ public:
     // Set by a batch that writes many new game files: each new file is written without its own
     // sync, and the batch syncs the file system once at its end (syncFileSystemOf).
     bool deferSync = false;
+    // Set besides deferSync by a batch that writes into a new folder nobody sees yet (a
+    // PendingFolder): each game file is then new, created exclusively and written in place.
+    bool writesHiddenFolder = false;
 
     GameTree tree;
     GameHeader header;

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "interchange/pgn_test_support.h"
+#include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
+#include "record/game_file.h"
 
 namespace zrk {
 namespace {
@@ -192,14 +194,18 @@ TEST_F(RangeFixture, ImportsEachGameIntoANumberedFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Club"));
     EXPECT_EQ(announced, (std::vector<int>{2, 3}));
     ASSERT_EQ(written.size(), 2u);
-    EXPECT_EQ(written[0].path, (dir / "Club" / "0002.ZRK").string());
+    // Written into the hidden folder that takes the name Club once the games are in it.
+    EXPECT_EQ(written[0].path, (dir / ".Club.part" / "0002.ZRK").string());
+    EXPECT_FALSE(std::filesystem::exists(dir / ".Club.part"));
     EXPECT_EQ(written[0].fileName, "0002.ZRK");
     EXPECT_EQ(written[0].moves, "d4 d5"); // stopped early, written with the moves read
     EXPECT_EQ(written[0].white, "Bea");
     EXPECT_FALSE(written[0].excluded);
-    EXPECT_EQ(written[1].path, (dir / "Club" / "0003.ZRK").string());
+    EXPECT_EQ(written[1].path, (dir / ".Club.part" / "0003.ZRK").string());
     EXPECT_EQ(written[1].moves, "c4");
     ASSERT_EQ(report.games.size(), 2u);
+    EXPECT_EQ(report.games[0].path, (dir / "Club" / "0002.ZRK").string());
+    EXPECT_EQ(report.games[1].path, (dir / "Club" / "0003.ZRK").string());
     EXPECT_EQ(report.games[0].import.stopMessage, "This move (Qd8) not recognised");
     EXPECT_EQ(report.games[1].import.movesImported, 1);
     EXPECT_TRUE(report.games[1].import.stopMessage.empty());
@@ -227,12 +233,45 @@ TEST_F(RangeFixture, MatesAreWrittenAndTheLastGameKeepsItsLists) {
     EXPECT_EQ(session.legalMoves.size(), 29u); // Black's replies to 2. Nf3
 }
 
+// Written by the program's own writer, the games are in the folder under its own name, byte for
+// byte what a single save writes, and the board's game is the last one there.
+TEST_F(RangeFixture, GameFilesAppearUnderTheFolderName) {
+    const PgnFile file = PgnFile::fromText(kThreeGames, "club.pgn");
+    const RangeImportReport report =
+        importRange(session, file, request("1", "3"), [](Session& s, const std::string& path) {
+            return saveGame(s, path) == SaveOutcome::Saved;
+        });
+    ASSERT_TRUE(report.started);
+    EXPECT_TRUE(report.folderPlaced);
+    EXPECT_EQ(session.tree.fileName, (dir / "Club" / "0003.ZRK").string());
+    EXPECT_FALSE(session.deferSync || session.writesHiddenFolder);
+    // The recent files name the games where they are now.
+    ASSERT_TRUE(session.settings.recentFiles[0].caption.ends_with("Club/0003.ZRK"))
+        << session.settings.recentFiles[0].caption;
+    for (const auto& entry : session.settings.recentFiles)
+        EXPECT_EQ(entry.caption.find(".Club.part"), std::string::npos) << entry.caption;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"Club"}));
+    for (int n = 1; n <= 3; ++n) {
+        FakeUi singleUi;
+        Session single(singleUi);
+        importGame(single, file, n, true);
+        single.tree.fileName = numberedGameFileName(n);
+        std::string bytes;
+        ASSERT_TRUE(readWholeFile((dir / "Club" / numberedGameFileName(n)).string(), bytes));
+        EXPECT_EQ(bytes, gameFileText(single)) << n;
+    }
+}
+
 TEST_F(RangeFixture, SingleGameRange) {
     const PgnFile file = PgnFile::fromText(kThreeGames, "club.pgn");
     const RangeImportReport report = importRange(session, file, request("3", "3"), writer);
     ASSERT_TRUE(report.started);
     ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].path, (dir / "Club" / "0003.ZRK").string());
+    EXPECT_EQ(written[0].path, (dir / ".Club.part" / "0003.ZRK").string());
+    EXPECT_EQ(report.games[0].path, (dir / "Club" / "0003.ZRK").string());
     EXPECT_TRUE(written[0].excluded);
 }
 

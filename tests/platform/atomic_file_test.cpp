@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdarg>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +19,25 @@
 // the system's fsync.
 namespace {
 std::vector<std::string> syncedPaths;
+// Set, the opens of files without a name fail as on a file system that has none.
+bool refuseUnnamedFiles = false;
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list args;
+        va_start(args, flags);
+        mode = va_arg(args, mode_t);
+        va_end(args);
+    }
+    if (refuseUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    using Open = int (*)(const char*, int, ...);
+    static const auto systemOpen = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open"));
+    return systemOpen(path, flags, mode);
 }
 
 extern "C" int fsync(int fd) {
@@ -126,11 +148,12 @@ TEST(AtomicFile, SyncsTheFileBeforeItsRenameAndTheDirectoryAfter) {
     std::string error;
 
     syncedPaths.clear();
-    // A new file, written under its temporary name like a replacement, so that a write cut
-    // short leaves nothing under the real one.
+    // A new file, synced before it has its name (written without one, or under a temporary
+    // name), so that a write cut short leaves nothing under the real one.
     ASSERT_TRUE(writeFileAtomically(file, "first\r\n", error)) << error;
     ASSERT_EQ(syncedPaths.size(), 2u);
-    EXPECT_EQ(syncedPaths[0].rfind(file + ".tmp", 0), 0u) << syncedPaths[0];
+    EXPECT_EQ(syncedPaths[0].rfind(directory + "/", 0), 0u) << syncedPaths[0];
+    EXPECT_NE(syncedPaths[0], file);
     EXPECT_EQ(syncedPaths[1], directory);
 
     syncedPaths.clear();
@@ -150,6 +173,78 @@ TEST(AtomicFile, SyncsTheFileBeforeItsRenameAndTheDirectoryAfter) {
     std::string bytes;
     ASSERT_TRUE(readWholeFile(directory + "/0001.ZRK", bytes));
     EXPECT_EQ(bytes, "batch\r\n");
+}
+
+// A new file never replaces one that takes its name while it is written, whether it is written
+// without a name and linked to its own, or (on a file system without such files) under a
+// temporary name; either way it is synced before it has its name.
+TEST(AtomicFile, NewFileLeavesANameTakenMeanwhile) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "written without a name" : "written under a temporary name");
+        TempDir dir;
+        const std::string directory = fs::canonical(dir.path).string();
+        const std::string file = directory + "/0001.ZRK";
+        refuseUnnamedFiles = !unnamed;
+        syncedPaths.clear();
+        {
+            PendingFile pending(file, "new game\r\n");
+            ASSERT_TRUE(pending.written()) << pending.error();
+            ASSERT_EQ(syncedPaths.size(), 1u);
+            EXPECT_EQ(syncedPaths[0].rfind(unnamed ? directory + "/#" : file + ".tmp", 0), 0u)
+                << syncedPaths[0];
+            std::string error;
+            ASSERT_TRUE(writeFileAtomically(file, "another's game\r\n", error)) << error;
+            EXPECT_FALSE(pending.commit());
+            EXPECT_EQ(pending.error(), "Cannot replace file " + file + ": File exists");
+        }
+        refuseUnnamedFiles = false;
+        std::string bytes;
+        ASSERT_TRUE(readWholeFile(file, bytes));
+        EXPECT_EQ(bytes, "another's game\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+
+        // Nothing in the way, the new file is in place, whole.
+        std::string error;
+        refuseUnnamedFiles = !unnamed;
+        ASSERT_TRUE(writeFileAtomically(directory + "/0002.ZRK", "second\r\n", error)) << error;
+        refuseUnnamedFiles = false;
+        ASSERT_TRUE(readWholeFile(directory + "/0002.ZRK", bytes));
+        EXPECT_EQ(bytes, "second\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
+    }
+}
+
+// A new folder is made under a hidden name and takes its own only when committed, never over a
+// folder or file that has taken the name meanwhile; a folder left by a run cut short is passed
+// over, not used.
+TEST(AtomicFile, NewFolderTakesItsNameOnceWhole) {
+    TempDir dir;
+    const fs::path real = dir.path / "games";
+    fs::create_directory(dir.path / ".games.part"); // left by a run that was killed
+    {
+        PendingFolder folder(real.string());
+        ASSERT_TRUE(folder.made());
+        EXPECT_EQ(folder.hiddenPath(), (dir.path / ".games.part2").string());
+        std::string error;
+        ASSERT_TRUE(writeNewFile(folder.hiddenPath() + "/0001.ZRK", "game\r\n", error)) << error;
+        EXPECT_FALSE(writeNewFile(folder.hiddenPath() + "/0001.ZRK", "again\r\n", error));
+        EXPECT_EQ(error, "Cannot create file " + folder.hiddenPath() + "/0001.ZRK");
+        EXPECT_FALSE(fs::exists(real));
+        ASSERT_TRUE(folder.commit());
+        EXPECT_FALSE(fs::exists(dir.path / ".games.part2"));
+        std::string bytes;
+        ASSERT_TRUE(readWholeFile((real / "0001.ZRK").string(), bytes));
+        EXPECT_EQ(bytes, "game\r\n");
+    }
+    // The name is taken: no folder is made.
+    EXPECT_FALSE(PendingFolder(real.string()).made());
+    // The name taken while the folder is made: the folder keeps its hidden name.
+    PendingFolder late((dir.path / "late").string());
+    ASSERT_TRUE(late.made());
+    fs::create_directory(dir.path / "late");
+    EXPECT_FALSE(late.commit());
+    EXPECT_TRUE(fs::is_directory(late.hiddenPath()));
+    EXPECT_TRUE(fs::is_empty(dir.path / "late"));
 }
 
 } // namespace

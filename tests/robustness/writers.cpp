@@ -35,6 +35,10 @@ DirectoryState stateOf(const fs::path& directory) {
 }
 
 bool looksLikeProgramFile(const std::string& relativePath) {
+    // No walk over a collection enters a hidden folder (a folder still being made).
+    const fs::path folder = fs::path(relativePath).parent_path();
+    for (const fs::path& part : folder)
+        if (part.string().starts_with(".") && part != "." && part != "..") return false;
     std::string name = fs::path(relativePath).filename().string();
     for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -211,6 +215,24 @@ const std::vector<Writer>& writers() {
          [] {
              return command({"import", "games.pgn"});
          }},
+        // Beside games and the hidden folder of an import that was cut short, which stays as it
+        // is: the new folder is made under another hidden name.
+        {"ZrkImportBesideALeftFolder",
+         [](const fs::path& d) {
+             put(d / "games.pgn", kThreeGames);
+             put(d / "old.zrk", oldGame());
+             put(d / ".games.part" / "0001.ZRK", oldGame().substr(0, 40));
+         },
+         [] {
+             return command({"import", "games.pgn"});
+         }},
+        // A new file beside others in a folder: written with no name, then linked to its own.
+        {"GameFileNewBesideOthers",
+         [](const fs::path& d) {
+             put(d / "game.zrk", oldGame());
+             put(d / "new.bak", oldGame());
+         },
+         [] { return saveNewGame("new.zrk", true); }},
         {"ZrkCheckRewriteReplaced",
          [](const fs::path& d) {
              put(d / "in.zrk", playedGame());

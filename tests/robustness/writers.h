@@ -40,7 +40,8 @@ inline void PrintTo(const Writer& writer, std::ostream* out) {
 
 const std::vector<Writer>& writers();
 
-// A file a later run would take for a game, a backup or the settings file.
+// A file a later run would take for a game, a backup or the settings file (none inside a hidden
+// folder, which no collection walk enters).
 bool looksLikeProgramFile(const std::string& relativePath);
 
 } // namespace zrk::testing
