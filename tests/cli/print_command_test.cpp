@@ -66,5 +66,21 @@ TEST_F(PrintCommand, RefusesWhatItCannotDo) {
     EXPECT_FALSE(fs::exists(dir / "out.pdf"));
 }
 
+// The names reach the painting as they were given, whatever they look like.
+TEST_F(PrintCommand, TakesNamesAsGiven) {
+    fs::copy_file(dir / "Knights.zrk", dir / "-k.zrk");
+    const CliRun dashed = run({"print", "--pdf=-out.pdf", "--", "-k.zrk"});
+    EXPECT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_EQ(dashed.out, "-out.pdf\t2\n");
+    EXPECT_TRUE(contents(dir / "-out.pdf").starts_with("%PDF-"));
+
+    const CliRun empty = run({"print", "Knights.zrk", "--pdf", ""});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_NE(empty.err, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3)
+        << "a stray file beside the game files";
+}
+
 } // namespace
 } // namespace zrk::cli

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <set>
 
 #include "platform/file_size_limit.h"
 
@@ -103,36 +104,89 @@ void writeAll(int fd, const std::string& bytes) {
     ::_exit(0);
 }
 
+// Stops every process of the traced tree at once and waits until each has ended.
+void killAll(std::set<pid_t>& traced) {
+    for (const pid_t one : traced) ::kill(one, SIGKILL);
+    int status = 0;
+    while (!traced.empty()) {
+        const pid_t ended = ::waitpid(-1, &status, __WALL);
+        if (ended < 0) break;
+        if (WIFEXITED(status) || WIFSIGNALED(status)) traced.erase(ended);
+    }
+}
+
 // Follows a traced child from one system call to the next until it ends, or kills it before
-// file change number killBefore. Returns the number of file changes let through, or -1 when the
-// child cannot be traced here (the child is then killed, so nothing waits for ever).
+// file change number killBefore. The processes and threads it starts (zrk print runs zrk-print)
+// are followed too, so their file changes count and the kill falls between them as well.
+// Returns the number of file changes let through, or -1 when the child cannot be traced here (the
+// child is then killed, so nothing waits for ever).
 int traceChild(pid_t pid, int killBefore, int resultPipe, int& status) {
     ::waitpid(pid, &status, 0); // the child's own SIGSTOP
-    if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+    const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEFORK |
+                         PTRACE_O_TRACEVFORK | PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC;
+    if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, options) != 0) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         return -1;
     }
+    std::set<pid_t> traced = {pid};
+    // Those started and not yet seen in the stop they start in, which is theirs, not a signal.
+    std::set<pid_t> starting;
     int changes = 0;
+    pid_t next = pid;
     int pending = 0;
     for (;;) {
-        ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(pending)));
+        if (next > 0)
+            ::ptrace(PTRACE_SYSCALL, next, nullptr,
+                     reinterpret_cast<void*>(static_cast<long>(pending)));
         pending = 0;
-        if (::waitpid(pid, &status, 0) < 0) return changes;
-        if (WIFEXITED(status) || WIFSIGNALED(status)) return changes;
-        if (!WIFSTOPPED(status)) continue;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            pending = WSTOPSIG(status); // a real signal: deliver it
+        int one = 0;
+        next = ::waitpid(-1, &one, __WALL);
+        if (next < 0) return changes;
+        if (WIFEXITED(one) || WIFSIGNALED(one)) {
+            traced.erase(next);
+            if (next == pid) {
+                status = one;
+                killAll(traced);
+                return changes;
+            }
+            next = -1; // an ended process is not resumed
             continue;
         }
+        if (!WIFSTOPPED(one)) continue;
+        if (!traced.contains(next)) {
+            traced.insert(next);
+            starting.insert(next);
+        }
+        const int signal = WSTOPSIG(one);
+        if (signal == SIGTRAP && (one >> 16) != 0) {
+            // A fork, a clone or an exec: the new process is traced from its first stop on.
+            unsigned long child = 0;
+            const int event = one >> 16;
+            if (event != PTRACE_EVENT_EXEC &&
+                ::ptrace(PTRACE_GETEVENTMSG, next, nullptr, &child) == 0 &&
+                !traced.contains(static_cast<pid_t>(child))) {
+                traced.insert(static_cast<pid_t>(child));
+                starting.insert(static_cast<pid_t>(child));
+            }
+            continue;
+        }
+        if (signal != (SIGTRAP | 0x80)) {
+            if (signal == SIGSTOP && starting.erase(next) > 0) continue;
+            pending = signal; // a real signal: deliver it
+            continue;
+        }
+        starting.erase(next);
         __ptrace_syscall_info call{};
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof call), &call) <=
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, next, reinterpret_cast<void*>(sizeof call), &call) <=
             0)
             continue;
-        if (call.op != PTRACE_SYSCALL_INFO_ENTRY || !changesFiles(call, resultPipe)) continue;
+        if (call.op != PTRACE_SYSCALL_INFO_ENTRY ||
+            !changesFiles(call, next == pid ? resultPipe : -1))
+            continue;
         if (changes == killBefore) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
+            killAll(traced);
+            status = W_EXITCODE(0, SIGKILL);
             return changes;
         }
         ++changes;

@@ -143,12 +143,14 @@ void collectionWithLibrary(const fs::path& dir) {
     putGame(dir / "three.zrk", playedGame());
 }
 
+#ifdef ZRK_PRINT_VERB
 // A PDF is stamped with the time it is made, so no two runs give the same bytes: a new one is
 // recognised as whole by its start and its end.
 bool wholePdf(const std::string& path, const std::string& bytes) {
     return path.ends_with(".pdf") && bytes.starts_with("%PDF-") &&
            bytes.find("%%EOF", bytes.size() > 8 ? bytes.size() - 8 : 0) != std::string::npos;
 }
+#endif
 
 // 1. e4 e5 as the Genius program writes it.
 std::string e4e5GeniusFile() {
@@ -306,6 +308,8 @@ const std::vector<Writer>& writers() {
          [] {
              return command({"merge", "a.zrk", "b.zrk", "--into", "out.zrk"});
          }},
+#ifdef ZRK_PRINT_VERB
+        // Only the build with windows prints.
         {"ZrkPrintPdf",
          [](const fs::path& d) {
              put(d / "game.zrk", playedGame());
@@ -317,6 +321,7 @@ const std::vector<Writer>& writers() {
          {},
          {},
          wholePdf},
+#endif
     };
     return all;
 }
