@@ -191,39 +191,7 @@ std::string displayLetters(const Session& session) {
 
 void readDisplayLetters(std::string_view letters, Session& session) {
     session.style.international = false;
-    for (char c : letters) {
-        switch (c) {
-        case 'E':
-            session.style.language = Language::English;
-            break;
-        case 'S':
-            session.style.language = Language::Spanish;
-            break;
-        case 'F':
-            session.style.language = Language::French;
-            break;
-        case 'G':
-            session.style.language = Language::German;
-            break;
-        case 'I':
-            session.style.international = true;
-            break;
-        case 'W':
-            session.orientation = ViewOrientation::White;
-            break;
-        case 'B':
-            session.orientation = ViewOrientation::Black;
-            break;
-        case 'M':
-            session.orientation = ViewOrientation::SideToMove;
-            break;
-        case 'N':
-            session.orientation = ViewOrientation::SideNotToMove;
-            break;
-        default:
-            break;
-        }
-    }
+    for (char c : letters) applyDisplayLetter(c, session);
 }
 
 std::vector<std::string> pgnTreeLines(const Session& session) {

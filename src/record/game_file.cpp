@@ -534,40 +534,14 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         case '*':
             tree.shortFormsValid = true;
             break;
-        case 'B':
-            session.orientation = ViewOrientation::Black;
-            break;
-        case 'E':
-            session.style.language = Language::English;
-            break;
-        case 'S':
-            session.style.language = Language::Spanish;
-            break;
-        case 'F':
-            session.style.language = Language::French;
-            break;
-        case 'G':
-            session.style.language = Language::German;
-            break;
-        case 'I':
-            session.style.international = true;
-            break;
         case 'L':
             daysField = true;
-            break;
-        case 'M':
-            session.orientation = ViewOrientation::SideToMove;
-            break;
-        case 'N':
-            session.orientation = ViewOrientation::SideNotToMove;
-            break;
-        case 'W':
-            session.orientation = ViewOrientation::White;
             break;
         case 'X':
             session.header.excludedFromLibrary = true;
             break;
         default:
+            applyDisplayLetter(c, session);
             break;
         }
     }
@@ -1083,6 +1057,40 @@ char orientationLetter(ViewOrientation orientation) {
         return 'N';
     }
     return 'W';
+}
+
+bool applyDisplayLetter(char letter, Session& session) {
+    switch (letter) {
+    case 'E':
+        session.style.language = Language::English;
+        return true;
+    case 'S':
+        session.style.language = Language::Spanish;
+        return true;
+    case 'F':
+        session.style.language = Language::French;
+        return true;
+    case 'G':
+        session.style.language = Language::German;
+        return true;
+    case 'I':
+        session.style.international = true;
+        return true;
+    case 'W':
+        session.orientation = ViewOrientation::White;
+        return true;
+    case 'B':
+        session.orientation = ViewOrientation::Black;
+        return true;
+    case 'M':
+        session.orientation = ViewOrientation::SideToMove;
+        return true;
+    case 'N':
+        session.orientation = ViewOrientation::SideNotToMove;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace zrk

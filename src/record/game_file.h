@@ -98,5 +98,8 @@ void refreshCaption(Session& session);
 // orientation (W, B, M for the side to move, N for the other side).
 char languageLetter(Language language);
 char orientationLetter(ViewOrientation orientation);
+// Applies one such letter (or "I" for the international form) to the session; false for a
+// letter that is neither.
+bool applyDisplayLetter(char letter, Session& session);
 
 } // namespace zrk
