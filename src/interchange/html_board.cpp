@@ -1,6 +1,7 @@
 #include "interchange/html_board.h"
 
 #include <cctype>
+#include <filesystem>
 #include <cstring>
 #include <unordered_map>
 
@@ -368,8 +369,15 @@ bool saveHtmlBoardPage(Session& session, FileDialog& fileDialog) {
     ask.title = "Save the game page";
     ask.filter = "Web page (*.html)|*.html|All  (*.*)|*.*";
     ask.defaultExtension = "html";
+    // The question about a file that is there is the program's own, as for every save.
+    ask.confirmReplace = false;
     const std::optional<std::string> path = fileDialog.saveFile(ask);
     if (!path) return false;
+    std::error_code taken;
+    if (std::filesystem::symlink_status(*path, taken).type() != std::filesystem::file_type::not_found &&
+        session.ui.question(*path + " already exists - Replace it?", Buttons::YesNoCancel,
+                            QuestionKind::Warning) != Answer::Yes)
+        return false;
     std::string error;
     if (writeFileAtomically(*path, clipboardText(htmlBoardLines(session)), error))
         return true;

@@ -27,8 +27,9 @@ std::vector<std::string> htmlBoardLines(Session& session);
 // The page's title: the game file's name without its folders, or "New game" without one.
 std::string htmlBoardTitle(const Session& session);
 
-// Asks for a file name (HTML files) and writes the page there in UTF-8, replacing a file of that
-// name whole or not at all. False when cancelled or failed ("Failed" is shown).
+// Asks for a file name (HTML files) and writes the page there in UTF-8. A file of that name is
+// replaced, whole or not at all, only when "… already exists - Replace it?" is answered Yes; what
+// is not a regular file is never replaced. False when cancelled or failed ("Failed" is shown).
 bool saveHtmlBoardPage(Session& session, FileDialog& fileDialog);
 
 } // namespace zrk

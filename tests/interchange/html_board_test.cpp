@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -175,6 +176,26 @@ TEST_F(HtmlBoardTest, SavedAsAUtf8FileUnderTheChosenName) {
     EXPECT_NE(bytes.find("caf\u00E9 \u041A\u0430\u0440\u043F\u043E\u0432"), std::string::npos);
     dialogs.scriptSave(std::nullopt);
     EXPECT_FALSE(saveHtmlBoardPage(session, dialogs)) << "cancelled";
+
+    // A file of the name is replaced only after a Yes; a pipe of the name never.
+    writeFile(dir / "game.html", "old page");
+    for (const Answer answer : {Answer::No, Answer::Cancel}) {
+        ui.script({answer});
+        dialogs.scriptSave((dir / "game.html").string());
+        EXPECT_FALSE(saveHtmlBoardPage(session, dialogs));
+        EXPECT_EQ(readFile(dir / "game.html"), "old page");
+    }
+    EXPECT_FALSE(dialogs.calls.back().options.confirmReplace) << "one question, the program's";
+    ui.script({Answer::Yes});
+    dialogs.scriptSave((dir / "game.html").string());
+    ASSERT_TRUE(saveHtmlBoardPage(session, dialogs));
+    EXPECT_EQ(readFile(dir / "game.html").rfind("<!DOCTYPE html>", 0), 0u);
+    ASSERT_EQ(::mkfifo((dir / "pipe.html").c_str(), 0600), 0);
+    ui.script({Answer::Yes});
+    dialogs.scriptSave((dir / "pipe.html").string());
+    EXPECT_FALSE(saveHtmlBoardPage(session, dialogs));
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.html"));
+    EXPECT_TRUE(ui.allAnswersUsed());
     fs::remove_all(dir);
 }
 

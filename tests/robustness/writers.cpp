@@ -6,8 +6,10 @@
 #include "cli/commands.h"
 #include "correspondence/shortcut_texts.h"
 #include "interchange/genius_file.h"
+#include "interchange/html_board.h"
 #include "mainwindow/bitmap_choice.h"
 #include "mainwindow/board_bitmaps.h"
+#include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "record/compression.h"
 #include "record/game_file.h"
@@ -277,6 +279,16 @@ const std::vector<Writer>& writers() {
              playGame(session);
              GeniusFiles genius;
              return fromUi(exportGenius(session, genius, "out.gam"), ui);
+         }},
+        {"GamePageReplaced", [](const fs::path& d) { put(d / "game.html", "an old page"); },
+         [] {
+             FakeUi ui;
+             Session session(ui);
+             playGame(session);
+             FakeFileDialog dialogs;
+             dialogs.scriptSave("game.html");
+             ui.script({Answer::Yes});
+             return fromUi(saveHtmlBoardPage(session, dialogs), ui);
          }},
         {"ZrkGeniusExportNew", [](const fs::path& d) { put(d / "game.zrk", playedGame()); },
          [] {
