@@ -77,12 +77,22 @@ void TChess::Openingtree1Click() {
         return;
     }
     if (!tree_->placed) {
-        // Beside the board, on the right of the main window while the screen has room there.
-        QPoint at = frameGeometry().topRight() + QPoint(4, 0);
+        // Beside the main window, so that it covers neither the board nor the move list: on its
+        // right, else on its left, else below it, as the screen has room; at the screen's right
+        // edge when it has none of these.
+        const QRect main = frameGeometry();
+        QPoint at = main.topRight() + QPoint(4, 0);
         if (const QScreen* screen = this->screen()) {
             const QRect room = screen->availableGeometry();
-            if (at.x() + form.width() > room.right())
-                at.setX(std::max(room.left(), room.right() - form.width()));
+            const int width = form.frameGeometry().width(), height = form.frameGeometry().height();
+            if (at.x() + width > room.right()) {
+                if (main.left() - 4 - width >= room.left())
+                    at = QPoint(main.left() - 4 - width, main.top());
+                else if (main.bottom() + 4 + height <= room.bottom())
+                    at = QPoint(std::max(room.left(), main.left()), main.bottom() + 4);
+                else
+                    at.setX(std::max(room.left(), room.right() - width));
+            }
         }
         form.move(at);
         tree_->placed = true;

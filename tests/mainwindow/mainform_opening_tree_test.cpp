@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -145,6 +146,22 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), window.get());
         item->trigger();
         QVERIFY(!form().isVisible());
+    }
+
+    // Wherever the main window stands, the tree window opens beside it and covers neither the
+    // board nor the move list: with no room on the right it goes to the left or below.
+    void theWindowOpensBesideTheMainWindow() {
+        const QRect screen = window->screen()->availableGeometry();
+        window->move(screen.center().x() - window->frameGeometry().width() / 2, screen.top());
+        window->action("Openingtree1")->trigger();
+        QVERIFY(form().isVisible());
+        QVERIFY2(!form().frameGeometry().intersects(window->frameGeometry()),
+                 qPrintable(QString("tree %1,%2 %3x%4")
+                                .arg(form().x())
+                                .arg(form().y())
+                                .arg(form().width())
+                                .arg(form().height())));
+        QVERIFY(screen.contains(form().frameGeometry()));
     }
 
     void theTreeFollowsTheBoard() {
