@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "long_game.h"
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/atomic_file.h"
 #include "record/library_build.h"
 

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <thread>
 
-#include "mainwindow/mainform.h"
-#include "mainwindow/opening_tree_form.h"
+#include "mainwindow/qt/mainform.h"
+#include "mainwindow/qt/opening_tree_form.h"
 #include "opening_games.h"
 #include "platform/fake_ui.h"
 #include "record/library_build.h"

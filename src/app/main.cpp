@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/start_place.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/single_instance.h"

@@ -14,10 +14,10 @@
 #include <functional>
 #include <memory>
 
-#include "correspondence/move_details_form.h"
-#include "correspondence/new_game_entry.h"
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
+#include "correspondence/qt/move_details_form.h"
+#include "correspondence/qt/new_game_entry.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "rules/fen.h"

@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/atomic_file.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"

@@ -1,5 +1,5 @@
 // The bitmap directory list driven by mouse and keys, and a chosen set that is not whole.
-#include "mainwindow/bitmap_directory_list.h"
+#include "mainwindow/qt/bitmap_directory_list.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "mainwindow/bitmap_set.h"
+#include "mainwindow/qt/bitmap_set.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/file_bytes.h"
 #include "platform/qt/qt_ui.h"

@@ -21,15 +21,15 @@
 #include <map>
 #include <memory>
 
-#include "interchange/select_pgn_form.h"
-#include "mainwindow/lingo_select.h"
-#include "mainwindow/mainform.h"
+#include "interchange/qt/select_pgn_form.h"
+#include "mainwindow/qt/lingo_select.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_clipboard.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/file_bytes.h"
 #include "platform/fixed_clock.h"
-#include "record/compress_form.h"
+#include "record/qt/compress_form.h"
 #include "record/file_commands.h"
 #include "record/game_file_fixtures.h"
 

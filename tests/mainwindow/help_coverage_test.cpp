@@ -14,9 +14,9 @@
 #include <set>
 
 #include "mainwindow/help_topics.h"
-#include "mainwindow/help_window.h"
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/help_window.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_ui.h"
 #include "resources.h"
 

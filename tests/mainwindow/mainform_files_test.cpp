@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "interchange/compressed_files.h"
-#include "interchange/select_pgn_form.h"
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
+#include "interchange/qt/select_pgn_form.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/file_bytes.h"

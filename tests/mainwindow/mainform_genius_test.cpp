@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "interchange/genius_file.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/file_bytes.h"

@@ -22,15 +22,15 @@
 #include <map>
 #include <memory>
 
-#include "correspondence/clipboard_form.h"
+#include "correspondence/qt/clipboard_form.h"
 #include "interchange/compressed_files.h"
 #include "interchange/position_text.h"
-#include "interchange/select_pgn_form.h"
-#include "mainwindow/bitmap_set.h"
+#include "interchange/qt/select_pgn_form.h"
+#include "mainwindow/qt/bitmap_set.h"
 #include "mainwindow/board_bitmaps.h"
-#include "mainwindow/lingo_select.h"
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/lingo_select.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/file_bytes.h"

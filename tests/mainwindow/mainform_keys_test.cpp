@@ -1,7 +1,7 @@
 // The keys of the main window as a user types them: navigation from wherever the focus is, moves
 // entered one after another from the list, F1 on what the pointer is over, the language window,
 // and the focus after a message box.
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/mainform.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -21,8 +21,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "mainwindow/lingo_select.h"
-#include "mainwindow/main_dialogs.h"
+#include "mainwindow/qt/lingo_select.h"
+#include "mainwindow/qt/main_dialogs.h"
 #include "platform/fake_ui.h"
 #include "platform/qt/qt_ui.h"
 

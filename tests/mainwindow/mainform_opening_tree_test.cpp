@@ -17,9 +17,9 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/opening_tree_form.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
+#include "mainwindow/qt/opening_tree_form.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/quiet_ui.h"

@@ -23,11 +23,11 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/calendar_panel.h"
+#include "mainwindow/qt/calendar_panel.h"
 #include "mainwindow/knight_game.h"
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/print_painter.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
+#include "mainwindow/qt/print_painter.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/fixed_clock.h"

@@ -1,5 +1,5 @@
 // The main window driven as its user drives it: clicks in the list, drags on the board, keys.
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/mainform.h"
 
 #include <QApplication>
 #include <QFile>

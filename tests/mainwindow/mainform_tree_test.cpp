@@ -16,13 +16,13 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/backtrak_form.h"
+#include "mainwindow/qt/backtrak_form.h"
 #include "mainwindow/board_bitmaps.h"
-#include "mainwindow/help_window.h"
-#include "mainwindow/kill_var_form.h"
-#include "mainwindow/lingo_select.h"
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/help_window.h"
+#include "mainwindow/qt/kill_var_form.h"
+#include "mainwindow/qt/lingo_select.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "rules/fen.h"

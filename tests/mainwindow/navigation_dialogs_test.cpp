@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "mainwindow/backtrak_form.h"
-#include "mainwindow/kill_var_form.h"
-#include "mainwindow/lingo_select.h"
+#include "mainwindow/qt/backtrak_form.h"
+#include "mainwindow/qt/kill_var_form.h"
+#include "mainwindow/qt/lingo_select.h"
 
 namespace {
 

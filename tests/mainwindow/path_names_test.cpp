@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_ui.h"
 #include "platform/file_bytes.h"
 #include "platform/quiet_ui.h"

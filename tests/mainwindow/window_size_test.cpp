@@ -13,7 +13,7 @@
 #include <map>
 #include <memory>
 
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/atomic_file.h"
-#include "record/compress_form.h"
+#include "record/qt/compress_form.h"
 #include "record/game_file_fixtures.h"
 
 namespace zrk {

@@ -12,12 +12,12 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/main_dialogs.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/qt/main_dialogs.h"
+#include "mainwindow/qt/mainform.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "reports/report_collection.h"
-#include "reports/walk_input_guard.h"
+#include "reports/qt/walk_input_guard.h"
 #include "platform/fixed_clock.h"
 #include "platform/fake_clipboard.h"
 

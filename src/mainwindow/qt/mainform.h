@@ -1,0 +1,505 @@
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interchange/genius_file.h"
+#include "mainwindow/qt/bitmap_set.h"
+#include "mainwindow/board_view.h"
+#include "mainwindow/move_list_lines.h"
+#include "mainwindow/setup_position.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/email_window.h"
+#include "platform/file_dialog.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_file_dialog.h"
+#include "platform/qt/qt_picture_clipboard.h"
+#include "platform/qt/qt_ui.h"
+#include "record/file_commands.h"
+#include "record/library.h"
+#include "record/library_build.h"
+#include "record/session.h"
+#include "reports/text_search.h"
+
+class QAction;
+class QCheckBox;
+class QDialog;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPrinter;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QKeyEvent;
+class QMouseEvent;
+
+namespace zrk {
+
+class EmailWindow;
+class MainDialogs;
+struct ImportOptions;
+class TBitmapDirectoryList;
+class TCalendarPanel;
+class TTreeForm;
+struct TreeArea;
+// Frees the opening tree's state where it is complete (mainform_opening_tree.cpp).
+struct TreeAreaDeleter {
+    void operator()(TreeArea* area) const;
+};
+
+// The board image: shows the picture the main window composed and hands mouse presses and
+// releases back to it.
+class BoardImageWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit BoardImageWidget(QWidget* parent);
+    void setPicture(const QImage& picture);
+    // The picture at 48-pixel squares; a larger board shows each square smoothly scaled.
+    const QImage& picture() const { return picture_; }
+    // The width of one square as shown: 48 at the window's default size.
+    int squareSize() const { return width() / 8; }
+
+    std::function<void(QMouseEvent*)> onMouseDown;
+    std::function<void(QMouseEvent*)> onMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+// What the main window talks to besides its own controls. Left empty, each is the Qt one; tests
+// hand in scripted fakes and a start directory of their own.
+struct MainWindowPorts {
+    Ui* ui = nullptr;
+    FileDialog* fileDialog = nullptr;
+    Clock* clock = nullptr;
+    Clipboard* clipboard = nullptr;
+    PictureClipboard* pictureClipboard = nullptr;
+    // The directory the program was started in; the current directory when empty.
+    std::string startDir;
+    // Shows a dialog modally and returns its result; exec() when empty. Tests answer the
+    // dialog here instead of waiting for a user.
+    std::function<int(QDialog&)> runDialog;
+};
+
+// The main window: the board, the status labels, the legal-move list and the comment box in a
+// fixed layout of 632 x 433 logical pixels, with the menus, the tool bar and the right-mouse
+// menu around them. It owns the one Session of the process and shows what the core computes;
+// every handler runs its work guarded, so an internal error ends the program with the fatal
+// error box. The code is split by area: mainform.cpp (creation, redraw), mainform_menus.cpp,
+// mainform_files.cpp (start-up, files, close), mainform_board.cpp, mainform_moves.cpp (list,
+// keys, comment) and mainform_navigation.cpp.
+class TChess : public QMainWindow, public GameDisplay {
+    Q_OBJECT
+public:
+    TChess();
+    explicit TChess(Ui& ui);
+    explicit TChess(const MainWindowPorts& ports);
+    ~TChess() override;
+
+    // False when the board bitmaps could not be loaded; the error was shown and the program is
+    // to end.
+    bool startedWell() const { return startedWell_; }
+
+    Session& session() { return session_; }
+    FileCommands& fileCommands() { return files_; }
+    const std::string& startDir() const { return session_.settings.startDir; }
+
+    // The program's arguments after its name; the first names a game to open at the first
+    // activation.
+    void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+
+    // Loads the 26 bitmaps of the directory (the built-in set when it holds none of them). A set
+    // that is only partly there is reported; the caller then ends the program.
+    bool loadBitmaps(const std::string& directory);
+
+    // --- what the core changes on the screen (GameDisplay) ---
+    void redraw() override;
+    void redisplayAll() override;
+    void enableGameControls() override;
+    // computeLegalMoves and what it found: the list, its title, the end of the game.
+    void showLegalMoves();
+    void refillMoveListBox();
+    void playSelectedMove(bool forceVariation);
+
+    // The help window at a topic.
+    void showHelp(int topic);
+    // F1: the topic of the menu item, control or dialog that is active.
+    void helpForWidget(const QObject* object);
+    // F1 pressed with the pointer at this point of the screen: the topic of what the pointer is
+    // over in this window, else of the control that has the focus.
+    void helpAt(QPoint globalPos, const QObject* focused);
+
+    // --- start-up and shutdown ---
+    void FormActivate();
+    // True when the window may close: asks "Game in progress - Save it?" for a modified game.
+    bool FormCloseQuery();
+    // Writes the settings file; "INI file not updated" when that fails.
+    void FormClose();
+    void TimerTick();
+    // Starts the timer replaying Game moves (the auto play window).
+    void startAutoPlay(int intervalMs);
+    bool autoPlaying() const { return autoPlaying_; }
+    bool savingShown() const { return savingShown_; }
+    int timerInterval() const;
+
+    // --- menu and key commands, named after their items ---
+    void New1Click();
+    void OpenClick();
+    void SaveClick();
+    void SaveAsClick();
+    void QuickSave(bool fromPopup);
+    void OpenLatestReversed();
+    void OpenNextNumber();
+    void BAKfiles1Click();
+    void CompressDirectoryClick();
+    void RecentFileClick(int entry);
+    void ExitMenu();
+    void DeutschHilfe1Click();
+    void About1Click();
+    void Homepage1Click();
+
+    void White1Click() { setOrientation(ViewOrientation::White); }
+    void Black1Click() { setOrientation(ViewOrientation::Black); }
+    void Sidetomove1Click() { setOrientation(ViewOrientation::SideToMove); }
+    void SideNottoMove1Click() { setOrientation(ViewOrientation::SideNotToMove); }
+    void SwapClick();
+    void ReversedKnightsClick();
+    void LoadbitmapsClick();
+    void DirectoryListBoxClick(const std::string& directory, const std::string& entry);
+    void DifferClick();
+    void DifferCancelClick();
+
+    void ShortAlgebraicClick();
+    void Win95ordering1Click();
+    void MovesOnly1Click();
+    void InternationalaswellClick();
+    void Language1Click();
+    void toggleHints();
+
+    void Back1Click();
+    void BackTrackClick();
+    void BackTreeClick();
+    void Startofgame1Click();
+    void Endofgame1Click();
+    void NextGameClick();
+    void GamemoveClick();
+    void Gametovariation1Click();
+    void KillVariationClick();
+    void toggleLastFew();
+    void LastCancelClick();
+
+    // --- event handlers of the controls ---
+    void BoardImageMouseDown(QMouseEvent* event);
+    void BoardImageMouseUp(QMouseEvent* event);
+    void ValidBoxMouseDown(QMouseEvent* event);
+    void FormMouseDown(QMouseEvent* event);
+    // Returns true when the key was handled here and is not to reach the control.
+    bool FormKeyDown(QKeyEvent* event, bool inCommentBox = false);
+    void CommentMemoChange();
+    void CommentMemoKeyPress(QKeyEvent* event);
+    // The right-mouse menu for a press at this point of the control.
+    void RightMousePopup(QWidget* control, QPoint point);
+    // Where the right-mouse menu opens for a press at this point of the control.
+    QPoint rightMousePosition(QWidget* control, QPoint point) const;
+
+    // --- library (mainform_library.cpp) ---
+    void createLibraryMenus();
+    void Create1Click();
+    void Load1Click();
+    void LoadonStartup1Click();
+    void Ignore1Click();
+    void LibHitClick();
+    // Fills the Hit List for the position on the board and shows the "LibHit" button when the
+    // position has hits.
+    void lookupHits();
+    // Opens the game of a hit at the node of the hit (a click in the Hit List).
+    void openHit(const std::string& path, NodeId node);
+    PositionLibrary& library() { return library_; }
+    int analysisDepth() const { return analysisDepth_; }
+    // --- opening tree (mainform_opening_tree.cpp) ---
+    void createTreeMenus();
+    // Library | Opening tree (Ctrl+T): shows the tree window beside the board, or hides it.
+    void Openingtree1Click();
+    // The tree of the position on the board into the window, while it is shown. The first time
+    // after a load or creation the games of the library are read for it on a thread of their
+    // own; the window says so meanwhile and fills itself when they are read.
+    void refreshTree();
+    // Plays the move of a row of the tree as a click on it in the legal-move list would: a new
+    // move becomes a Game move at the end of the Game line and a Variation anywhere else.
+    void TreeGridDblClick(int row);
+    // The Hit List with the games behind the move of a row.
+    void GamesBtnClick(int row);
+    TTreeForm& treeForm() const;
+    // True while the games of the library are read for the tree.
+    bool treeBuilding() const;
+    // --- correspondence (mainform_correspondence.cpp) ---
+    // Edit | Game details and F11: the game details, with the reversal offered for a game from a
+    // set-up position; the flag is as before afterwards.
+    void Gamedetails1Click();
+    // The game details dialog as it stands (the new game shows it so).
+    void showGameDetails();
+    // Edit | Move details and F12.
+    void openMoveDetails();
+    void createCorrespondenceMenus();
+    // --- annotations (mainform_annotate.cpp) ---
+    // Move > Annotate, Ctrl+1 to Ctrl+6: the glyph "!", "?", "!!", "??", "!?" or "?!" on the
+    // current move, replacing another glyph, or taken away when it is the one there.
+    void AnnotateClick(int code);
+    // Move > Annotate > Clear annotations: every annotation of the current move goes.
+    void ClearAnnotationsClick();
+    void createAnnotateMenu();
+    // --- set-up (mainform_setup.cpp) ---
+    void createSetUpMenus();
+    void CreateClick();
+    // A press on the palette at this point of it.
+    void ChoiceMouseDown(QPoint point);
+    // The set-up branch of BoardImageMouseDown: places, removes or refuses with a beep.
+    void setUpBoardPress(Square square);
+    void WhiteMoveClick();
+    void SetUpOKClick();
+    void SetUpAbortClick();
+    bool setUpMode() const { return setUpMode_; }
+    const SetUpBoard& setUpBoard() const { return setUp_; }
+    // While the set-up is on the board every other command beeps and does nothing: true then.
+    bool refusedInSetUp();
+    // --- merge (mainform_merge.cpp) ---
+    void createMergeMenus();
+    void MergeClick();
+    // --- analysis (mainform_analysis.cpp) ---
+    void createAnalysisMenus();
+    void AnalysisClick();
+    // --- auto play (mainform_autoplay.cpp) ---
+    void createAutoPlayMenus();
+    void AutoplayClick();
+    // One tick of the running auto play: the next Game move, or the end of the run.
+    void autoPlayTick();
+    void stopAutoPlay();
+    // --- interchange (mainform_interchange.cpp) ---
+    void createInterchangeMenus();
+    // File | Import | Clipboard: a new game read from the text on the clipboard.
+    void ImportfromClipboard1Click();
+    // File | PGN file(s): the games of a PGN file to choose from and import.
+    void PGNfiles1Click();
+    // The board as the window draws it: the bitmaps in use, in the window's orientation.
+    QImage boardBitmap() const;
+    // --- email (mainform_email.cpp) ---
+    void createEmailMenus();
+    void connectEmailDialogs();
+    void Export1Click();
+    void SaveClipboardClick();
+    void SaveGamePageClick();
+    // The PGN file window on this file, as File > PGN file(s) shows it after its dialog.
+    void showPgnList(const std::string& path);
+    void SetClipboardmoves1Click();
+    void EmailWindow1Click();
+    // F8: SIG.TXT into the e-mail window.
+    void insertSignature();
+    // F5: a stock phrase into the comment at its caret.
+    void ShortcutTextsClick();
+    // F10: the path becomes the Game line, the move is sent today, the extract goes out.
+    void simpleGameMove();
+    // At the end: ShortCut.TXT written anew when its phrases were changed.
+    void writeShortcutFileAtClose();
+    // The e-mail window the exports paste into.
+    EmailWindow& emailWindow();
+    // --- reports (mainform_reports.cpp) ---
+    void createReportsMenus();
+    void Results1Click();
+    void Gamessummary1Click();
+    void Movestatistics1Click();
+    void TextSearch1Click();
+    void Ages1Click();
+    // Opens a hit of the text search at the move whose line held the text, or with the game
+    // details when the text was in them.
+    void openSearchHit(const SearchHit& hit);
+
+    // --- print (mainform_print.cpp) ---
+    void createPrintMenus();
+    // File | Print Game: the diagram, the details, the comment and the Game line on the printer.
+    void NewPrint1Click();
+    // File | Print Setup: whether the diagram is printed, then the printer's own dialog.
+    void PrintSetup1Click();
+    void FlipCalendar();
+    void Freememory1Click();
+    void RunningClick();
+    // The printer of both print commands, kept from one print to the next.
+    QPrinter& printer();
+    // --- genius (mainform_genius.cpp) ---
+    void createGeniusMenus();
+    // File | Import | Genius: a new game whose Game line is read from a Genius file.
+    void ImportfromGenius1Click();
+    // File | Export | Genius: the Game line written to a Genius file.
+    void ExportToGeniusClick();
+
+    QAction* action(const char* name) const;
+    // The menu-bar menu of this name, made with the caption (placed before Help) the first time
+    // it is asked for. Every area of the window adds its items through it.
+    QMenu* topMenu(const char* name, const char* caption);
+    QMenu* rightMouseMenu() const { return RightMouse; }
+    MainDialogs& dialogs() { return *dialogs_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void createToolBar();
+    void createRightMouseMenu();
+    // A menu item with the program's name for it; its handler runs guarded, and the check marks,
+    // caption and recent files are brought up to date after it.
+    QAction* addItem(QMenu* menu, const char* name, const char* caption,
+                     std::function<void()> handler, bool checkable = false);
+    QLabel* makeLabel(const char* name, int left, int top, int width, bool centred);
+    void applySettings();
+    void syncChecks();
+    void syncRecentFiles();
+    void syncCaption();
+    // Places the controls for the client area's size: the fixed layout at the default size, a
+    // larger board and a larger list and comment box beyond it.
+    void layoutClient();
+    void showDate();
+    void drawBoard();
+    void afterMove();
+    void keepFocusInGame();
+    void afterNavigation();
+    void afterOpen(bool loaded);
+    void setOrientation(ViewOrientation orientation);
+    void refillLastFew();
+    void setHintsShown(bool shown);
+    void runCommand(const std::function<void()>& work);
+    int runDialog(QDialog& dialog);
+    MoveListOptions listOptions() const;
+    std::vector<std::string> shownListLines() const;
+
+    MainWindowPorts ports_;
+    QtUi qtUi_;
+    QtFileDialog qtFileDialog_;
+    QtClock qtClock_;
+    QtClipboard qtClipboard_;
+    Ui& ui_;
+    Session session_;
+    FileCommands files_;
+    BitmapSet bitmaps_;
+    std::unique_ptr<MainDialogs> dialogs_;
+    std::vector<std::string> arguments_;
+    std::string preselectMove_;
+    std::optional<Square> selectedFrom_;
+    bool startedWell_ = false;
+    bool fillingComment_ = false;
+    bool firstActivation_ = true;
+    bool autoPlaying_ = false;
+    bool timerSuspended_ = false;
+    bool savingShown_ = false;
+    bool lastFewBeforeAutoPlay_ = false;
+    bool closing_ = false;
+
+    QWidget* client_ = nullptr;
+    BoardImageWidget* BoardImage = nullptr;
+    std::array<QLabel*, 8> fileLabels_{}; // la .. lh
+    std::array<QLabel*, 8> rankLabels_{}; // l1 .. l8
+    QLabel* NextMove = nullptr;
+    QLabel* NextMove2 = nullptr;
+    QLabel* IDMover = nullptr;
+    QLabel* MovesTitle = nullptr;
+    QLabel* SavingLabel = nullptr;
+    QListWidget* ValidBox = nullptr;
+    QPlainTextEdit* CommentMemo = nullptr;
+    QToolButton* NextGame = nullptr;
+    QWidget* ToolBar = nullptr;
+    QFrame* DifferPanel = nullptr;
+    QLabel* DifferTable = nullptr;
+    QFrame* LastFewBox = nullptr;
+    QListWidget* LastFew = nullptr;
+    TBitmapDirectoryList* DirectoryListBox = nullptr;
+    QTimer* Timer = nullptr;
+
+    std::map<std::string, QAction*> actions_;
+    std::array<QAction*, Settings::kRecentFiles> recentItems_{};
+    QMenu* File1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QMenu* Move1 = nullptr;
+    QMenu* View1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* N12 = nullptr;
+    QAction* Date1 = nullptr;
+    QMenu* RightMouse = nullptr;
+
+    // --- library (mainform_library.cpp) ---
+    void createLibraryControls();
+    void syncLibraryChecks();
+    PositionLibrary library_;
+    int analysisDepth_ = kDefaultAnalysisDepth;
+    bool ignoreHits_ = false;
+    QToolButton* LibHit = nullptr;
+    QProgressBar* LibGauge = nullptr;
+    // The creation report: the games left out.
+    QPlainTextEdit* LibraryReport = nullptr;
+    // --- set-up (mainform_setup.cpp) ---
+    void endSetUp();
+    void showSelectedItem();
+    bool setUpMode_ = false;
+    SetUpBoard setUp_;
+    // What the set-up switched off, to be given back as it was.
+    std::vector<std::pair<QAction*, bool>> setUpSwitchedOff_;
+    std::vector<std::pair<QAction*, bool>> setUpHidden_;
+    QFrame* SetUp = nullptr;
+    QLabel* Choice = nullptr;
+    QLabel* SelectedImage = nullptr;
+    QCheckBox* WhiteMove = nullptr;
+    QCheckBox* WhiteOO = nullptr;
+    QCheckBox* WhiteOOO = nullptr;
+    QCheckBox* BlackOO = nullptr;
+    QCheckBox* BlackOOO = nullptr;
+    // --- auto play (mainform_autoplay.cpp) ---
+    // Set while a tick runs, so that a tick that comes while the previous one shows a message
+    // box does nothing.
+    bool inAutoPlayTick_ = false;
+    // --- interchange (mainform_interchange.cpp) ---
+    void chooseImportLanguage();
+    ImportOptions importProgress();
+    void showImporting(bool shown);
+    void importListedGame(int row);
+    bool importSelectedRange();
+    Clipboard& clipboard();
+    FileDialog& fileDialog();
+    QtPictureClipboard qtPictureClipboard_;
+    QFrame* Importing = nullptr;
+    QLabel* importLabel_ = nullptr;
+    // --- print (mainform_print.cpp) ---
+    std::shared_ptr<QPrinter> printer_;
+    TCalendarPanel* CalendarGroup = nullptr;
+
+    // --- genius (mainform_genius.cpp) ---
+    GeniusFiles genius_;
+
+    // --- opening tree (mainform_opening_tree.cpp) ---
+    void startTreeBuild();
+    std::unique_ptr<TreeArea, TreeAreaDeleter> tree_;
+};
+
+} // namespace zrk

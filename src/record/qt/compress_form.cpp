@@ -1,0 +1,224 @@
+#include "record/qt/compress_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "platform/qt/qt_directory_list.h"
+#include "platform/qt/qt_text.h"
+
+namespace zrk {
+
+namespace {
+
+// Paths are the file system's own bytes, not Windows-1252 text.
+QString pathText(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
+std::string nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+// The Ui of a run: boxes as everywhere else, progress on the window's own gauge.
+class TCompressForm::GaugeUi : public QtUi {
+public:
+    explicit GaugeUi(TCompressForm& form) : QtUi(&form), form_(form) {}
+    void progressBegin(const std::string&, int total) override {
+        form_.Gauge->setRange(0, total);
+        form_.Gauge->setValue(0);
+    }
+    void progressStep(int done) override { form_.Gauge->setValue(done); }
+    void progressEnd() override { form_.Gauge->hide(); }
+
+private:
+    TCompressForm& form_;
+};
+
+TCompressForm::TCompressForm(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<GaugeUi>(*this)),
+      compression_(std::make_unique<DirectoryCompression>(*ui_)) {
+    setWindowTitle("ZRK Compression");
+    setModal(true);
+
+    DirList = new QListWidget(this);
+    DirList->setIconSize(QSize(16, 16));
+    FileBox = new QListWidget(this);
+    FileBox->hide();
+    FCount = new QLabel(this);
+    FCount->setStyleSheet("color: red;");
+    DoIt = new QPushButton("Compress selected directory (*.ZRK only)", this);
+
+    CGrid = new QTableWidget(0, 4, this);
+    CGrid->horizontalHeader()->hide();
+    CGrid->verticalHeader()->hide();
+    CGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The column widths were laid out for an 8-point font; a larger one would cut the headings.
+    QFont gridFont = CGrid->font();
+    gridFont.setPointSize(8);
+    CGrid->setFont(gridFont);
+    CGrid->verticalHeader()->setDefaultSectionSize(18);
+    CGrid->setColumnWidth(0, 380);
+    CGrid->setColumnWidth(1, 60);
+    CGrid->setColumnWidth(2, 60);
+    CGrid->setColumnWidth(3, 72);
+    CGrid->setMinimumWidth(380 + 60 + 60 + 72 + CGrid->verticalScrollBar()->sizeHint().width() +
+                           2 * CGrid->frameWidth());
+    CGrid->hide();
+
+    Gauge = new QProgressBar(this);
+    Gauge->hide();
+    Abandon = new QPushButton("Abandon", this);
+    Abandon->hide();
+    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help", this);
+
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(DirList, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(FCount);
+    side->addWidget(DoIt);
+    side->addStretch();
+    choice->addLayout(side);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Gauge, 1);
+    buttons->addWidget(Abandon);
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(HelpBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choice);
+    layout->addWidget(CGrid, 1);
+    layout->addLayout(buttons);
+
+    // One size for choosing and for the report, so the window does not jump when a run starts.
+    setFixedSize(sizeHint().expandedTo(QSize(CGrid->minimumWidth() + 24, 400)));
+
+    connect(DirList, &QListWidget::itemActivated, this, &TCompressForm::DirListActivated);
+    connect(DoIt, &QPushButton::clicked, this, &TCompressForm::DoItClick);
+    connect(Abandon, &QPushButton::clicked, this, &TCompressForm::AbandonClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TCompressForm::accept);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
+    compression_->onReportChanged = [this](const CompressionReport& report) { showReport(report); };
+}
+
+TCompressForm::~TCompressForm() = default;
+
+void TCompressForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        emit helpRequested(kHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TCompressForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!running_) FormActivate();
+}
+
+void TCompressForm::FormActivate() {
+    CGrid->hide();
+    CGrid->setRowCount(0);
+    DirList->show();
+    DoIt->show();
+    FCount->show();
+    Gauge->hide();
+    Abandon->hide();
+    OKBtn->setEnabled(true);
+    compression_->clearAbandon();
+    DirListChange(startDir_.empty() ? nativePath(QDir::currentPath()) : startDir_);
+}
+
+void TCompressForm::DirListChange(const std::string& directory) {
+    directory_ = directory;
+    fillDirList();
+    FileBox->clear();
+    for (const std::string& name : listGameFiles(directory_).value_or(std::vector<std::string>{}))
+        FileBox->addItem(pathText(name));
+    FCount->setText(QString::number(FileBox->count()) + " files");
+}
+
+void TCompressForm::fillDirList() { fillDirectoryList(*DirList, pathText(directory_)); }
+
+void TCompressForm::DirListActivated(QListWidgetItem* item) {
+    if (item) DirListChange(nativePath(item->data(Qt::UserRole).toString()));
+}
+
+void TCompressForm::DoItClick() {
+    if (running_) return;
+    running_ = true;
+    Gauge->setValue(0);
+    Gauge->show();
+    CGrid->setRowCount(0);
+    CGrid->show();
+    Abandon->show();
+    DirList->hide();
+    FileBox->hide();
+    DoIt->hide();
+    FCount->hide();
+    OKBtn->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    std::vector<std::string> names;
+    for (int i = 0; i < FileBox->count(); ++i)
+        names.push_back(nativePath(FileBox->item(i)->text()));
+    const CompressionReport report = compression_->run(directory_, names);
+
+    QApplication::restoreOverrideCursor();
+    running_ = false;
+    OKBtn->setEnabled(true);
+    Gauge->hide();
+    Abandon->hide();
+    if (report.abandoned) QDialog::reject();
+}
+
+void TCompressForm::AbandonClick() {
+    compression_->requestAbandon();
+    Abandon->hide();
+}
+
+// Closing the window while a run is going asks it to stop; the run closes the window once it
+// has stopped at its next pass.
+void TCompressForm::reject() {
+    if (running_)
+        AbandonClick();
+    else
+        QDialog::reject();
+}
+
+// The report only ever grows at its end or fills in its last row, so only the rows from the
+// last one shown onward are (re)written.
+void TCompressForm::showReport(const CompressionReport& report) {
+    const int rows = static_cast<int>(report.rows.size());
+    const int from = std::max(0, std::min(CGrid->rowCount(), rows) - 1);
+    CGrid->setRowCount(rows);
+    for (int r = from; r < rows; ++r) {
+        const CompressionRow& row = report.rows[static_cast<size_t>(r)];
+        const bool fileRow = r > 0 && row[0] != kCompressionTotalName;
+        for (int c = 0; c < 4; ++c) {
+            const std::string& cell = row[static_cast<size_t>(c)];
+            CGrid->setItem(
+                r, c, new QTableWidgetItem(c == 0 && fileRow ? pathText(cell) : toQString(cell)));
+        }
+    }
+    CGrid->scrollToBottom(); // the last rows stay in view
+}
+
+} // namespace zrk

@@ -1,0 +1,219 @@
+#include "record/qt/library_forms.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_text.h"
+#include "record/library_build.h"
+
+namespace zrk {
+
+namespace {
+
+// Paths are the file system's own bytes, not Windows-1252 text.
+QString pathText(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
+
+// F1 in any of the library windows asks for the library's help page.
+bool helpKey(QKeyEvent* event, const std::function<void()>& help) {
+    if (event->key() != Qt::Key_F1) return false;
+    help();
+    return true;
+}
+
+} // namespace
+
+TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+    setWindowTitle("Choose Analysis Depth in Half Moves");
+    setModal(true);
+    Choose = new QLineEdit(this);
+    Choose->setObjectName("Choose");
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+    BitBtn2->setObjectName("BitBtn2");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Choose);
+    layout->addLayout(buttons);
+    setFixedWidth(320);
+
+    connect(Choose, &QLineEdit::textEdited, this, &TDepthForm::ChooseChange);
+    connect(BitBtn1, &QPushButton::clicked, this, &TDepthForm::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &TDepthForm::reject);
+}
+
+void TDepthForm::FormActivate() {
+    Choose->setText(QString::number(depth_ ? *depth_ + 1 : kDefaultAnalysisDepth + 1));
+    ChooseChange();
+    Choose->selectAll();
+    Choose->setFocus();
+}
+
+void TDepthForm::ChooseChange() {
+    const DepthEntry entry = depthEntry(fromQString(Choose->text()));
+    if (entry.analysisDepth && depth_) *depth_ = *entry.analysisDepth;
+    BitBtn1->setEnabled(entry.okEnabled);
+    if (entry.invalid) ui_.message("Invalid number");
+}
+
+void TDepthForm::keyPressEvent(QKeyEvent* event) {
+    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
+        QDialog::keyPressEvent(event);
+}
+
+TLoadingForm::TLoadingForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Loading Library");
+    auto* title = new QLabel("Omitted (changed since the library was created):", this);
+    Omitted = new QListWidget(this);
+    Omitted->setObjectName("Omitted");
+    Summary = new QLabel(this);
+    Summary->setObjectName("Summary");
+    Summary->hide();
+    exit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", this);
+    exit->setObjectName("exit");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(Omitted, 1);
+    layout->addWidget(Summary);
+    layout->addLayout(buttons);
+    resize(420, 300);
+    connect(exit, &QPushButton::clicked, this, &TLoadingForm::accept);
+}
+
+void TLoadingForm::begin() {
+    Omitted->clear();
+    Summary->hide();
+    exit->setEnabled(false);
+}
+
+void TLoadingForm::finish(const std::vector<std::string>& omitted, const std::string& summary) {
+    for (const std::string& name : omitted) Omitted->addItem(pathText(name));
+    if (!summary.empty()) {
+        Summary->setText(toQString(summary));
+        Summary->show();
+    }
+    exit->setEnabled(true);
+    raise();
+    activateWindow();
+    exit->setFocus();
+}
+
+void TLoadingForm::keyPressEvent(QKeyEvent* event) {
+    // The window closes only through its button once the loading is over.
+    if (event->key() == Qt::Key_Escape && !exit->isEnabled()) return;
+    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
+        QDialog::keyPressEvent(event);
+}
+
+THitForm::THitForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Hit List");
+    setModal(true);
+    hitGrid = new QTableWidget(0, 5, this);
+    hitGrid->setObjectName("hitGrid");
+    hitGrid->horizontalHeader()->hide();
+    hitGrid->verticalHeader()->hide();
+    hitGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Column 2 is shown selected in every row; a click opens a game rather than selecting.
+    hitGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    hitGrid->verticalHeader()->setDefaultSectionSize(18);
+    hitGrid->setToolTip("Click on a game to open it at this position");
+    Total = new QLabel(this);
+    Total->setObjectName("Total");
+    auto* close =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Total, 1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hitGrid, 1);
+    layout->addLayout(buttons);
+    resize(40 + 50 + 280 + 120 + 48, 320);
+
+    connect(hitGrid, &QTableWidget::cellClicked, this, [this](int row, int) { hitGridClick(row); });
+    connect(hitGrid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { hitGridClick(row); });
+    connect(close, &QPushButton::clicked, this, &THitForm::reject);
+}
+
+void THitForm::setHits(const HitList& hits) {
+    rows_.clear();
+    rows_.reserve(hits.rows.size());
+    for (const LibraryHit& hit : hits.rows)
+        rows_.push_back({hit.result(), hit.sidePlayed(), hit.directory(), hit.name(),
+                         hit.game->path, hit.nodeId});
+    Total->setText(toQString(hits.totalText()));
+    gridFilled_ = false;
+    if (isVisible()) fillGrid();
+}
+
+void THitForm::fillGrid() {
+    gridFilled_ = true;
+    hitGrid->setUpdatesEnabled(false);
+    hitGrid->clearSelection();
+    hitGrid->setRowCount(static_cast<int>(rows_.size()));
+    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
+        const Row& hit = rows_[static_cast<size_t>(row)];
+        const QString cells[5] = {toQString(hit.result), toQString(hit.sidePlayed),
+                                  pathText(hit.directory), pathText(hit.name),
+                                  toQString(LibraryHit::nodeTextOf(hit.nodeId))};
+        for (int column = 0; column < 5; ++column)
+            hitGrid->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    // Column 2 shown selected in every row, in one selection rather than one per row.
+    if (!rows_.empty()) {
+        QAbstractItemModel* model = hitGrid->model();
+        hitGrid->selectionModel()->select(
+            QItemSelection(model->index(0, 2),
+                           model->index(static_cast<int>(rows_.size()) - 1, 2)),
+            QItemSelectionModel::Select);
+    }
+    hitGrid->setUpdatesEnabled(true);
+}
+
+void THitForm::FormActivate() {
+    if (!gridFilled_) fillGrid();
+    const int widths[5] = {40, 50, 280, 120, 0};
+    for (int column = 0; column < 5; ++column) hitGrid->setColumnWidth(column, widths[column]);
+    hitGrid->setColumnHidden(4, true);
+}
+
+void THitForm::showEvent(QShowEvent* event) {
+    if (!gridFilled_) fillGrid();
+    QDialog::showEvent(event);
+}
+
+void THitForm::hitGridClick(int row) {
+    // A row without a game does nothing.
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    const Row hit = rows_[static_cast<size_t>(row)];
+    if (onOpen) onOpen(hit.path, hit.nodeId);
+    accept();
+}
+
+void THitForm::keyPressEvent(QKeyEvent* event) {
+    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
+        QDialog::keyPressEvent(event);
+}
+
+} // namespace zrk

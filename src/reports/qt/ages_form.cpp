@@ -1,0 +1,170 @@
+#include "reports/qt/ages_form.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_directory_list.h"
+#include "platform/qt/qt_text.h"
+
+namespace zrk {
+
+namespace {
+
+QString pathText(const std::string& path) { return QFile::decodeName(path.c_str()); }
+std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+constexpr int kWidths[3] = {96, 80, 50};
+
+} // namespace
+
+TAgesForm::TAgesForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Last Alterations to Games");
+    setModal(true);
+    DirList = new QListWidget(this);
+    DirList->setObjectName("DirList");
+    DirList->setToolTip("Double click to choose directory");
+    DirList->setIconSize(QSize(16, 16));
+    FileDetails = new QTableWidget(1, 3, this);
+    FileDetails->setObjectName("FileDetails");
+    FileDetails->horizontalHeader()->hide();
+    FileDetails->verticalHeader()->hide();
+    FileDetails->verticalHeader()->setDefaultSectionSize(18);
+    FileDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FileDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FileDetails->setFixedWidth(kWidths[0] + kWidths[1] + kWidths[2] + 24);
+    Label1 = new QLabel("File", this);
+    Label2 = new QLabel("Date", this);
+    Label3 = new QLabel("Days", this);
+    SortName = new QPushButton("Sort", this);
+    SortName->setObjectName("SortName");
+    Sortdate = new QPushButton("Sort", this);
+    Sortdate->setObjectName("Sortdate");
+    Number = new QLabel(this);
+    Number->setObjectName("Number");
+    Number->setStyleSheet("color: red;");
+    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", this);
+    BitBtn3->setObjectName("BitBtn3");
+
+    auto* list = new QGridLayout;
+    list->addWidget(Label1, 0, 0);
+    list->addWidget(Label2, 0, 1);
+    list->addWidget(Label3, 0, 2);
+    list->addWidget(FileDetails, 1, 0, 1, 3);
+    list->addWidget(SortName, 2, 0);
+    list->addWidget(Sortdate, 2, 2);
+    list->setColumnMinimumWidth(0, kWidths[0]);
+    list->setColumnMinimumWidth(1, kWidths[1]);
+    list->setColumnMinimumWidth(2, kWidths[2]);
+    auto* side = new QVBoxLayout;
+    side->addWidget(DirList, 1);
+    side->addWidget(Number);
+    side->addWidget(BitBtn3, 0, Qt::AlignRight);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(list);
+    layout->addLayout(side, 1);
+    resize(560, 400);
+
+    connect(DirList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (item) DirListChange(nativePath(item->data(Qt::UserRole).toString()));
+    });
+    connect(SortName, &QPushButton::clicked, this, [this] { SortNameClick(true); });
+    connect(Sortdate, &QPushButton::clicked, this, [this] { SortNameClick(false); });
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAgesForm::prepare(const std::string& lastGamesDir, const std::string& startDir,
+                        const Date& today) {
+    lastGamesDir_ = lastGamesDir;
+    startDir_ = startDir;
+    today_ = today;
+}
+
+void TAgesForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TAgesForm::setListShown(bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{FileDetails, SortName, Sortdate, Label1,
+                                                      Label2, Label3})
+        w->setVisible(shown);
+}
+
+void TAgesForm::FormActivate() {
+    Number->hide();
+    setWindowTitle("Last Alterations to Games");
+    if (lastGamesDir_.empty()) {
+        setListShown(false);
+        directory_ = startDir_.empty() ? nativePath(QDir::currentPath()) : startDir_;
+        fillDirList();
+        return;
+    }
+    directory_ = lastGamesDir_;
+    fillDirList();
+    listAgesOf();
+}
+
+void TAgesForm::DirListChange(const std::string& directory) {
+    Number->hide();
+    setListShown(false);
+    setWindowTitle(QString());
+    directory_ = directory;
+    fillDirList();
+    listAgesOf();
+}
+
+void TAgesForm::listAgesOf() {
+    QString shown = pathText(directory_);
+    while (shown.size() > 1 && shown.endsWith('/')) shown.chop(1);
+    setWindowTitle("Ages of " + shown);
+    for (int c = 0; c < 3; ++c) FileDetails->setColumnWidth(c, kWidths[c]);
+    rows_ = listAges(directory_, today_).value_or(std::vector<AgeRow>{});
+    sortAges(rows_, AgeColumn::Days);
+    showRows(2);
+    setListShown(true);
+    Number->setText(toQString(fileCountText(static_cast<long>(rows_.size()))));
+    Number->show();
+}
+
+void TAgesForm::showRows(int selectedColumn) {
+    FileDetails->clearContents();
+    FileDetails->setRowCount(std::max<int>(1, static_cast<int>(rows_.size())));
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const AgeRow& row = rows_[static_cast<size_t>(r)];
+        FileDetails->setItem(r, 0, new QTableWidgetItem(pathText(row.name)));
+        FileDetails->setItem(r, 1, new QTableWidgetItem(toQString(row.date)));
+        auto* days = new QTableWidgetItem(toQString(row.days));
+        days->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        FileDetails->setItem(r, 2, days);
+    }
+    FileDetails->scrollToTop();
+    FileDetails->setCurrentCell(0, selectedColumn);
+}
+
+void TAgesForm::SortNameClick(bool byName) {
+    if (rows_.size() < 2) return;
+    sortAges(rows_, byName ? AgeColumn::Name : AgeColumn::Days);
+    showRows(byName ? 0 : 2);
+}
+
+void TAgesForm::fillDirList() { fillDirectoryList(*DirList, pathText(directory_)); }
+
+void TAgesForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        emit helpRequested(kHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace zrk
