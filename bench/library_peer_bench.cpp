@@ -47,12 +47,11 @@ struct Collection {
         {
             std::ofstream pgn(root + "/games.pgn", std::ios::binary);
             for (int i = 0; i < kGames; ++i)
-                pgn << testing::randomPgnGame(rng, 76 + static_cast<int>(rng() % 9)).text
-                    << "\r\n";
+                pgn << testing::randomPgnGame(rng, 76 + static_cast<int>(rng() % 9)).text << "\r\n";
         }
         std::ostringstream out, err;
-        cli::runCommandLine(
-            {"import", root + "/games.pgn", "--into", root + "/games", "--library"}, out, err);
+        cli::runCommandLine({"import", root + "/games.pgn", "--into", root + "/games", "--library"},
+                            out, err);
         forEachGameFile(root + "/games", [&](const std::string& path) {
             firstGame = path;
             return WalkStep::Stop;
@@ -115,8 +114,8 @@ BENCHMARK(BM_PgnExtractRewrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ZrkLibraryHits(benchmark::State& state) {
     const Collection& c = collection();
-    const std::string command = "'" ZRK_PROGRAM "' library hits '" + c.firstGame +
-                                "' --node 2 --dir '" + c.root + "'";
+    const std::string command =
+        "'" ZRK_PROGRAM "' library hits '" + c.firstGame + "' --node 2 --dir '" + c.root + "'";
     for (auto _ : state)
         if (Collection::run(command) != 0) state.SkipWithError("zrk library hits failed");
 }

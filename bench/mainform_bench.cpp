@@ -58,7 +58,7 @@ void PageDownThroughALongGame(benchmark::State& state) {
 
 // The first four moves of the long game, knights out and back, in 10,000 game files.
 Window& windowWithLibrary() {
-    static Window& instance = [] () -> Window& {
+    static Window& instance = []() -> Window& {
         static Window made;
         const std::string games = made.dir.filePath("library").toStdString();
         std::filesystem::create_directories(games);

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "long_game.h"
 #include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
-#include "long_game.h"
 #include "record/game_file.h"
 
 namespace zrk {

@@ -58,7 +58,9 @@ const std::string& collection() {
     return directory;
 }
 
-int runShell(const std::string& command) { return std::system(command.c_str()); }
+int runShell(const std::string& command) {
+    return std::system(command.c_str());
+}
 
 void BM_ZrkSearch(benchmark::State& state) {
     const std::string command =
@@ -69,8 +71,8 @@ void BM_ZrkSearch(benchmark::State& state) {
 BENCHMARK(BM_ZrkSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GrepRl(benchmark::State& state) {
-    const std::string command = "grep -rl " + std::string(kWord) + " '" + collection() +
-                                "' > /dev/null 2>&1";
+    const std::string command =
+        "grep -rl " + std::string(kWord) + " '" + collection() + "' > /dev/null 2>&1";
     for (auto _ : state) benchmark::DoNotOptimize(runShell(command));
     state.SetItemsProcessed(state.iterations() * kGames);
 }

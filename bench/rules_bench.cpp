@@ -75,8 +75,8 @@ void PerftFiveFromTheStart(benchmark::State& state) {
         leaves = perft(start, 5);
         benchmark::DoNotOptimize(leaves);
     }
-    state.counters["leaves_per_second"] =
-        benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["leaves_per_second"] = benchmark::Counter(
+        static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(PerftFiveFromTheStart)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "record/game_file.h"
 #include "platform/quiet_ui.h"
+#include "record/game_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     zrk::QuietUi ui;

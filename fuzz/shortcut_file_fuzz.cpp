@@ -1,6 +1,6 @@
 // Any bytes as ShortCut.TXT or SIG.TXT: reading never fails, every phrase is one clean line of at
-// most 255 characters of UTF-8, the list reads back from its own file unchanged, and a search finds a
-// phrase of the list.
+// most 255 characters of UTF-8, the list reads back from its own file unchanged, and a search finds
+// a phrase of the list.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

@@ -3,7 +3,9 @@
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE names a function in the global namespace, so it is called from here.
-static void initZrkResources() { Q_INIT_RESOURCE(resources); }
+static void initZrkResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace zrk {
 

@@ -14,8 +14,9 @@ std::string_view withoutLeadingBlank(std::string_view text) {
 }
 
 std::string_view withoutCheck(std::string_view text) {
-    return text.size() >= 2 && text.substr(text.size() - 2) == " +" ? text.substr(0, text.size() - 2)
-                                                                    : text;
+    return text.size() >= 2 && text.substr(text.size() - 2) == " +"
+               ? text.substr(0, text.size() - 2)
+               : text;
 }
 
 // A move as a list line shows it in English, long or short; the check sign may be left out.

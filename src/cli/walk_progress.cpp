@@ -8,7 +8,9 @@ namespace zrk::cli {
 WalkProgressUi::WalkProgressUi(std::ostream& err)
     : ConsoleUi(err), err_(err), terminal_(&err == &std::cerr && ::isatty(2) == 1) {}
 
-WalkProgressUi::~WalkProgressUi() { clearLine(); }
+WalkProgressUi::~WalkProgressUi() {
+    clearLine();
+}
 
 void WalkProgressUi::clearLine() {
     if (!lineShown_) return;
@@ -24,8 +26,8 @@ void WalkProgressUi::message(const std::string& text) {
 void WalkProgressUi::processEvents() {
     ++files_;
     if (!terminal_ || files_ % 200 != 0) return;
-    err_ << '\r' << (progressText ? progressText() : std::to_string(files_) + " files")
-         << "\x1b[K" << std::flush;
+    err_ << '\r' << (progressText ? progressText() : std::to_string(files_) + " files") << "\x1b[K"
+         << std::flush;
     lineShown_ = true;
 }
 

@@ -23,9 +23,8 @@ using M = TextMode;
 
 // The one table of the buttons. The moves with variations are pasted into the e-mail window
 // after they are written; the HTML page and the bitmap go to the clipboard alone.
-constexpr auto Game = R::GameText, Tree = R::TreeText, Vars = R::VariationText,
-               Page = R::BoardPage, Fen = R::FenText, Board = R::BoardText, Fig = R::Figurine,
-               Bmp = R::Bitmap;
+constexpr auto Game = R::GameText, Tree = R::TreeText, Vars = R::VariationText, Page = R::BoardPage,
+               Fen = R::FenText, Board = R::BoardText, Fig = R::Figurine, Bmp = R::Bitmap;
 // clang-format off
 constexpr std::array kRules{
     //  layout               writer mode                pgn    email  atEnd  html   border save

@@ -23,8 +23,8 @@ constexpr int kClipNumLast = 5;
 // What the caller sets for one export. clipNum 0 shortens every layout, not only the
 // correspondence extract: the move lines become the current move alone, and no players line.
 struct GameTextOptions {
-    bool pgnStyle = false;     // PGN tags; English short moves without blanks or numbers
-    bool htmlStyle = false;    // HTML markup in the header block
+    bool pgnStyle = false;  // PGN tags; English short moves without blanks or numbers
+    bool htmlStyle = false; // HTML markup in the header block
     // With htmlStyle, the page as today's browsers read it: a doctype, its character set, the
     // file's name (not its path) as its title, every element closed. The page with applet
     // calls keeps the old head its readers know.

@@ -1,8 +1,8 @@
 #include "interchange/html_board.h"
 
 #include <cctype>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 #include "interchange/game_text.h"
@@ -19,7 +19,8 @@ namespace {
 
 // The page's look: a board that keeps its squares square at any width, the moves beside it on
 // a wide window and below it on a phone.
-const char* const kStyle = R"(body{font-family:system-ui,-apple-system,"Segoe UI",sans-serif;margin:0;padding:1em;color:#222;background:#fbfaf7}
+const char* const kStyle =
+    R"(body{font-family:system-ui,-apple-system,"Segoe UI",sans-serif;margin:0;padding:1em;color:#222;background:#fbfaf7}
 h1{font-size:1.3em;margin:0 0 .3em}
 .details p{margin:.15em 0}
 .layout{display:flex;flex-wrap:wrap;gap:1.2em;align-items:flex-start}
@@ -192,8 +193,7 @@ public:
         const GameNode* start = session_.tree.startNode;
         if (!start->comment.empty()) out_.push_back(comment(start->comment));
         continuation(start, firstPly_, true);
-        out_.push_back("<span class=\"result\">" + resultText(session_.header.result) +
-                       "</span>");
+        out_.push_back("<span class=\"result\">" + resultText(session_.header.result) + "</span>");
     }
 
     static const GameNode* mainChild(const GameNode* node) {
@@ -282,8 +282,7 @@ std::vector<std::string> detailLines(const Session& session) {
     const GameHeader& h = session.header;
     std::vector<std::string> out{"<div class=\"details\">"};
     if (!h.white.empty() || !h.black.empty())
-        out.push_back("<h1>" + htmlEscaped(h.white) + " &ndash; " + htmlEscaped(h.black) +
-                      "</h1>");
+        out.push_back("<h1>" + htmlEscaped(h.white) + " &ndash; " + htmlEscaped(h.black) + "</h1>");
     for (const std::string* field : {&h.tournament, &h.myReference, &h.comment})
         if (!field->empty()) out.push_back("<p>" + htmlEscaped(*field) + "</p>");
     if (!h.startDate.empty()) out.push_back("<p>Start : " + htmlEscaped(h.startDate) + "</p>");
@@ -327,8 +326,8 @@ std::vector<std::string> htmlBoardLines(Session& session) {
     out.push_back("<div class=\"layout\">");
     out.push_back("<div class=\"viewer\">");
     out.push_back("<div id=\"board\" class=\"board\" data-fen=\"" + startFen + "\" data-node=\"" +
-                  std::to_string(start->id) + "\" data-start-node=\"" +
-                  std::to_string(start->id) + "\" data-start-next=\"" +
+                  std::to_string(start->id) + "\" data-start-node=\"" + std::to_string(start->id) +
+                  "\" data-start-next=\"" +
                   (startNext ? std::to_string(startNext->id) : std::string()) +
                   "\" data-end-node=\"" + std::to_string(end->id) + "\">");
     const std::vector<std::string> cells = boardCells(startFen);
@@ -374,13 +373,13 @@ bool saveHtmlBoardPage(Session& session, FileDialog& fileDialog) {
     const std::optional<std::string> path = fileDialog.saveFile(ask);
     if (!path) return false;
     std::error_code taken;
-    if (std::filesystem::symlink_status(*path, taken).type() != std::filesystem::file_type::not_found &&
+    if (std::filesystem::symlink_status(*path, taken).type() !=
+            std::filesystem::file_type::not_found &&
         session.ui.question(*path + " already exists - Replace it?", Buttons::YesNoCancel,
                             QuestionKind::Warning) != Answer::Yes)
         return false;
     std::string error;
-    if (writeFileAtomically(*path, clipboardText(htmlBoardLines(session)), error))
-        return true;
+    if (writeFileAtomically(*path, clipboardText(htmlBoardLines(session)), error)) return true;
     session.ui.message("Failed");
     return false;
 }

@@ -156,8 +156,10 @@ bool startsWithMove(std::string_view text) {
         if (i + 1 < text.size() && text[i] >= 'a' && text[i] <= 'h' && text[i + 1] >= '1' &&
             text[i + 1] <= '8')
             return true;
-        if (text[i] >= 'a' && text[i] <= 'h') ++i; // the file of a pawn that captures
-        else break;
+        if (text[i] >= 'a' && text[i] <= 'h')
+            ++i; // the file of a pawn that captures
+        else
+            break;
     }
     return false;
 }

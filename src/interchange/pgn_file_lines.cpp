@@ -51,7 +51,7 @@ std::string decodePgnText(std::string_view bytes, bool lineComments, bool window
             const char c = static_cast<char>(byte);
             switch (part) {
             case Part::Moves:
-                part = c == '{'                  ? Part::Brace
+                part = c == '{'                   ? Part::Brace
                        : c == ';' && lineComments ? Part::Line
                        : c == '['                 ? Part::Tag
                                                   : part;

@@ -34,8 +34,8 @@ std::string lowered(std::string text) {
 
 } // namespace
 
-std::array<std::optional<std::string>, kBitmapCount> existingBitmapFiles(
-    const std::string& directory) {
+std::array<std::optional<std::string>, kBitmapCount>
+existingBitmapFiles(const std::string& directory) {
     // The directory's files by their lower-case names; the first of several spellings wins.
     std::map<std::string, std::string> present;
     std::error_code error;

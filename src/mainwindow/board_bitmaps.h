@@ -16,7 +16,7 @@ constexpr int kDarkSquareBitmap = 25;
 constexpr int kBitmapSize = 48;
 
 constexpr std::array<std::string_view, kBitmapCount> kBitmapNames = {
-    "wpl", "bpl", "wpd", "bpd", "wrl", "brl", "wrd", "brd", "wnl", "bnl", "wnd", "bnd", "wbl",
+    "wpl", "bpl", "wpd", "bpd", "wrl", "brl", "wrd", "brd", "wnl", "bnl", "wnd", "bnd",   "wbl",
     "bbl", "wbd", "bbd", "wql", "bql", "wqd", "bqd", "wkl", "bkl", "wkd", "bkd", "light", "dark"};
 
 // The bitmap of a square: the empty square or the piece of this code on the square's colour.
@@ -31,7 +31,7 @@ int mirroredKnightIndex(int pieceCode, bool lightSquare);
 // Where the bitmaps of a set come from. The directory is searched with names compared without
 // regard to letter case, as on the system the sets were made for: "WPL.BMP" is the bitmap wpl.
 struct BitmapSource {
-    bool builtIn = false;                       // none of the 26 files is there
+    bool builtIn = false;                        // none of the 26 files is there
     std::array<std::string, kBitmapCount> files; // full file names, when not builtIn
     std::optional<std::string> missing;          // the first file that is not there
 };
@@ -39,8 +39,8 @@ BitmapSource findBitmapFiles(const std::string& directory);
 
 // The bitmap files a directory holds, by index, under their own spelling ("WPL.bmp"); an empty
 // slot for a bitmap that is not there.
-std::array<std::optional<std::string>, kBitmapCount> existingBitmapFiles(
-    const std::string& directory);
+std::array<std::optional<std::string>, kBitmapCount>
+existingBitmapFiles(const std::string& directory);
 
 // True when the bytes are a Windows bitmap file that holds all the pixel data its headers promise.
 // The image readers accept a file cut short and draw the missing rows as whatever they find, so

@@ -33,8 +33,8 @@ Square squareAt(int x, int y, bool whiteAtBottom, int squareSize = kBitmapSize);
 struct SquareDrawing {
     int left = 0;
     int top = 0;
-    int bitmap = 0;        // index of the 26 bitmaps
-    int mirrored = -1;     // index of the four mirrored knights, or -1
+    int bitmap = 0;    // index of the 26 bitmaps
+    int mirrored = -1; // index of the four mirrored knights, or -1
 };
 
 // Everything the board image and its coordinate labels show for one position.
@@ -51,10 +51,10 @@ BoardPicture boardPicture(const Board& board, ViewOrientation orientation, bool 
 
 // The status labels beside the board.
 struct StatusTexts {
-    std::string nextMove;  // "After " and the last move; empty at the start node
+    std::string nextMove;            // "After " and the last move; empty at the start node
     std::string nextMoveAnnotations; // the last move's annotations as shown after it (UTF-8)
-    std::string nextMove2; // "12: Black to move"
-    std::string idMover;   // the name of the player to move
+    std::string nextMove2;           // "12: Black to move"
+    std::string idMover;             // the name of the player to move
 };
 StatusTexts statusTexts(const Session& session);
 

@@ -12,7 +12,9 @@ namespace zrk {
 
 namespace {
 
-bool isPromotion(std::string_view entry) { return entry.size() > 10 && entry[9] == '='; }
+bool isPromotion(std::string_view entry) {
+    return entry.size() > 10 && entry[9] == '=';
+}
 
 // The child of the current node that a marked entry names, or null.
 const GameNode* childWithEntry(const Session& session, std::string_view entry) {
@@ -83,8 +85,8 @@ std::string entryForListLine(const Session& session, std::string_view line) {
     if (!text.empty() && text[0] == '_') text[0] = kHardSpace;
     const std::string pattern = listTextToPattern(text, 2, session.style);
     for (const std::string& entry : session.legalMoves) {
-        const bool match = session.style.shortAlgebraic ? matchesPattern(pattern, entry)
-                                                        : pattern == entry;
+        const bool match =
+            session.style.shortAlgebraic ? matchesPattern(pattern, entry) : pattern == entry;
         if (match) return entry;
     }
     throw FatalError("PlaySelected " + pattern);

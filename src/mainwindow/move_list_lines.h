@@ -28,8 +28,8 @@ struct MoveListView {
     // move (UTF-8: "!", " \u00B1"); empty for most. They are no part of the line itself, which
     // names the move.
     std::vector<std::string> annotations;
-    int selected = -1;          // the line of the preselected move, or -1
-    bool showNextGame = false;  // the current node has a Game child
+    int selected = -1;         // the line of the preselected move, or -1
+    bool showNextGame = false; // the current node has a Game child
     // The first line is not the Game continuation although there is one: the platform sorted the
     // hard space first, and the list switches to the "_" mark from the next refill on.
     bool switchToWin95 = false;

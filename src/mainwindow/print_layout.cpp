@@ -5,8 +5,8 @@
 
 #include "interchange/date_texts.h"
 #include "interchange/game_text.h"
-#include "record/nag_symbols.h"
 #include "platform/unicode_text.h"
+#include "record/nag_symbols.h"
 #include "record/session.h"
 #include "record/tree_notation.h"
 

@@ -91,9 +91,8 @@ Target targetOf(const fs::path& target) {
 #if ZRK_POSIX_FILES
     return ::access(target.c_str(), W_OK) == 0 ? Target::Replaceable : Target::Refused;
 #else
-    return (status.permissions() & fs::perms::owner_write) != fs::perms::none
-               ? Target::Replaceable
-               : Target::Refused;
+    return (status.permissions() & fs::perms::owner_write) != fs::perms::none ? Target::Replaceable
+                                                                              : Target::Refused;
 #endif
 }
 

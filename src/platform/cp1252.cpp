@@ -25,7 +25,6 @@ char byteOf(char32_t cp) {
     return 0;
 }
 
-
 } // namespace
 
 std::string cp1252ToUtf8(std::string_view text) {

@@ -21,12 +21,13 @@ private:
 };
 
 // The text of the fatal error box for an error text.
-inline std::string fatalErrorBoxText(const std::string& text) { return "Error : " + text + "?"; }
+inline std::string fatalErrorBoxText(const std::string& text) {
+    return "Error : " + text + "?";
+}
 
 // Runs one event's work; a FatalError goes to the Ui's fatal error box, which ends the program.
 // Returns false when the work failed so.
-template <typename Work>
-bool runGuarded(Ui& ui, Work&& work) {
+template <typename Work> bool runGuarded(Ui& ui, Work&& work) {
     try {
         work();
         return true;

@@ -16,7 +16,6 @@ size_t characterLength(std::string_view text, size_t i) {
 
 } // namespace
 
-
 size_t characterCount(std::string_view text) {
     size_t count = 0;
     for (size_t i = 0; i < text.size(); i += characterLength(text, i)) ++count;

@@ -185,9 +185,12 @@ std::optional<OlderBackup> FileCommands::mayReplace(const std::string& target,
     if (!session_.settings.makeBakBackups || backup == ownFile || !nameIsTaken(backup))
         return OlderBackup::Replace;
     switch (ask(backup)) {
-    case Answer::Yes: return OlderBackup::Replace;
-    case Answer::No: return OlderBackup::Keep;
-    default: return std::nullopt;
+    case Answer::Yes:
+        return OlderBackup::Replace;
+    case Answer::No:
+        return OlderBackup::Keep;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -203,8 +206,7 @@ bool FileCommands::saveCurrent() {
     // The game's own file (opened or saved) is written over as Save means; any other file is
     // asked about: a name made up from a game's tags, or the .zrk file a game opened under
     // another extension goes to with backups on.
-    const std::string target =
-        nameProposed_ ? proposedGameFile(name) : saveTarget(session_, name);
+    const std::string target = nameProposed_ ? proposedGameFile(name) : saveTarget(session_, name);
     OlderBackup older = OlderBackup::Replace;
     if (nameProposed_ || target != name) {
         const std::optional<OlderBackup> allowed = mayReplace(target, nameProposed_ ? "" : name);
@@ -212,8 +214,7 @@ bool FileCommands::saveCurrent() {
         older = *allowed;
     }
     // A made-up name that is not a game file's never reaches the writer: it writes the .zrk.
-    const SaveOutcome outcome =
-        saveGame(session_, nameProposed_ ? target : name, imported_, older);
+    const SaveOutcome outcome = saveGame(session_, nameProposed_ ? target : name, imported_, older);
     if (outcome == SaveOutcome::Saved) nameProposed_ = false;
     // A backup save may have changed the name (a game opened from its .bak file).
     refreshCaption(session_);

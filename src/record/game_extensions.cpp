@@ -60,8 +60,8 @@ void readExtensionLines(const std::vector<std::string_view>& lines, GameHeader& 
         case 'T': {
             const size_t separator = rest.find(kSeparator);
             if (separator == std::string_view::npos || separator == 0) break;
-            header.tags.push_back(
-                {textOf(rest.substr(0, separator), utf8), textOf(rest.substr(separator + 1), utf8)});
+            header.tags.push_back({textOf(rest.substr(0, separator), utf8),
+                                   textOf(rest.substr(separator + 1), utf8)});
             break;
         }
         case 'G':

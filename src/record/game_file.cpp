@@ -18,8 +18,8 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/fatal_error.h"
-#include "record/game_extensions.h"
 #include "platform/unicode_text.h"
+#include "record/game_extensions.h"
 #include "record/library.h"
 #include "record/line_expansion.h"
 #include "record/node_annotations.h"
@@ -294,8 +294,9 @@ FileOptions readOptions(const std::vector<std::string_view>& lines) {
     const size_t digits = options.letters.find_first_of("0123456789");
     if (options.setUp && digits != std::string::npos) {
         const size_t end = options.letters.find_first_not_of("0123456789", digits);
-        const std::optional<long> number = numberOf(
-            std::string_view(options.letters).substr(digits, end == std::string::npos ? end : end - digits));
+        const std::optional<long> number =
+            numberOf(std::string_view(options.letters)
+                         .substr(digits, end == std::string::npos ? end : end - digits));
         if (number && *number > 1 && *number <= std::numeric_limits<int>::max())
             options.firstMoveNumber = static_cast<int>(*number);
         // The half-move clock: "H" and digits right after the move number.
@@ -426,8 +427,8 @@ void checkMoves(GameNode* start, const Position& startPosition, int plyLimit) {
             const Move move = parseMoveEntry(std::string_view(entry, 2 + length), item.position);
             if (!wholeList) {
                 const bool castling = move.kind == CastleKingSide || move.kind == CastleQueenSide;
-                if (!castling && (move.toFile < 1 || move.toFile > 8 || move.toRank < 1 ||
-                                  move.toRank > 8))
+                if (!castling &&
+                    (move.toFile < 1 || move.toFile > 8 || move.toRank < 1 || move.toRank > 8))
                     throw CorruptFile("Corrupt file");
                 count = castling ? generateLegalMoves(item.position, moves, false)
                                  : generateLegalMovesTo(item.position,
@@ -859,10 +860,12 @@ std::string saveTarget(const Session& session, const std::string& path) {
     std::string extension = path.substr(withExtension(path, "").size());
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return session.settings.makeBakBackups && extension != ".zrk" ? withExtension(path, ".zrk")
-                                                                   : path;
+                                                                  : path;
 }
 
-std::string backupName(const std::string& path) { return withExtension(path, ".bak"); }
+std::string backupName(const std::string& path) {
+    return withExtension(path, ".bak");
+}
 
 std::string proposedGameFile(const std::string& name) {
     std::string extension = name.substr(withExtension(name, "").size());
@@ -910,8 +913,7 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
         if (fileExists(target)) {
             makeBackup = olderBackup == OlderBackup::Replace || !nameIsTaken(backup);
             if (makeBackup && !readWholeFile(target, previous)) return SaveOutcome::NotCreated;
-        } else if (path != target && fileExists(path) && path != backup &&
-                   !nameIsTaken(backup)) {
+        } else if (path != target && fileExists(path) && path != backup && !nameIsTaken(backup)) {
             if (!readWholeFile(path, previous)) return SaveOutcome::NotCreated;
             makeBackup = removePrevious = true;
         }
@@ -966,8 +968,7 @@ bool restoreGameIfReadable(Session& session, const std::string& path) {
 
 namespace {
 
-bool restoreFromBytes(Session& session, const std::string& bytes, bool interactive,
-                      int plyLimit) {
+bool restoreFromBytes(Session& session, const std::string& bytes, bool interactive, int plyLimit) {
     GameTree& tree = session.tree;
     Ui& ui = session.ui;
     if (interactive) {

@@ -21,19 +21,26 @@ enum class SidePlayed { White = 0, Black = 1, Neither = 2 };
 // U for the result, w, b or - for the side played.
 constexpr char resultLetter(GameResult result) {
     switch (result) {
-    case GameResult::WhiteWin: return 'W';
-    case GameResult::BlackWin: return 'B';
-    case GameResult::Draw: return 'D';
-    case GameResult::Unknown: break;
+    case GameResult::WhiteWin:
+        return 'W';
+    case GameResult::BlackWin:
+        return 'B';
+    case GameResult::Draw:
+        return 'D';
+    case GameResult::Unknown:
+        break;
     }
     return 'U';
 }
 
 constexpr char sideLetter(SidePlayed side) {
     switch (side) {
-    case SidePlayed::White: return 'w';
-    case SidePlayed::Black: return 'b';
-    case SidePlayed::Neither: break;
+    case SidePlayed::White:
+        return 'w';
+    case SidePlayed::Black:
+        return 'b';
+    case SidePlayed::Neither:
+        break;
     }
     return '-';
 }

@@ -24,7 +24,7 @@ struct GameNode {
     bool isGame = false;
     // Castling-loss flags after this move; on the start node those of the start position.
     std::uint8_t startFlags = 0;
-    NagList nags; // the move's annotations: "!", "?", "slight advantage for White", ...
+    NagList nags;         // the move's annotations: "!", "?", "slight advantage for White", ...
     std::string received; // correspondence: the date the opponent's move came in
     std::string sent;     // the date the reply went out
     std::int16_t daysTaken = -1; // -1: none recorded

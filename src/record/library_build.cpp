@@ -284,8 +284,7 @@ LoadResult loadLibraryForKey(PositionLibrary& library, const std::string& startD
                 const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
                 for (size_t i = 0; i < records; ++i) {
                     const unsigned char* record = bytes + i * kLibFile2Record;
-                    const std::uint32_t fileNumber = record[0] | record[1] << 8 |
-                                                     record[2] << 16 |
+                    const std::uint32_t fileNumber = record[0] | record[1] << 8 | record[2] << 16 |
                                                      static_cast<std::uint32_t>(record[3]) << 24;
                     // Negative numbers are as large as unsigned ones: past the list as well.
                     if (fileNumber < 1 || fileNumber > games) return false;

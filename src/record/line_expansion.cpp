@@ -37,7 +37,8 @@ std::string dictionaryLineText(const std::vector<std::string>& row) {
     return text;
 }
 
-std::optional<std::string> expandLine(std::string_view line, const CompressionDictionary& dictionary) {
+std::optional<std::string> expandLine(std::string_view line,
+                                      const CompressionDictionary& dictionary) {
     std::string text(line);
     for (int row = CompressionDictionary::kRows - 1; row >= 0; --row) {
         const char code = static_cast<char>(CompressionDictionary::kFirstCode + row);
@@ -49,7 +50,8 @@ std::optional<std::string> expandLine(std::string_view line, const CompressionDi
             const std::string& entry = entries[static_cast<size_t>(j)];
             // An entry may hold codes of lower rows only, or the expansion would never end.
             for (char c : entry)
-                if (c >= code && c < CompressionDictionary::kFirstCode + CompressionDictionary::kRows)
+                if (c >= code &&
+                    c < CompressionDictionary::kFirstCode + CompressionDictionary::kRows)
                     return std::nullopt;
             text.replace(p, 2, entry);
             if (text.size() > kMaxExpandedLength) return std::nullopt;

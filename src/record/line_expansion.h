@@ -28,6 +28,7 @@ std::string dictionaryLineText(const std::vector<std::string>& row);
 // Expands the codes of a compressed node line, from code 25 down to 14, so an entry may itself
 // hold codes of lower rows. Returns nothing for a code without its index character, an index past
 // the row's entries, or an expansion that would not end.
-std::optional<std::string> expandLine(std::string_view line, const CompressionDictionary& dictionary);
+std::optional<std::string> expandLine(std::string_view line,
+                                      const CompressionDictionary& dictionary);
 
 } // namespace zrk

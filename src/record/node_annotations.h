@@ -14,8 +14,8 @@ namespace zrk {
 // The annotations of the moves ($1 to $255) are kept in the game file after the node lines, in
 // extension lines, so that a game without any is written exactly as before and older readers,
 // which read as many node lines as line 2 counts, pass over them. Line 2 then carries the letter
-// kExtensionLetter (game_extensions.h). Each extension line starts with its letter and the field separator; an
-// annotation line is
+// kExtensionLetter (game_extensions.h). Each extension line starts with its letter and the field
+// separator; an annotation line is
 //     N FS id FS codes
 // with the node's id as its node line writes it and the codes in decimal, separated by blanks,
 // in their order ("N\x1C" "12" "\x1C" "1 14"). Lines of other letters are not read here.

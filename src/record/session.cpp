@@ -130,8 +130,7 @@ const LegalMoveList& Session::ensureLegalMoves() {
     return legalMoves;
 }
 
-std::span<const GeneratedMove> Session::replayMovesTo(int toFile, int toRank,
-                                                      int pieceType) const {
+std::span<const GeneratedMove> Session::replayMovesTo(int toFile, int toRank, int pieceType) const {
     if (!legalMovesDeferred_) return {};
     const bool all = toFile < 1 || toFile > 8 || toRank < 1 || toRank > 8;
     const int target = all ? kAllReplayMoves : cellIndex(toFile, toRank);
@@ -171,7 +170,8 @@ std::string Session::shortFormOf(std::string_view longText) const {
                                          : replayMovesTo(plain[4] - 'a' + 1, plain[5] - '0');
         char buf[20];
         for (const GeneratedMove& m : moves)
-            if (std::string_view(buf, static_cast<size_t>(writeLongMoveText(m, position.board, buf))) == plain)
+            if (std::string_view(
+                    buf, static_cast<size_t>(writeLongMoveText(m, position.board, buf))) == plain)
                 return shortFormAmong(m, longText, moves, position.board);
         throw FatalError("No short form of " + std::string(longText));
     }
@@ -266,8 +266,8 @@ bool refuseNewId(Ui& ui, const GameTree& tree) {
 
 } // namespace
 
-GameNode* Session::addMoveNode(std::string_view longText, std::string_view shortText, const Move& move,
-                               bool forceVariation) {
+GameNode* Session::addMoveNode(std::string_view longText, std::string_view shortText,
+                               const Move& move, bool forceVariation) {
     // Play first: a move the board refuses must not leave a node behind.
     makeMove(position, move, tree.currentNode->id);
     GameNode* node = newMoveNode(tree, longText, shortText);
@@ -295,8 +295,8 @@ GameNode* Session::playEntry(std::string_view entry, bool forceVariation) {
 
 const KingSafety& Session::replaySafety() const {
     // Compared whole, the position cannot have been changed by any other way behind its back.
-    if (!replaySafety_.valid || std::memcmp(&replaySafetyPosition_.board, &position.board,
-                                            sizeof position.board) != 0 ||
+    if (!replaySafety_.valid ||
+        std::memcmp(&replaySafetyPosition_.board, &position.board, sizeof position.board) != 0 ||
         replaySafetyPosition_.plyCount != position.plyCount ||
         replaySafetyPosition_.castlingLost != position.castlingLost ||
         replaySafetyPosition_.enPassantFile != position.enPassantFile) {

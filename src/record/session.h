@@ -67,8 +67,8 @@ public:
     // shown and no game end is announced.
     bool replayMode = false;
     // With replayMode, a caller that reads the moves only through replayMovesTo() and plays them
-    // with playReplayed() may set this: the lists are then written out only when asked for, which is most of the
-    // cost of an import.
+    // with playReplayed() may set this: the lists are then written out only when asked for, which
+    // is most of the cost of an import.
     bool deferListTexts = false;
 
     // Set by a batch that writes many new game files: each new file is written without its own

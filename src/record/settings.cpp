@@ -31,8 +31,10 @@ std::string settingsPath(const std::string& directory) {
 
 std::string recentPrefix(int k) {
     std::string prefix(1, '&');
-    if (k >= 0 && k <= 9) prefix += static_cast<char>('0' + k);
-    else prefix += std::to_string(k);
+    if (k >= 0 && k <= 9)
+        prefix += static_cast<char>('0' + k);
+    else
+        prefix += std::to_string(k);
     prefix += ' ';
     return prefix;
 }

@@ -62,6 +62,8 @@ GamesSummary collectSummary(Session& session, const std::string& directory,
     return summary;
 }
 
-std::string summaryReadError(const std::string& path) { return "Cannot read " + path; }
+std::string summaryReadError(const std::string& path) {
+    return "Cannot read " + path;
+}
 
 } // namespace zrk

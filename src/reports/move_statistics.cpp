@@ -6,7 +6,9 @@ namespace zrk {
 
 namespace {
 
-bool countsAsGame(const GameNode* node) { return node->isGame || node->parent == nullptr; }
+bool countsAsGame(const GameNode* node) {
+    return node->isGame || node->parent == nullptr;
+}
 
 MoveCounts countSubtree(GameNode* node) {
     MoveCounts counts;

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <fstream>
 
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"

@@ -72,14 +72,22 @@ ResultsReport collectResults(Session& session, const std::string& directory,
         if (!header) return WalkStep::Continue; // an unreadable file is left out
         ++folder.games;
         switch (headerVerdict(*header)) {
-        case HeaderVerdict::NotMine: ++folder.notMine; break;
+        case HeaderVerdict::NotMine:
+            ++folder.notMine;
+            break;
         case HeaderVerdict::InProgress:
             ++folder.inProgress;
             report.inProgress.push_back(path);
             break;
-        case HeaderVerdict::Draw: ++folder.draws; break;
-        case HeaderVerdict::Win: ++folder.wins; break;
-        case HeaderVerdict::Loss: ++folder.losses; break;
+        case HeaderVerdict::Draw:
+            ++folder.draws;
+            break;
+        case HeaderVerdict::Win:
+            ++folder.wins;
+            break;
+        case HeaderVerdict::Loss:
+            ++folder.losses;
+            break;
         }
         return WalkStep::Continue;
     });

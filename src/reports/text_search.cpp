@@ -21,7 +21,6 @@ void capitalise(std::string& text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
-
 // Reads a text line by line; LF and CR LF end a line.
 class LineReader {
 public:
@@ -64,7 +63,9 @@ std::string_view commentFields(std::string_view line) {
     return from.substr(0, end);
 }
 
-char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char capital(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Whether the text holds the key (in capitals) with a to z taken in either case. The candidates
 // are found with memchr for both forms of the key's first letter, so a file is scanned at
@@ -112,8 +113,7 @@ FileSearchResult searchGameText(std::string_view bytes, std::string_view key,
     std::string work;
     std::string_view line;
     if (!reader.next(line)) return {};
-    if (options.myGamesOnly &&
-        afterFields(line, 7).find_first_of("wb") == std::string_view::npos)
+    if (options.myGamesOnly && afterFields(line, 7).find_first_of("wb") == std::string_view::npos)
         return {FileSearchResult::NotMine, {}};
     // The key is looked for in the file's own encoding: a file without the UTF-8 letter is
     // Windows-1252, where a key with a character the code page lacks cannot occur.
@@ -188,12 +188,15 @@ void TextSearch::searchOne(const std::string& path, std::string_view key,
         hits_.push_back(
             {directoryOf(path), nameOf(path), std::move(result.firstField), result.inDetails});
         break;
-    case FileSearchResult::NotMine: --files_; break;
+    case FileSearchResult::NotMine:
+        --files_;
+        break;
     case FileSearchResult::Unreadable:
         ++unreadable_;
         ui_.message(path + " could not be opened");
         break;
-    case FileSearchResult::NoHit: break;
+    case FileSearchResult::NoHit:
+        break;
     }
     if (onFileDone) onFileDone();
 }

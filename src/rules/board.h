@@ -24,8 +24,12 @@ enum PieceCode : std::uint8_t {
     OffBoard = 13,
 };
 
-constexpr bool isWhitePiece(int code) { return code >= 1 && code <= 6; }
-constexpr bool isBlackPiece(int code) { return code >= 7 && code <= 12; }
+constexpr bool isWhitePiece(int code) {
+    return code >= 1 && code <= 6;
+}
+constexpr bool isBlackPiece(int code) {
+    return code >= 7 && code <= 12;
+}
 
 // A 12 x 12 array indexed by file and rank, each from -1 to 10, stored file by file. Files 1..8
 // are a..h and ranks 1..8 the ranks of the board; every other cell is border and holds 13. The
@@ -33,9 +37,15 @@ constexpr bool isBlackPiece(int code) { return code >= 7 && code <= 12; }
 // inside the array and meets 13: no move generator needs a bounds test.
 using Board = std::array<std::uint8_t, 144>;
 
-constexpr int cellIndex(int file, int rank) { return (file + 1) * 12 + (rank + 1); }
-constexpr int fileOfCell(int cell) { return cell / 12 - 1; }
-constexpr int rankOfCell(int cell) { return cell % 12 - 1; }
+constexpr int cellIndex(int file, int rank) {
+    return (file + 1) * 12 + (rank + 1);
+}
+constexpr int fileOfCell(int cell) {
+    return cell / 12 - 1;
+}
+constexpr int rankOfCell(int cell) {
+    return cell % 12 - 1;
+}
 
 // Step sizes in cells: one file is 12 cells, one rank is 1 cell.
 constexpr int kFileStep = 12;

@@ -23,23 +23,38 @@ std::vector<std::string_view> splitFields(std::string_view text) {
 
 int pieceCodeOf(char c) {
     switch (c) {
-    case 'P': return WhitePawn;
-    case 'R': return WhiteRook;
-    case 'N': return WhiteKnight;
-    case 'B': return WhiteBishop;
-    case 'Q': return WhiteQueen;
-    case 'K': return WhiteKing;
-    case 'p': return BlackPawn;
-    case 'r': return BlackRook;
-    case 'n': return BlackKnight;
-    case 'b': return BlackBishop;
-    case 'q': return BlackQueen;
-    case 'k': return BlackKing;
-    default: return -1;
+    case 'P':
+        return WhitePawn;
+    case 'R':
+        return WhiteRook;
+    case 'N':
+        return WhiteKnight;
+    case 'B':
+        return WhiteBishop;
+    case 'Q':
+        return WhiteQueen;
+    case 'K':
+        return WhiteKing;
+    case 'p':
+        return BlackPawn;
+    case 'r':
+        return BlackRook;
+    case 'n':
+        return BlackKnight;
+    case 'b':
+        return BlackBishop;
+    case 'q':
+        return BlackQueen;
+    case 'k':
+        return BlackKing;
+    default:
+        return -1;
     }
 }
 
-FenResult refuse(std::string why) { return FenResult{std::nullopt, "Invalid FEN: " + why}; }
+FenResult refuse(std::string why) {
+    return FenResult{std::nullopt, "Invalid FEN: " + why};
+}
 
 bool readNumber(std::string_view field, int& value) {
     const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
@@ -57,16 +72,19 @@ FenResult readFen(std::string_view text) {
     int rank = 8, file = 1;
     for (char c : fields[0]) {
         if (c == '/') {
-            if (file != 9) return refuse("rank " + std::to_string(rank) + " does not have 8 squares");
+            if (file != 9)
+                return refuse("rank " + std::to_string(rank) + " does not have 8 squares");
             if (--rank < 1) return refuse("more than 8 ranks");
             file = 1;
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
-            if (file > 9) return refuse("rank " + std::to_string(rank) + " has more than 8 squares");
+            if (file > 9)
+                return refuse("rank " + std::to_string(rank) + " has more than 8 squares");
         } else {
             const int code = pieceCodeOf(c);
             if (code < 0) return refuse(std::string("unknown piece letter '") + c + "'");
-            if (file > 8) return refuse("rank " + std::to_string(rank) + " has more than 8 squares");
+            if (file > 8)
+                return refuse("rank " + std::to_string(rank) + " has more than 8 squares");
             fen.board[cellIndex(file++, rank)] = static_cast<std::uint8_t>(code);
         }
     }
@@ -128,8 +146,8 @@ FenResult readFen(std::string_view text) {
     if (fields.size() > 5 && (!readNumber(fields[5], fen.fullmoveNumber) || fen.fullmoveNumber < 1))
         return refuse("bad move number '" + std::string(fields[5]) + "'");
 
-    const bool otherInCheck = fen.whiteToMove ? blackKingAttacked(fen.board)
-                                              : whiteKingAttacked(fen.board);
+    const bool otherInCheck =
+        fen.whiteToMove ? blackKingAttacked(fen.board) : whiteKingAttacked(fen.board);
     if (otherInCheck) return refuse("the side not to move is in check");
     return FenResult{fen, {}};
 }

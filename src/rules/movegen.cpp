@@ -52,8 +52,8 @@ struct RayTable {
             for (int d = 0; d < 8; ++d) {
                 int f = square / 8 + df[d], r = square % 8 + dr[d];
                 for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
-                    rays[static_cast<size_t>(square)][static_cast<size_t>(d)] |=
-                        std::uint64_t{1} << (f * 8 + r);
+                    rays[static_cast<size_t>(square)][static_cast<size_t>(d)] |= std::uint64_t{1}
+                                                                                 << (f * 8 + r);
             }
     }
 };
@@ -63,7 +63,8 @@ constexpr bool kRayTowardsLowerBits[8] = {true, true, false, false, true, true, 
 // The cell of the first piece along direction d from the square, or -1 when the line is empty
 // up to the edge.
 int firstPieceAlong(std::uint64_t occupied, int square, int d) {
-    const std::uint64_t met = kRays.rays[static_cast<size_t>(square)][static_cast<size_t>(d)] & occupied;
+    const std::uint64_t met =
+        kRays.rays[static_cast<size_t>(square)][static_cast<size_t>(d)] & occupied;
     if (met == 0) return -1;
     const int bit = kRayTowardsLowerBits[d] ? 63 - std::countl_zero(met) : std::countr_zero(met);
     return cellIndex(bit / 8 + 1, bit % 8 + 1);
@@ -81,7 +82,8 @@ struct LineTable {
                 const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
                 if (df != 0 && dr != 0 && adf != adr) continue;
                 const int sf = df > 0 ? 1 : df < 0 ? -1 : 0, sr = dr > 0 ? 1 : dr < 0 ? -1 : 0;
-                step[static_cast<size_t>(12 * df + dr + 91)] = static_cast<std::int8_t>(12 * sf + sr);
+                step[static_cast<size_t>(12 * df + dr + 91)] =
+                    static_cast<std::int8_t>(12 * sf + sr);
             }
     }
 };
@@ -143,8 +145,7 @@ public:
     Generator(const Position& position, GeneratedMove* out, bool withChecks, int onlyTo,
               int onlyType = 0, const KingSafety* safety = nullptr)
         : board_(position.board), out_(out), withChecks_(withChecks), onlyTo_(onlyTo),
-          onlyType_(onlyType),
-          white_(position.whiteToMove()), epFile_(position.enPassantFile),
+          onlyType_(onlyType), white_(position.whiteToMove()), epFile_(position.enPassantFile),
           castlingLost_(position.castlingLost) {
         int whiteKings = 1, whiteCell = safety ? safety->whiteKing : -1, blackKings = 1,
             blackCell = safety ? safety->blackKing : -1;
@@ -256,9 +257,10 @@ private:
     // True when the piece now on `to` attacks the other king by itself, for a move that is no
     // promotion, castling or en passant: such a move cannot open a line for its own piece.
     bool attacksOtherKingDirectly(int piece, int to) const {
-        static constexpr std::uint8_t kByType[7] = {0, PawnTake, Straight, KnightJump, Diagonal,
-                                                    Straight | Diagonal, 0};
-        return (checkSquares_[static_cast<size_t>(to)] & kByType[piece > 6 ? piece - 6 : piece]) != 0;
+        static constexpr std::uint8_t kByType[7] = {
+            0, PawnTake, Straight, KnightJump, Diagonal, Straight | Diagonal, 0};
+        return (checkSquares_[static_cast<size_t>(to)] & kByType[piece > 6 ? piece - 6 : piece]) !=
+               0;
     }
 
     // The moves to one square, found backwards from it: the pawns, knights and king that stand
@@ -283,7 +285,8 @@ private:
         const bool any = onlyType_ == 0;
         const bool pawns = any || onlyType_ == WhitePawn, knights = any || onlyType_ == WhiteKnight,
                    rooks = any || onlyType_ == WhiteRook, bishops = any || onlyType_ == WhiteBishop,
-                   queens = any || onlyType_ == WhiteQueen, kingWanted = any || onlyType_ == WhiteKing;
+                   queens = any || onlyType_ == WhiteQueen,
+                   kingWanted = any || onlyType_ == WhiteKing;
         const int pawn = white_ ? WhitePawn : BlackPawn;
         const int forward = white_ ? 1 : -1;
         const int lastFromRank = white_ ? 7 : 2;
@@ -291,8 +294,10 @@ private:
         } else if (empty) {
             const int single = t - forward;
             if (board_[single] == pawn) {
-                if (rankOfCell(single) == lastFromRank) addPromotions(single, PromoteQueen);
-                else add(single, Quiet);
+                if (rankOfCell(single) == lastFromRank)
+                    addPromotions(single, PromoteQueen);
+                else
+                    add(single, Quiet);
             }
             const int doubleFrom = t - 2 * forward;
             if (rank == (white_ ? 4 : 5) && board_[single] == Empty && board_[doubleFrom] == pawn)
@@ -305,8 +310,10 @@ private:
             for (int side : {-kFileStep, kFileStep}) {
                 const int from = t - forward + side;
                 if (board_[from] != pawn) continue;
-                if (rankOfCell(from) == lastFromRank) addPromotions(from, CapturePromoteQueen);
-                else add(from, Capture);
+                if (rankOfCell(from) == lastFromRank)
+                    addPromotions(from, CapturePromoteQueen);
+                else
+                    add(from, Capture);
             }
         }
         const int kind = empty ? Quiet : Capture;
@@ -370,13 +377,20 @@ private:
         const int dr = rankOfCell(onlyTo_) - rankOfCell(cell);
         const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
         switch (type) {
-        case WhitePawn: return adf <= 1 && adr >= 1 && adr <= 2 && (white_ ? dr > 0 : dr < 0);
-        case WhiteKnight: return (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
-        case WhiteRook: return df == 0 || dr == 0;
-        case WhiteBishop: return adf == adr;
-        case WhiteQueen: return df == 0 || dr == 0 || adf == adr;
-        case WhiteKing: return (adf <= 1 && adr <= 1) || (dr == 0 && adf == 2);
-        default: return false;
+        case WhitePawn:
+            return adf <= 1 && adr >= 1 && adr <= 2 && (white_ ? dr > 0 : dr < 0);
+        case WhiteKnight:
+            return (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
+        case WhiteRook:
+            return df == 0 || dr == 0;
+        case WhiteBishop:
+            return adf == adr;
+        case WhiteQueen:
+            return df == 0 || dr == 0 || adf == adr;
+        case WhiteKing:
+            return (adf <= 1 && adr <= 1) || (dr == 0 && adf == 2);
+        default:
+            return false;
         }
     }
 
@@ -386,8 +400,10 @@ private:
         if (!mayReachTarget(cell, white_ ? piece : piece - 6)) return;
         switch (white_ ? piece : piece - 6) {
         case WhitePawn:
-            if (white_) whitePawn(cell, rank);
-            else blackPawn(cell, rank);
+            if (white_)
+                whitePawn(cell, rank);
+            else
+                blackPawn(cell, rank);
             break;
         case WhiteKnight:
             for (int step : kKnightSteps) single(cell, cell + step);
@@ -412,8 +428,10 @@ private:
 
     void single(int from, int to) {
         const int target = board_[to];
-        if (target == Empty) tryCandidate(Quiet, from, to);
-        else if (enemy(target)) tryCandidate(Capture, from, to);
+        if (target == Empty)
+            tryCandidate(Quiet, from, to);
+        else if (enemy(target))
+            tryCandidate(Capture, from, to);
     }
 
     void slide(int from, int step) {
@@ -513,13 +531,13 @@ private:
         // are decided from the tables of the position, without touching the board.
         if (kind <= Capture && !exactScan_ && !testEveryCandidate_ && !ownInCheck_ &&
             piece != ownKingCode_ &&
-            (linePins_ ? !uncoversOwnKing(from, to) : !shieldsOwnKing_[static_cast<size_t>(from)]) &&
+            (linePins_ ? !uncoversOwnKing(from, to)
+                       : !shieldsOwnKing_[static_cast<size_t>(from)]) &&
             captured != otherKingCode_ &&
             !(withChecks_ && (otherInCheck_ || shieldsOtherKing_[static_cast<size_t>(from)]))) {
-            out_[count_++] = GeneratedMove{static_cast<std::uint8_t>(kind),
-                                           static_cast<std::uint8_t>(from),
-                                           static_cast<std::uint8_t>(to),
-                                           withChecks_ && attacksOtherKingDirectly(piece, to)};
+            out_[count_++] = GeneratedMove{
+                static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(from),
+                static_cast<std::uint8_t>(to), withChecks_ && attacksOtherKingDirectly(piece, to)};
             return;
         }
         int extraCell = -1, extraCell2 = -1;
@@ -550,8 +568,8 @@ private:
         const bool kingMove = piece == ownKingCode_;
         const int kingCell = kingMove ? to : ownKing_;
         const bool special = kind == EnPassant || kind == CastleKingSide || kind == CastleQueenSide;
-        const bool ownTest = exactScan_ || testEveryCandidate_ || ownInCheck_ || kingMove || special ||
-                             linePins_ || shieldsOwnKing_[static_cast<size_t>(from)];
+        const bool ownTest = exactScan_ || testEveryCandidate_ || ownInCheck_ || kingMove ||
+                             special || linePins_ || shieldsOwnKing_[static_cast<size_t>(from)];
         const bool checkTest =
             exactScan_ || (withChecks_ && (otherInCheck_ || special || isPromotion(kind) ||
                                            shieldsOtherKing_[static_cast<size_t>(from)]));
@@ -561,17 +579,19 @@ private:
             if (ownTest) illegal = ownKingAttacked(kingCell);
             if (capturedOtherKing && !exactScan_)
                 throw FatalError(white_ ? "No Black King" : "No White King");
-            if (checkTest) check = otherKingAttacked();
-            else if (withChecks_) check = attacksOtherKingDirectly(board_[to], to);
+            if (checkTest)
+                check = otherKingAttacked();
+            else if (withChecks_)
+                check = attacksOtherKingDirectly(board_[to], to);
         } catch (...) {
             undo(from, to, piece, captured, extraCell, extraSaved, extraCell2, extraSaved2);
             throw;
         }
         undo(from, to, piece, captured, extraCell, extraSaved, extraCell2, extraSaved2);
         if (illegal) return;
-        out_[count_++] = GeneratedMove{static_cast<std::uint8_t>(kind),
-                                       static_cast<std::uint8_t>(from),
-                                       static_cast<std::uint8_t>(to), check && withChecks_};
+        out_[count_++] =
+            GeneratedMove{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(from),
+                          static_cast<std::uint8_t>(to), check && withChecks_};
     }
 
     // True when the piece moving from `from` to `to` leaves the own king open to a slider on
@@ -600,7 +620,7 @@ private:
     Board board_;
     GeneratedMove* out_;
     bool withChecks_;
-    int onlyTo_; // a board cell: only moves to it are wanted; -1 for all
+    int onlyTo_;   // a board cell: only moves to it are wanted; -1 for all
     int onlyType_; // with onlyTo_: only moves of this piece type (its White code); 0 for all
     bool white_;
     int epFile_;
@@ -689,7 +709,6 @@ KingSafety kingSafety(const Position& position) {
     return safety;
 }
 
-
 int writeLongMoveText(const GeneratedMove& move, const Board& board, char* buf) {
     return writeLongText(move, board[move.from], buf);
 }
@@ -708,7 +727,8 @@ bool givesCheck(const Position& position, const GeneratedMove& move, const KingS
         bool direct = false;
         switch (type) {
         case WhitePawn:
-            direct = white ? (king == to + 13 || king == to - 11) : (king == to - 13 || king == to + 11);
+            direct =
+                white ? (king == to + 13 || king == to - 11) : (king == to - 13 || king == to + 11);
             break;
         case WhiteKnight:
             for (int step : kKnightSteps) direct = direct || to + step == king;
@@ -793,8 +813,10 @@ Move parseMoveEntry(std::string_view t, const Position& position) {
     // Positions below are counted from 1, as in the entry's layout.
     auto at = [&](size_t pos) -> char { return pos <= t.size() ? t[pos - 1] : '\0'; };
     const int homeRank = position.whiteToMove() ? 1 : 8;
-    if (t.size() >= 8 && t.substr(3, 5) == "O-O-O") return Move{CastleQueenSide, 5, homeRank, 3, homeRank};
-    if (t.size() >= 6 && t.substr(3, 3) == "O-O") return Move{CastleKingSide, 5, homeRank, 7, homeRank};
+    if (t.size() >= 8 && t.substr(3, 5) == "O-O-O")
+        return Move{CastleQueenSide, 5, homeRank, 3, homeRank};
+    if (t.size() >= 6 && t.substr(3, 3) == "O-O")
+        return Move{CastleKingSide, 5, homeRank, 7, homeRank};
 
     int kind = at(6) == '-' ? Quiet : Capture;
     if (t.size() >= 11) {
@@ -803,11 +825,20 @@ Move parseMoveEntry(std::string_view t, const Position& position) {
         } else if (at(10) == '=') {
             const bool capture = kind == Capture;
             switch (at(11)) {
-            case 'Q': kind = capture ? CapturePromoteQueen : PromoteQueen; break;
-            case 'R': kind = capture ? CapturePromoteRook : PromoteRook; break;
-            case 'B': kind = capture ? CapturePromoteBishop : PromoteBishop; break;
-            case 'N': kind = capture ? CapturePromoteKnight : PromoteKnight; break;
-            default: throw FatalError("Invalid promotion");
+            case 'Q':
+                kind = capture ? CapturePromoteQueen : PromoteQueen;
+                break;
+            case 'R':
+                kind = capture ? CapturePromoteRook : PromoteRook;
+                break;
+            case 'B':
+                kind = capture ? CapturePromoteBishop : PromoteBishop;
+                break;
+            case 'N':
+                kind = capture ? CapturePromoteKnight : PromoteKnight;
+                break;
+            default:
+                throw FatalError("Invalid promotion");
             }
         }
     }

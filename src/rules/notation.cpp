@@ -31,7 +31,8 @@ bool matchesPattern(std::string_view pattern, std::string_view text) {
 bool moveMatchesPattern(std::string_view pattern, const GeneratedMove& move, const Board& board) {
     if (pattern.size() > 6 || move.kind == CastleKingSide || move.kind == CastleQueenSide) {
         char buf[20];
-        return matchesPattern(pattern, {buf, static_cast<size_t>(writeLongMoveText(move, board, buf))});
+        return matchesPattern(pattern,
+                              {buf, static_cast<size_t>(writeLongMoveText(move, board, buf))});
     }
     // The first six characters of the text: piece letter, from-square, separator, to-square.
     static constexpr char kLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
@@ -74,8 +75,10 @@ std::string shortForm(std::string_view text, int prefix, const LegalMoveList& li
             fileOnly[2] = kStruck;
             std::string rankOnly = t;
             rankOnly[1] = kStruck;
-            if (countMatches(fileOnly, list) <= 1) t = fileOnly;
-            else if (countMatches(rankOnly, list) <= 1) t = rankOnly;
+            if (countMatches(fileOnly, list) <= 1)
+                t = fileOnly;
+            else if (countMatches(rankOnly, list) <= 1)
+                t = rankOnly;
         } else {
             t = anyFrom;
         }
@@ -116,9 +119,12 @@ size_t writeShortFormAmong(const GeneratedMove& move, std::string_view longText,
     }
     bool keepFile = false, keepRank = false;
     if ((piece == ' ' && capture) || sameTarget > 1) {
-        if (sameFile <= 1) keepFile = true;
-        else if (sameRank <= 1) keepRank = true;
-        else keepFile = keepRank = true;
+        if (sameFile <= 1)
+            keepFile = true;
+        else if (sameRank <= 1)
+            keepRank = true;
+        else
+            keepFile = keepRank = true;
     }
     size_t n = 0;
     buf[n++] = piece;
@@ -186,7 +192,8 @@ void buildMoveLists(const Position& position, std::span<const ChildMove> childre
     for (int i = 0; i < count; ++i) {
         const GeneratedMove& m = moves[i];
         const int length = writeLongMoveText(m, position.board, buf + 2);
-        const char mark = treeMarkOf(std::string_view(buf + 2, static_cast<size_t>(length)), children);
+        const char mark =
+            treeMarkOf(std::string_view(buf + 2, static_cast<size_t>(length)), children);
         buf[0] = mark;
         buf[1] = ' ';
         setText(list[static_cast<size_t>(i)], buf, static_cast<size_t>(length + 2));
@@ -211,15 +218,19 @@ void buildMoveLists(const Position& position, std::span<const ChildMove> childre
                 sameRank += rankOfCell(o.from) == rankOfCell(m.from);
             }
             if ((letter[i] == ' ' && capture) || sameTarget > 1) {
-                if (sameFile <= 1) keepFile = true;
-                else if (sameRank <= 1) keepRank = true;
-                else keepFile = keepRank = true;
+                if (sameFile <= 1)
+                    keepFile = true;
+                else if (sameRank <= 1)
+                    keepRank = true;
+                else
+                    keepFile = keepRank = true;
             }
         }
         // buf + 2 holds piece, from-square, separator, to-square and the suffixes; the short
         // line is the same text with the from-square (or part of it) and a "-" struck out,
         // written straight into its string.
-        const size_t shortLength = static_cast<size_t>(length + 2) - 3 + keepFile + keepRank + capture;
+        const size_t shortLength =
+            static_cast<size_t>(length + 2) - 3 + keepFile + keepRank + capture;
         std::string& line = shortList[static_cast<size_t>(i)];
         if (line.size() != shortLength) line.resize(shortLength);
         char* out = line.data();
@@ -251,13 +262,26 @@ std::string translateMove(std::string_view text, Language language) {
     const char* row = kLetters[static_cast<int>(language) - 1];
     for (char& c : out) {
         switch (c) {
-        case 'K': c = row[0]; break;
-        case 'Q': c = row[1]; break;
-        case 'R': c = row[2]; break;
-        case 'B': c = row[3]; break;
-        case 'N': c = row[4]; break;
-        case 'P': c = row[5]; break;
-        default: break;
+        case 'K':
+            c = row[0];
+            break;
+        case 'Q':
+            c = row[1];
+            break;
+        case 'R':
+            c = row[2];
+            break;
+        case 'B':
+            c = row[3];
+            break;
+        case 'N':
+            c = row[4];
+            break;
+        case 'P':
+            c = row[5];
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -266,17 +290,24 @@ std::string translateMove(std::string_view text, Language language) {
 char pieceLetterFrom(char letter) {
     switch (letter) {
     case 'C':
-    case 'S': return 'N';
+    case 'S':
+        return 'N';
     case 'A':
     case 'F':
-    case 'L': return 'B';
-    case 'T': return 'R';
-    case 'D': return 'Q';
+    case 'L':
+        return 'B';
+    case 'T':
+        return 'R';
+    case 'D':
+        return 'Q';
     case 'K':
-    case 'R': return 'K';
+    case 'R':
+        return 'K';
     case ' ':
-    case '.': return letter;
-    default: throw FatalError(std::string("Invalid notation \"") + letter + "\"");
+    case '.':
+        return letter;
+    default:
+        throw FatalError(std::string("Invalid notation \"") + letter + "\"");
     }
 }
 
@@ -317,8 +348,10 @@ std::string listTextToPattern(std::string_view line, int prefix, const NotationS
             p[1] = u[1];
             p[2] = u[2];
         } else if (u.size() == 5 - c) {
-            if (u[1] >= 'a' && u[1] <= 'h') p[1] = u[1];
-            else p[2] = u[1];
+            if (u[1] >= 'a' && u[1] <= 'h')
+                p[1] = u[1];
+            else
+                p[2] = u[1];
         }
         b.replace(a, token.size(), p);
     }
@@ -345,11 +378,20 @@ std::string internationalCode(std::string_view longText, bool blackMoved,
         code += l[5];
         if (l.size() > 8 && l[7] == '=') {
             switch (l[8]) {
-            case 'Q': code += '1'; break;
-            case 'R': code += '2'; break;
-            case 'B': code += '3'; break;
-            case 'N': code += '4'; break;
-            default: break;
+            case 'Q':
+                code += '1';
+                break;
+            case 'R':
+                code += '2';
+                break;
+            case 'B':
+                code += '3';
+                break;
+            case 'N':
+                code += '4';
+                break;
+            default:
+                break;
             }
         }
     }

@@ -16,8 +16,8 @@ Board emptyBoard() {
 }
 
 Board initialBoard() {
-    static constexpr std::uint8_t kBackRank[9] = {0,          WhiteRook,  WhiteKnight,
-                                                  WhiteBishop, WhiteQueen, WhiteKing,
+    static constexpr std::uint8_t kBackRank[9] = {0,           WhiteRook,   WhiteKnight,
+                                                  WhiteBishop, WhiteQueen,  WhiteKing,
                                                   WhiteBishop, WhiteKnight, WhiteRook};
     Board board = emptyBoard();
     for (int file = 1; file <= 8; ++file) {
@@ -60,7 +60,9 @@ std::uint16_t cornerBit(int file, int rank) {
     return 0;
 }
 
-bool isRook(int code) { return code == WhiteRook || code == BlackRook; }
+bool isRook(int code) {
+    return code == WhiteRook || code == BlackRook;
+}
 
 } // namespace
 
@@ -208,7 +210,9 @@ bool materialFitsAGame(const Board& board, bool white) {
             const int code = board[static_cast<size_t>(cellIndex(file, rank))] - base;
             if (code >= WhitePawn && code <= WhiteKing) ++count[code];
         }
-    const auto beyond = [&](int type, int start) { return count[type] > start ? count[type] - start : 0; };
+    const auto beyond = [&](int type, int start) {
+        return count[type] > start ? count[type] - start : 0;
+    };
     const int promoted = beyond(WhiteQueen, 1) + beyond(WhiteRook, 2) + beyond(WhiteKnight, 2) +
                          beyond(WhiteBishop, 2);
     return count[WhitePawn] + promoted <= 8;

@@ -35,8 +35,8 @@ struct StartSetup {
     bool setUpStart = false;
     const Board* startBoard = nullptr; // read only when setUpStart
     bool whiteStarts = true;
-    std::uint8_t startFlags = 0;       // castlingLost of the start position
-    std::int16_t enPassantFile = 0;    // only a position read from a FEN text has one
+    std::uint8_t startFlags = 0;    // castlingLost of the start position
+    std::int16_t enPassantFile = 0; // only a position read from a FEN text has one
 };
 
 // Sets the position to the game's start position.

@@ -304,9 +304,9 @@ TEST_F(VerbParsing, BashCompletesVerbsOptionsFilesAndDirectories) {
     EXPECT_EQ(bashOffers(dir, {"zrk", "library", "create", "--d"}), (Offers{"--depth", "--dir"}));
     // Game files (and folders to go into) where a game file is wanted, each name whole.
     EXPECT_EQ(bashOffers(dir, {"zrk", "export", "a"}), Offers{"a game.zrk"});
-    EXPECT_EQ(bashOffers(dir, {"zrk", "list", ""}),
-              (Offers{"Old Games.PGN", "club.pgn.gz", "folder", "games.pgn", "imported",
-                      "my games"}));
+    EXPECT_EQ(
+        bashOffers(dir, {"zrk", "list", ""}),
+        (Offers{"Old Games.PGN", "club.pgn.gz", "folder", "games.pgn", "imported", "my games"}));
     // Only folders where a folder is wanted.
     EXPECT_EQ(bashOffers(dir, {"zrk", "import", "games.pgn", "--into", "m"}), Offers{"my games"});
     EXPECT_EQ(bashOffers(dir, {"zrk", "compress", "f"}), Offers{"folder"});

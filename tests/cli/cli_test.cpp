@@ -12,17 +12,18 @@
 namespace zrk::cli {
 namespace {
 
-
 std::string lastLine(const std::string& text) {
     const size_t end = text.find_last_not_of('\n');
     const size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 TEST(Perft, PrintsTheLeafCount) {
     EXPECT_EQ(run({"perft", "3"}).out, "8902\n");
-    const CliRun kiwipete = run({"perft", "2", "--fen",
-                              "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"});
+    const CliRun kiwipete =
+        run({"perft", "2", "--fen",
+             "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"});
     EXPECT_EQ(kiwipete.out, "2039\n");
     // The FEN may also come as separate words.
     EXPECT_EQ(run({"perft", "1", "--fen", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", "w", "-", "-"}).out,
@@ -81,10 +82,9 @@ namespace {
 
 struct CheckFiles : ::testing::Test {
     // Each test its own directory: ctest runs the tests of this fixture side by side.
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("zrk_cli_check_" + std::to_string(::getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("zrk_cli_check_" + std::to_string(::getpid()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -97,13 +97,32 @@ struct CheckFiles : ::testing::Test {
     }
 };
 
-const std::string kGame =
-    "Smith\x1CJones\x1C" "Cup\x1C" "01/02/1996\x1C\x1CR1\x1C" "caf\xE9\x1C" "Dw\r\n"
-    "4 LEW*\r\n"
-    "4\x1C" "3\x1C" "0\x1C" "4\x1C" "T\x1C\x1C\x1C\x1CNg1-f3\x1CNf3\x1C-1\r\n"
-    "3\x1C" "2\x1C" "4\x1C" "3\x1C" "T\x1C\x1C\x1C\x1C e7-e5\x1C e5\x1C-1\r\n"
-    "2\x1C" "1\x1C" "3\x1C" "2\x1C" "T\x1C\x1C\x1C\x1C e2-e4\x1C e4\x1C-1\r\n"
-    "1\x1C" "0\x1C" "2\x1C" "0\x1C" "T\x1C\x1C\x1C\x1CStart node\x1CStart\x1C-1\r\n";
+const std::string kGame = "Smith\x1CJones\x1C"
+                          "Cup\x1C"
+                          "01/02/1996\x1C\x1CR1\x1C"
+                          "caf\xE9\x1C"
+                          "Dw\r\n"
+                          "4 LEW*\r\n"
+                          "4\x1C"
+                          "3\x1C"
+                          "0\x1C"
+                          "4\x1C"
+                          "T\x1C\x1C\x1C\x1CNg1-f3\x1CNf3\x1C-1\r\n"
+                          "3\x1C"
+                          "2\x1C"
+                          "4\x1C"
+                          "3\x1C"
+                          "T\x1C\x1C\x1C\x1C e7-e5\x1C e5\x1C-1\r\n"
+                          "2\x1C"
+                          "1\x1C"
+                          "3\x1C"
+                          "2\x1C"
+                          "T\x1C\x1C\x1C\x1C e2-e4\x1C e4\x1C-1\r\n"
+                          "1\x1C"
+                          "0\x1C"
+                          "2\x1C"
+                          "0\x1C"
+                          "T\x1C\x1C\x1C\x1CStart node\x1CStart\x1C-1\r\n";
 
 TEST_F(CheckFiles, PrintsTheGameAndRewritesIt) {
     const std::string in = write("in.zrk", kGame);
@@ -132,7 +151,15 @@ TEST_F(CheckFiles, PrintsTheGameAndRewritesIt) {
 // reads a game file.
 TEST_F(CheckFiles, ReportsTheReadersMessagesInOneLine) {
     std::string bad = kGame;
-    bad.replace(bad.find("4\x1C" "3\x1C" "0\x1C" "4"), 7, "4\x1C" "3\x1C" "0\x1C" "9");
+    bad.replace(bad.find("4\x1C"
+                         "3\x1C"
+                         "0\x1C"
+                         "4"),
+                7,
+                "4\x1C"
+                "3\x1C"
+                "0\x1C"
+                "9");
     const std::string path = write("bad.zrk", bad);
     for (const char* verb : {"check", "export", "fen"}) {
         std::ostringstream o, e;

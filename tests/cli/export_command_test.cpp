@@ -17,7 +17,6 @@
 namespace zrk::cli {
 namespace {
 
-
 // A game file written by the program itself: 1.e4 {open} e5 2.Nf3 with 1...c5 as a variation.
 struct ExportCommandTest : ::testing::Test {
     std::filesystem::path dir =

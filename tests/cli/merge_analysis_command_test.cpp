@@ -14,8 +14,8 @@ namespace zrk::cli {
 namespace {
 
 struct MergeAnalysisCommandTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("zrk_merge_cli_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zrk_merge_cli_" + std::to_string(::getpid()));
     std::string a = (dir / "a.zrk").string();
     std::string b = (dir / "b.zrk").string();
     std::string out = (dir / "out.zrk").string();

@@ -68,13 +68,14 @@ TEST_F(ReportCommands, ResultsSummaryStatsAndAges) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, top + "\t +1, =1, -0, (75.0%); ?0, &0\n" + top +
                               "/sub\t +0, =0, -1, (0.0%); ?1, &1\n\t\nTotal\t +1, =1, -1, "
-                              "(50.0%); ?1, &1\nUnknown result games ...\n" + top +
-                              "/sub/Celle.zrk\n");
+                              "(50.0%); ?1, &1\nUnknown result games ...\n" +
+                              top + "/sub/Celle.zrk\n");
 
     result = run({"summary", "--fields", "black,result", "--mine"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "Black\tResult\n" + top + "/\nJones\t1-0  \nSmith\t\xC2\xBD-\xC2\xBD  \n" +
-                              top + "/sub/\nBrown\t\nSmith\t1-0  \n");
+    EXPECT_EQ(result.out, "Black\tResult\n" + top +
+                              "/\nJones\t1-0  \nSmith\t\xC2\xBD-\xC2\xBD  \n" + top +
+                              "/sub/\nBrown\t\nSmith\t1-0  \n");
     EXPECT_EQ(run({"summary", "--fields", "elo"}).status, 1);
 
     result = run({"stats", "Aachen.zrk"});

@@ -18,11 +18,11 @@
 #include "correspondence/qt/new_game_entry.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
+#include "platform/fake_clipboard.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
-#include "rules/fen.h"
 #include "platform/fixed_clock.h"
-#include "platform/fake_clipboard.h"
+#include "rules/fen.h"
 
 using zrk::Answer;
 using zrk::testing::FakeUi;

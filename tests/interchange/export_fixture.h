@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_clipboard.h"
 #include "platform/email_window.h"
+#include "platform/fake_clipboard.h"
 #include "platform/fake_ui.h"
 #include "record/session.h"
 

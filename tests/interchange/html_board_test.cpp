@@ -26,7 +26,6 @@ namespace {
 using testing::ExportFixture;
 namespace fs = std::filesystem;
 
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -98,7 +97,8 @@ TEST_F(HtmlBoardTest, EveryMoveCarriesItsIdItsLineAndThePositionAfterIt) {
         bool game;
         const char* fen;
     } rows[] = {
-        {"2", "1.e4", "1", "3", true, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
+        {"2", "1.e4", "1", "3", true,
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"},
         {"3", "1...e5", "2", "4", true,
          "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2"},
         {"5", "Nc6", "4", "9", true,
@@ -145,8 +145,8 @@ TEST_F(HtmlBoardTest, TheTextOfTheGameIsEscapedAndNothingComesFromOutside) {
 
 TEST_F(HtmlBoardTest, AnnotationsFollowTheirMoves) {
     GameNode* e4 = play("e4");
-    e4->nags.add(1);  // !
-    e4->nags.add(16); // White is clearly better
+    e4->nags.add(1);           // !
+    e4->nags.add(16);          // White is clearly better
     play("e5")->nags.add(200); // a code without a symbol of its own
     const std::map<std::string, PageMove> moves = movesOf(page());
     EXPECT_EQ(moves.at("2").text, "1.e4! &#177;");
@@ -264,9 +264,10 @@ std::vector<std::string> stepsInBrowser(const std::string& page, const std::stri
     std::string withProbe = page;
     withProbe.insert(withProbe.rfind("</body>"), probe);
     writeFile(dir / "page.html", withProbe);
-    std::string command = *browser + " --headless --disable-gpu --no-first-run"
-                                     " --disable-background-networking --disable-component-update"
-                                     " --disable-sync --user-data-dir=" +
+    std::string command = *browser +
+                          " --headless --disable-gpu --no-first-run"
+                          " --disable-background-networking --disable-component-update"
+                          " --disable-sync --user-data-dir=" +
                           (dir / "profile").string();
     // Chromium refuses to start as root inside its sandbox.
     if (geteuid() == 0) command += " --no-sandbox";
@@ -275,7 +276,8 @@ std::vector<std::string> stepsInBrowser(const std::string& page, const std::stri
     if (std::FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
         size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) dom.append(buffer.data(), n);
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            dom.append(buffer.data(), n);
         pclose(pipe);
     }
     fs::remove_all(dir);
@@ -314,12 +316,12 @@ TEST_F(HtmlBoardTest, KeysClicksAndButtonsStepThroughTheGameInABrowser) {
         const char* node;
         bool turned;
     } expected[] = {
-        {"load", "1", false},       {"ArrowRight", "2", false}, {"ArrowRight", "3", false},
-        {"End", "5", false},        {"ArrowRight", "9", false}, {"ArrowLeft", "5", false},
-        {"click8", "8", false},     {"ArrowLeft", "6", false},  {"ArrowLeft", "2", false},
-        {"click10", "10", false},   {"flip", "10", true},       {"first", "1", true},
-        {"forward", "2", true},     {"last", "5", true},        {"back", "4", true},
-        {"Home", "1", true},        {"ArrowLeft", "1", true},
+        {"load", "1", false},     {"ArrowRight", "2", false}, {"ArrowRight", "3", false},
+        {"End", "5", false},      {"ArrowRight", "9", false}, {"ArrowLeft", "5", false},
+        {"click8", "8", false},   {"ArrowLeft", "6", false},  {"ArrowLeft", "2", false},
+        {"click10", "10", false}, {"flip", "10", true},       {"first", "1", true},
+        {"forward", "2", true},   {"last", "5", true},        {"back", "4", true},
+        {"Home", "1", true},      {"ArrowLeft", "1", true},
     };
     ASSERT_EQ(log.size(), std::size(expected) + 1) << joined(log);
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -350,8 +352,7 @@ TEST_F(HtmlBoardTest, ASetUpGameStepsFromItsOwnPositionInABrowser) {
     const std::vector<std::string> log = stepsInBrowser(text, "key('End'); key('Home');");
     ASSERT_EQ(log.size(), 4u) << joined(log);
     EXPECT_EQ(log[0].rfind("load 1 8/3k4/8/8/8/8/3K4/8 b - - 0 ", 0), 0u) << log[0];
-    EXPECT_EQ(log[1].substr(0, log[1].find(" |")),
-              "End 3 " + movesOf(text).at("3").fen);
+    EXPECT_EQ(log[1].substr(0, log[1].find(" |")), "End 3 " + movesOf(text).at("3").fen);
     EXPECT_NE(log[1].find("| 8/8/3k4/8/8/3K4/8/8 |"), std::string::npos) << log[1];
     EXPECT_EQ(log[2].substr(0, 7), "Home 1 ");
 }

@@ -162,10 +162,9 @@ TEST_F(ImportFixture, LongCommentsAreCutToTheNodesLimit) {
     EXPECT_EQ(line[0]->comment, std::string(kMaxCommentText, 'a'));
     EXPECT_EQ(line[3]->comment, std::string(kMaxCommentText, 'a'));
     const std::string cut = " was longer than 4000 characters: cut there";
-    EXPECT_EQ(result.notes,
-              (std::vector<std::string>{"The comment before the first move" + cut,
-                                        "The comment after 1. e4" + cut,
-                                        "The comment after 2... Nc6" + cut}));
+    EXPECT_EQ(result.notes, (std::vector<std::string>{"The comment before the first move" + cut,
+                                                      "The comment after 1. e4" + cut,
+                                                      "The comment after 2... Nc6" + cut}));
     EXPECT_TRUE(result.textCut);
     EXPECT_EQ(line[2]->comment, "xyz)"); // opening brackets dropped, other closings kept
 }
@@ -197,8 +196,10 @@ TEST_F(ImportFixture, CommentsAreTheSameWithAndWithoutTheLabel) {
             std::string comment(19, 'k');
             comment[at] = special;
             std::string expected = comment;
-            if (special == '\t' || special == '\x01') expected[at] = ' ';
-            else expected.erase(at, 1);
+            if (special == '\t' || special == '\x01')
+                expected[at] = ' ';
+            else
+                expected.erase(at, 1);
             FakeUi quiet;
             Session s(quiet);
             importGameText(s, "1. e4 {" + comment + "} e5");

@@ -97,8 +97,8 @@ TEST(PgnSetUpRoundTrip, TheStartPositionAndTheMovesComeBack) {
 // PGN layouts, the FEN tag says 23, and the text reads back to the same numbers.
 TEST(PgnSetUpRoundTrip, TheStartsMoveNumberComesBackInBothLayouts) {
     const std::string fenTag = "[FEN \"8/5k2/8/8/8/8/5K2/4R3 b - - 0 23\"]";
-    const std::string game = "[SetUp \"1\"]\n" + fenTag +
-                             "\n\n23... Kg6 24. Re6+ (24. Kg3 Kf5) 24... Kf5 25. Rd6 *\n";
+    const std::string game =
+        "[SetUp \"1\"]\n" + fenTag + "\n\n23... Kg6 24. Re6+ (24. Kg3 Kf5) 24... Kf5 25. Rd6 *\n";
     ImportOptions options;
     options.variations = true;
     FakeUi ui;
@@ -198,7 +198,8 @@ TEST(PgnTreeRoundTrip, AVariationRepeatingTheGameMoveMakesNoGameMoves) {
     Session session(ui);
     ImportOptions options;
     options.variations = true;
-    const ImportResult result = importGameText(session, "1. e4 (1. e4 e5 2. Nf3) 1... c5 *", options);
+    const ImportResult result =
+        importGameText(session, "1. e4 (1. e4 e5 2. Nf3) 1... c5 *", options);
     EXPECT_EQ(result.stopMessage, "");
     EXPECT_EQ(result.movesImported, 2);
     const std::vector<const GameNode*> line = testing::gameLineNodes(session);

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/quiet_ui.h"
 #include "interchange/pgn_test_support.h"
+#include "platform/quiet_ui.h"
 #include "record/session.h"
 
 namespace zrk::testing {
-
 
 // One random legal game and its PGN text, as a writer of PGN would put it down, with the move
 // forms varied: standard short moves, long moves with and without "-", castling with zeros,

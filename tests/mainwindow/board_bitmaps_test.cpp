@@ -22,11 +22,11 @@ TEST(BoardBitmaps, IndexOfEveryPieceOnBothColours) {
         bool light;
         const char* name;
     } rows[] = {
-        {WhitePawn, true, "wpl"},    {BlackPawn, true, "bpl"},   {WhitePawn, false, "wpd"},
-        {BlackPawn, false, "bpd"},   {WhiteRook, false, "wrd"},  {BlackKnight, true, "bnl"},
-        {WhiteBishop, true, "wbl"},  {BlackBishop, false, "bbd"}, {WhiteQueen, false, "wqd"},
-        {BlackQueen, true, "bql"},   {WhiteKing, true, "wkl"},   {BlackKing, false, "bkd"},
-        {Empty, true, "light"},      {Empty, false, "dark"},
+        {WhitePawn, true, "wpl"},   {BlackPawn, true, "bpl"},    {WhitePawn, false, "wpd"},
+        {BlackPawn, false, "bpd"},  {WhiteRook, false, "wrd"},   {BlackKnight, true, "bnl"},
+        {WhiteBishop, true, "wbl"}, {BlackBishop, false, "bbd"}, {WhiteQueen, false, "wqd"},
+        {BlackQueen, true, "bql"},  {WhiteKing, true, "wkl"},    {BlackKing, false, "bkd"},
+        {Empty, true, "light"},     {Empty, false, "dark"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(kBitmapNames[bitmapIndex(row.code, row.light)], row.name) << row.name;
@@ -50,9 +50,8 @@ struct BitmapDirectory : ::testing::Test {
     fs::path dir;
     BitmapDirectory() {
         dir = fs::temp_directory_path() /
-              ("zrk_bitmaps_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name()));
+              ("zrk_bitmaps_" + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -70,9 +69,12 @@ TEST_F(BitmapDirectory, NoneOfTheFilesGivesTheBuiltInSet) {
 TEST_F(BitmapDirectory, NamesMatchWithoutRegardToCase) {
     for (int i = 0; i < kBitmapCount; ++i) {
         std::string name(kBitmapNames[i]);
-        if (i % 3 == 0) name += ".BMP";
-        else if (i % 3 == 1) for (char& c : name += ".bmp") c = static_cast<char>(std::toupper(c));
-        else name += ".Bmp";
+        if (i % 3 == 0)
+            name += ".BMP";
+        else if (i % 3 == 1)
+            for (char& c : name += ".bmp") c = static_cast<char>(std::toupper(c));
+        else
+            name += ".Bmp";
         touch(name);
     }
     const BitmapSource source = findBitmapFiles(dir.string());
@@ -92,7 +94,8 @@ TEST_F(BitmapDirectory, APartSetNamesTheFirstMissingFile) {
     ASSERT_TRUE(source.missing);
     EXPECT_EQ(*source.missing, (dir / "wnd.bmp").string());
     EXPECT_EQ(bitmapErrorText(*source.missing),
-              "Unable to open all the 26 BMP files for boardimages : " + (dir / "wnd.bmp").string());
+              "Unable to open all the 26 BMP files for boardimages : " +
+                  (dir / "wnd.bmp").string());
 }
 
 TEST_F(BitmapDirectory, ADirectoryThatIsNotThereHoldsNoSet) {

@@ -10,7 +10,9 @@ namespace {
 
 using BoardMovesFixture = MainWindowFixture;
 
-Square sq(const char* name) { return {name[0] - 'a' + 1, name[1] - '0'}; }
+Square sq(const char* name) {
+    return {name[0] - 'a' + 1, name[1] - '0'};
+}
 
 TEST_F(BoardMovesFixture, PressMessages) {
     EXPECT_EQ(classifyPress(session.position, sq("e4")).message, "e4 : This square is empty");

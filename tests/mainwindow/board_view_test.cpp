@@ -21,8 +21,8 @@ TEST(BoardView, MousePositionsAndSquaresAreInverse) {
             for (int rank = 1; rank <= 8; ++rank) {
                 const SquareDrawing& d = drawingOf(picture, file, rank);
                 for (const int offset : {0, 47}) {
-                    const Square s = squareAt(d.left + offset, d.top + offset,
-                                              picture.whiteAtBottom);
+                    const Square s =
+                        squareAt(d.left + offset, d.top + offset, picture.whiteAtBottom);
                     EXPECT_EQ(s, (Square{file, rank})) << squareName({file, rank});
                 }
             }

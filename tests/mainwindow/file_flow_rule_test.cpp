@@ -29,9 +29,9 @@
 #include "platform/fake_ui.h"
 #include "platform/file_bytes.h"
 #include "platform/fixed_clock.h"
-#include "record/qt/compress_form.h"
 #include "record/file_commands.h"
 #include "record/game_file_fixtures.h"
+#include "record/qt/compress_form.h"
 
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
@@ -48,9 +48,9 @@ QByteArray gameFile(const QByteArray& white) {
     const QByteArray s("\x1C");
     return white + s + "Jones" + s + "Cup" + s + "01/02/1996" + s + s + "R1" + s + s +
            "Uw\r\n3 LEW*\r\n" + "3" + s + "2" + s + "0" + s + "3" + s + "T" + s + s + s + s +
-           " e7-e5" + s + " e5" + s + "-1\r\n" + "2" + s + "1" + s + "3" + s + "2" + s + "T" +
-           s + s + s + s + " e2-e4" + s + " e4" + s + "-1\r\n" + "1" + s + "0" + s + "2" + s +
-           "0" + s + "T" + s + s + s + s + "Start node" + s + "Start" + s + "-1\r\n";
+           " e7-e5" + s + " e5" + s + "-1\r\n" + "2" + s + "1" + s + "3" + s + "2" + s + "T" + s +
+           s + s + s + " e2-e4" + s + " e4" + s + "-1\r\n" + "1" + s + "0" + s + "2" + s + "0" + s +
+           "T" + s + s + s + s + "Start node" + s + "Start" + s + "-1\r\n";
 }
 
 // Four games, each with its Event alone, so the name made from its details is the Event.
@@ -114,80 +114,268 @@ std::vector<Row> rows() {
         const char* on = backups ? ", backups" : ", no backups";
         auto name = [&](const char* what) { return std::string(what) + on; };
         // The game's own file is written over; with backups on, its previous bytes are the .bak.
-        r.push_back({name("Save, own file alone"), Flow::Save, backups, {"Smith.zrk"}, {}, {},
-                     "Smith.zrk", 0, "Smith.zrk", "Ng1-f3"});
-        r.push_back({name("Save, own file and its backup"), Flow::Save, backups, kAll, {}, {},
-                     "Smith.zrk", 0, "Smith.zrk", "Ng1-f3"});
+        r.push_back({name("Save, own file alone"),
+                     Flow::Save,
+                     backups,
+                     {"Smith.zrk"},
+                     {},
+                     {},
+                     "Smith.zrk",
+                     0,
+                     "Smith.zrk",
+                     "Ng1-f3"});
+        r.push_back({name("Save, own file and its backup"),
+                     Flow::Save,
+                     backups,
+                     kAll,
+                     {},
+                     {},
+                     "Smith.zrk",
+                     0,
+                     "Smith.zrk",
+                     "Ng1-f3"});
         // A game opened from its backup goes to the newer .zrk only after a Yes about it.
-        r.push_back({name("Save of a .bak"), Flow::Save, backups, kAll,
-                     backups ? std::vector<Answer>{Y} : std::vector<Answer>{}, {}, "Smith.bak", 0,
-                     backups ? "Smith.zrk" : "Smith.bak", "Ng1-f3"});
+        r.push_back({name("Save of a .bak"),
+                     Flow::Save,
+                     backups,
+                     kAll,
+                     backups ? std::vector<Answer>{Y} : std::vector<Answer>{},
+                     {},
+                     "Smith.bak",
+                     0,
+                     backups ? "Smith.zrk" : "Smith.bak",
+                     "Ng1-f3"});
         if (backups)
-            r.push_back({name("Save of a .bak, Save As cancelled"), Flow::Save, backups, kAll,
-                         {N}, {""}, "Smith.bak", 0, "", ""});
+            r.push_back({name("Save of a .bak, Save As cancelled"),
+                         Flow::Save,
+                         backups,
+                         kAll,
+                         {N},
+                         {""},
+                         "Smith.bak",
+                         0,
+                         "",
+                         ""});
         // Save As "Smith": the rename question, then the name finally written and its backup.
-        r.push_back({name("Save As Smith, not renamed"), Flow::SaveAs, backups, kAll,
-                     backups ? std::vector<Answer>{N, Y, Y} : std::vector<Answer>{N}, {"Smith"},
-                     "", 0, backups ? "Smith.zrk" : "Smith", " d2-d4"});
-        r.push_back({name("Save As Smith, renamed, backup kept"), Flow::SaveAs, backups,
-                     kAll, backups ? std::vector<Answer>{Y, Y, N} : std::vector<Answer>{Y, Y},
-                     {"Smith"}, "", 0, "Smith.zrk", " d2-d4"});
-        r.push_back({name("Save As Smith, renamed, another name cancelled"), Flow::SaveAs,
-                     backups, kAll, {Y, N}, {"Smith", ""}, "", 0, "", ""});
-        r.push_back({name("Save As Smith, renamed, cancelled"), Flow::SaveAs, backups, kAll,
-                     {Y, C}, {"Smith"}, "", 0, "", ""});
-        r.push_back({name("Save As Smith.zrk"), Flow::SaveAs, backups, kAll,
-                     backups ? std::vector<Answer>{Y, Y} : std::vector<Answer>{Y}, {"Smith.zrk"},
-                     "", 0, "Smith.zrk", " d2-d4"});
-        r.push_back({name("Save As into an empty folder"), Flow::SaveAs, backups, {},
-                     {}, {"Smith.zrk"}, "", 0, "Smith.zrk", " d2-d4"});
+        r.push_back({name("Save As Smith, not renamed"),
+                     Flow::SaveAs,
+                     backups,
+                     kAll,
+                     backups ? std::vector<Answer>{N, Y, Y} : std::vector<Answer>{N},
+                     {"Smith"},
+                     "",
+                     0,
+                     backups ? "Smith.zrk" : "Smith",
+                     " d2-d4"});
+        r.push_back({name("Save As Smith, renamed, backup kept"),
+                     Flow::SaveAs,
+                     backups,
+                     kAll,
+                     backups ? std::vector<Answer>{Y, Y, N} : std::vector<Answer>{Y, Y},
+                     {"Smith"},
+                     "",
+                     0,
+                     "Smith.zrk",
+                     " d2-d4"});
+        r.push_back({name("Save As Smith, renamed, another name cancelled"),
+                     Flow::SaveAs,
+                     backups,
+                     kAll,
+                     {Y, N},
+                     {"Smith", ""},
+                     "",
+                     0,
+                     "",
+                     ""});
+        r.push_back({name("Save As Smith, renamed, cancelled"),
+                     Flow::SaveAs,
+                     backups,
+                     kAll,
+                     {Y, C},
+                     {"Smith"},
+                     "",
+                     0,
+                     "",
+                     ""});
+        r.push_back({name("Save As Smith.zrk"),
+                     Flow::SaveAs,
+                     backups,
+                     kAll,
+                     backups ? std::vector<Answer>{Y, Y} : std::vector<Answer>{Y},
+                     {"Smith.zrk"},
+                     "",
+                     0,
+                     "Smith.zrk",
+                     " d2-d4"});
+        r.push_back({name("Save As into an empty folder"),
+                     Flow::SaveAs,
+                     backups,
+                     {},
+                     {},
+                     {"Smith.zrk"},
+                     "",
+                     0,
+                     "Smith.zrk",
+                     " d2-d4"});
         // Names made from a PGN game's details: the files of other kinds are never touched.
-        r.push_back({name("PGN game ZAVERORU.INI, F3"), Flow::PgnF3, backups, kAll, {}, {}, "",
-                     1, "ZAVERORU.INI.zrk", " e2-e4"});
-        r.push_back({name("PGN game LibFile1.dat, F3"), Flow::PgnF3, backups, kAll, {}, {}, "",
-                     2, "LibFile1.dat.zrk", " d2-d4"});
-        r.push_back({name("PGN game x.pgn, F3"), Flow::PgnF3, backups, kAll, {}, {}, "", 3,
-                     "x.pgn.zrk", " c2-c4"});
-        r.push_back({name("PGN game Smith.zrk, F3"), Flow::PgnF3, backups, kAll,
-                     backups ? std::vector<Answer>{Y, Y} : std::vector<Answer>{Y}, {}, "", 4,
-                     "Smith.zrk", "Ng1-f3"});
-        r.push_back({name("PGN game Smith.zrk, F3, Save As cancelled"), Flow::PgnF3, backups,
-                     kAll, {N}, {""}, "", 4, "", ""});
-        r.push_back({name("PGN game ZAVERORU.INI, F11, Save"), Flow::PgnF11Save, backups, kAll,
-                     {}, {}, "", 1, "ZAVERORU.INI.zrk", " e2-e4"});
-        r.push_back({name("PGN game Smith.zrk, F11, Save, backup kept"), Flow::PgnF11Save,
-                     backups, kAll, backups ? std::vector<Answer>{Y, N} : std::vector<Answer>{Y},
-                     {}, "", 4, "Smith.zrk", "Ng1-f3"});
+        r.push_back({name("PGN game ZAVERORU.INI, F3"),
+                     Flow::PgnF3,
+                     backups,
+                     kAll,
+                     {},
+                     {},
+                     "",
+                     1,
+                     "ZAVERORU.INI.zrk",
+                     " e2-e4"});
+        r.push_back({name("PGN game LibFile1.dat, F3"),
+                     Flow::PgnF3,
+                     backups,
+                     kAll,
+                     {},
+                     {},
+                     "",
+                     2,
+                     "LibFile1.dat.zrk",
+                     " d2-d4"});
+        r.push_back({name("PGN game x.pgn, F3"),
+                     Flow::PgnF3,
+                     backups,
+                     kAll,
+                     {},
+                     {},
+                     "",
+                     3,
+                     "x.pgn.zrk",
+                     " c2-c4"});
+        r.push_back({name("PGN game Smith.zrk, F3"),
+                     Flow::PgnF3,
+                     backups,
+                     kAll,
+                     backups ? std::vector<Answer>{Y, Y} : std::vector<Answer>{Y},
+                     {},
+                     "",
+                     4,
+                     "Smith.zrk",
+                     "Ng1-f3"});
+        r.push_back({name("PGN game Smith.zrk, F3, Save As cancelled"),
+                     Flow::PgnF3,
+                     backups,
+                     kAll,
+                     {N},
+                     {""},
+                     "",
+                     4,
+                     "",
+                     ""});
+        r.push_back({name("PGN game ZAVERORU.INI, F11, Save"),
+                     Flow::PgnF11Save,
+                     backups,
+                     kAll,
+                     {},
+                     {},
+                     "",
+                     1,
+                     "ZAVERORU.INI.zrk",
+                     " e2-e4"});
+        r.push_back({name("PGN game Smith.zrk, F11, Save, backup kept"),
+                     Flow::PgnF11Save,
+                     backups,
+                     kAll,
+                     backups ? std::vector<Answer>{Y, N} : std::vector<Answer>{Y},
+                     {},
+                     "",
+                     4,
+                     "Smith.zrk",
+                     "Ng1-f3"});
         // Merge proposes Merged.zrk beside the file read.
         const QStringList merged = {"other.zrk", "Merged.zrk", "Merged.bak", "ZAVERORU.INI"};
-        r.push_back({name("Merge, Merged.zrk there"), Flow::Merge, backups, merged,
-                     backups ? std::vector<Answer>{N, Y, Y} : std::vector<Answer>{N, Y}, {}, "", 0,
-                     "Merged.zrk", " d2-d4"});
-        r.push_back({name("Merge, Merged.zrk there, Save As cancelled"), Flow::Merge, backups,
-                     merged, {N, N}, {""}, "", 0, "", ""});
-        r.push_back({name("Merge into a folder without Merged.zrk"), Flow::Merge, backups,
-                     {"other.zrk", "Merged.bak"}, {N}, {}, "", 0, "Merged.zrk", " d2-d4"});
+        r.push_back({name("Merge, Merged.zrk there"),
+                     Flow::Merge,
+                     backups,
+                     merged,
+                     backups ? std::vector<Answer>{N, Y, Y} : std::vector<Answer>{N, Y},
+                     {},
+                     "",
+                     0,
+                     "Merged.zrk",
+                     " d2-d4"});
+        r.push_back({name("Merge, Merged.zrk there, Save As cancelled"),
+                     Flow::Merge,
+                     backups,
+                     merged,
+                     {N, N},
+                     {""},
+                     "",
+                     0,
+                     "",
+                     ""});
+        r.push_back({name("Merge into a folder without Merged.zrk"),
+                     Flow::Merge,
+                     backups,
+                     {"other.zrk", "Merged.bak"},
+                     {N},
+                     {},
+                     "",
+                     0,
+                     "Merged.zrk",
+                     " d2-d4"});
         // The Genius import starts an unnamed game: its save is a Save As.
-        r.push_back({name("Genius import, F3, Save As Smith.zrk"), Flow::GeniusF3, backups,
+        r.push_back({name("Genius import, F3, Save As Smith.zrk"),
+                     Flow::GeniusF3,
+                     backups,
                      QStringList(kAll) << "e4e5.gam",
-                     backups ? std::vector<Answer>{Y, Y} : std::vector<Answer>{Y}, {"Smith.zrk"},
-                     "", 0, "Smith.zrk", " e7-e5"});
-        r.push_back({name("Genius import, F3, Save As x.pgn, not renamed"), Flow::GeniusF3,
-                     backups, QStringList(kAll) << "e4e5.gam",
-                     backups ? std::vector<Answer>{N} : std::vector<Answer>{N, C}, {"x.pgn"}, "",
-                     0, backups ? "x.zrk" : "", " e7-e5"});
+                     backups ? std::vector<Answer>{Y, Y} : std::vector<Answer>{Y},
+                     {"Smith.zrk"},
+                     "",
+                     0,
+                     "Smith.zrk",
+                     " e7-e5"});
+        r.push_back({name("Genius import, F3, Save As x.pgn, not renamed"),
+                     Flow::GeniusF3,
+                     backups,
+                     QStringList(kAll) << "e4e5.gam",
+                     backups ? std::vector<Answer>{N} : std::vector<Answer>{N, C},
+                     {"x.pgn"},
+                     "",
+                     0,
+                     backups ? "x.zrk" : "",
+                     " e7-e5"});
         // A game is never saved as the settings file, which the exit would write over: the
         // .zrk of that name with backups on, a refusal without.
-        r.push_back({name("Save As ZAVERORU.INI, not renamed, then the exit"), Flow::SaveAsExit,
-                     backups, kAll, backups ? std::vector<Answer>{N} : std::vector<Answer>{N, N},
-                     {"ZAVERORU.INI"}, "", 0, backups ? "ZAVERORU.zrk" : "", " d2-d4"});
+        r.push_back({name("Save As ZAVERORU.INI, not renamed, then the exit"),
+                     Flow::SaveAsExit,
+                     backups,
+                     kAll,
+                     backups ? std::vector<Answer>{N} : std::vector<Answer>{N, N},
+                     {"ZAVERORU.INI"},
+                     "",
+                     0,
+                     backups ? "ZAVERORU.zrk" : "",
+                     " d2-d4"});
         // The exit writes the settings file, the program's own, and nothing else.
         r.push_back({name("Exit"), Flow::Exit, backups, kAll, {}, {}, "", 0, "", ""});
-        r.push_back({name("Exit saving the own game"), Flow::ExitSavingOwn, backups, kAll, {Y},
-                     {}, "Smith.zrk", 0, "Smith.zrk", "Ng1-f3"});
+        r.push_back({name("Exit saving the own game"),
+                     Flow::ExitSavingOwn,
+                     backups,
+                     kAll,
+                     {Y},
+                     {},
+                     "Smith.zrk",
+                     0,
+                     "Smith.zrk",
+                     "Ng1-f3"});
         // Compress rewrites the game files of the directory and only those.
-        r.push_back({name("Compress"), Flow::Compress, backups, QStringList(kAll) << "Big.zrk",
-                     {}, {}, "", 0, "Big.zrk", ""});
+        r.push_back({name("Compress"),
+                     Flow::Compress,
+                     backups,
+                     QStringList(kAll) << "Big.zrk",
+                     {},
+                     {},
+                     "",
+                     0,
+                     "Big.zrk",
+                     ""});
     }
     // The answers given are part of the row's name.
     for (Row& row : r) {
@@ -321,7 +509,9 @@ private:
             window->SaveAsClick();
             QVERIFY(window->close());
             break;
-        case Flow::Exit: QVERIFY(window->close()); break;
+        case Flow::Exit:
+            QVERIFY(window->close());
+            break;
         case Flow::ExitSavingOwn:
             openAndPlay(row.opened);
             QVERIFY(window->close());
@@ -393,8 +583,8 @@ private slots:
             const std::string& q = asked[i];
             if (row.answers[i] == Answer::Yes && q.size() > replace.size() &&
                 q.compare(q.size() - replace.size(), replace.size(), replace) == 0)
-                yesAbout << QFileInfo(QString::fromStdString(q.substr(0, q.size() -
-                                                                         replace.size())))
+                yesAbout << QFileInfo(
+                                QString::fromStdString(q.substr(0, q.size() - replace.size())))
                                 .fileName();
         }
         const QStringList own = ownFiles(row);
@@ -474,9 +664,15 @@ private slots:
             dialogs->scriptOpen(inDir("x.pgn").toStdString());
             window->action("PGNfiles1")->trigger();
             break;
-        case 4: window->action("Create1")->trigger(); break;
-        case 5: window->OpenNextNumber(); break;
-        case 6: window->RecentFileClick(1); break;
+        case 4:
+            window->action("Create1")->trigger();
+            break;
+        case 5:
+            window->OpenNextNumber();
+            break;
+        case 6:
+            window->RecentFileClick(1);
+            break;
         }
         // Asked once; the move is on the board and still to be saved.
         QCOMPARE(ui->questions(),

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/qt/about_box.h"
 #include "mainwindow/help_topics.h"
-#include "mainwindow/qt/help_window.h"
 #include "mainwindow/home_page.h"
+#include "mainwindow/qt/about_box.h"
+#include "mainwindow/qt/help_window.h"
 #include "platform/fake_ui.h"
 #include "resources.h"
 

@@ -3,6 +3,7 @@
 // recent files, the quick save and the keys of the window.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QDialog>
 #include <QTest>
 #include <memory>
 
@@ -21,11 +21,11 @@
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/file_bytes.h"
-#include "platform/qt/qt_text.h"
+#include "platform/fixed_clock.h"
 #include "platform/qt/qt_instance_lock.h"
+#include "platform/qt/qt_text.h"
 #include "platform/single_instance.h"
 #include "record/game_file.h"
-#include "platform/fixed_clock.h"
 
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
@@ -36,7 +36,6 @@ using zrk::testing::writeAll;
 namespace {
 
 const QString kNew = QString(QChar(0xA0));
-
 
 } // namespace
 
@@ -118,14 +117,14 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("ZRK Chess (16 bit)"));
         QVERIFY(window->close());
         QByteArray expected = "S\r\nFFFFFFFF\r\n";
-        for (int k = 1; k <= 8; ++k) expected += QByteArray("&") + QByteArray::number(k) +
-                                                 " File " + QByteArray::number(k) + "\r\n";
+        for (int k = 1; k <= 8; ++k)
+            expected +=
+                QByteArray("&") + QByteArray::number(k) + " File " + QByteArray::number(k) + "\r\n";
         QCOMPARE(readAll(inDir("ZAVERORU.INI")), expected);
     }
 
     void aSettingsFileIsAppliedAndWrittenBackInItsOrder() {
-        writeAll(inDir("ZAVERORU.INI"),
-                 "LRHI\r\n/games/corr/\r\nTFFFFFFF\r\n&1 /games/a.zrk\r\n");
+        writeAll(inDir("ZAVERORU.INI"), "LRHI\r\n/games/corr/\r\nTFFFFFFF\r\n&1 /games/a.zrk\r\n");
         create();
         QVERIFY(!session().style.shortAlgebraic);
         QVERIFY(item("ReversedKnights")->isChecked());
@@ -223,12 +222,14 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, packing);
         const std::string text = "[White \"A\"]\n\n1. e4 *\n\n[White \"B\"]\n\n1. d4 *\n";
-        writeAll(inDir(name), QByteArray::fromStdString(zrk::testing::packed(
-                                  static_cast<zrk::testing::Packing>(packing), {{"club.pgn", text}})));
+        writeAll(inDir(name),
+                 QByteArray::fromStdString(zrk::testing::packed(
+                     static_cast<zrk::testing::Packing>(packing), {{"club.pgn", text}})));
         QString path;
         int games = 0;
         onDialog = [&](QDialog& dialog) {
-            if (const auto* form = qobject_cast<zrk::TSelectPGNForm*>(&dialog); form && form->file()) {
+            if (const auto* form = qobject_cast<zrk::TSelectPGNForm*>(&dialog);
+                form && form->file()) {
                 path = QString::fromStdString(form->file()->path());
                 games = form->file()->gameCount();
             }
@@ -342,8 +343,9 @@ private slots:
         create();
         QWidget* board = window->findChild<QWidget*>("BoardImage");
         const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
-                                Qt::Key_End, Qt::Key_F3, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7,
-                                Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
+                                Qt::Key_End,    Qt::Key_F3,     Qt::Key_F5,       Qt::Key_F6,
+                                Qt::Key_F7,     Qt::Key_F8,     Qt::Key_F9,       Qt::Key_F10,
+                                Qt::Key_F11,    Qt::Key_F12};
         for (const Qt::Key key : keys)
             for (const Qt::KeyboardModifiers modifiers :
                  {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ControlModifier},
@@ -351,8 +353,9 @@ private slots:
                 QTest::keyClick(window.get(), key, modifiers);
         QTest::mousePress(board, Qt::LeftButton, {}, QPoint(100, 300));
         QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(100, 100));
-        for (const char* name : {"Back1move1", "Startofvariation1", "Endofgame1", "Markasgametohere1",
-                                 "Gametovariation1", "KillVariation1", "Save1", "SaveAs1"})
+        for (const char* name :
+             {"Back1move1", "Startofvariation1", "Endofgame1", "Markasgametohere1",
+              "Gametovariation1", "KillVariation1", "Save1", "SaveAs1"})
             item(name)->trigger();
         QVERIFY(ui->fatalErrors().empty());
         QVERIFY(session().tree.currentNode == session().tree.startNode);

@@ -34,7 +34,6 @@ QByteArray e4e5File() {
     return bytes;
 }
 
-
 } // namespace
 
 class MainFormGeniusTest : public QObject {

@@ -3,12 +3,11 @@
 // dialog closed without an import) and the copy of the position, the board picture above all.
 #include <QAction>
 #include <QApplication>
-#include <QGroupBox>
-#include <QRadioButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,19 +25,19 @@
 #include "interchange/compressed_files.h"
 #include "interchange/position_text.h"
 #include "interchange/qt/select_pgn_form.h"
-#include "mainwindow/qt/bitmap_set.h"
 #include "mainwindow/board_bitmaps.h"
+#include "mainwindow/qt/bitmap_set.h"
 #include "mainwindow/qt/lingo_select.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
+#include "platform/fake_clipboard.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/file_bytes.h"
+#include "platform/fixed_clock.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_file.h"
 #include "rules/notation.h"
-#include "platform/fixed_clock.h"
-#include "platform/fake_clipboard.h"
 
 using zrk::Answer;
 using zrk::testing::FakeFileDialog;
@@ -79,7 +78,6 @@ const char* const kVariationPgn = "[Event \"Club\"]\n"
                                   "[Black \"Jones\"]\n"
                                   "\n"
                                   "1. e4 (1. d4 {queen} d5 (1... Nf6 {Indian})) e5 *\n";
-
 
 QStringList rowOf(QTableWidget* grid, int row) {
     QStringList cells;
@@ -342,8 +340,8 @@ private slots:
     void aCompressedPgnFileListsAndFetchesItsGames() {
         window->New1Click();
         answerLanguage(zrk::Language::English);
-        const std::string packed = zrk::testing::packed(zrk::testing::Packing::Xz,
-                                                        {{"club.pgn", std::string(kPgn)}});
+        const std::string packed =
+            zrk::testing::packed(zrk::testing::Packing::Xz, {{"club.pgn", std::string(kPgn)}});
         writeAll(inDir("club.pgn.xz"), QByteArray::fromStdString(packed));
         fileDialog->scriptOpen(inDir("club.pgn.xz").toStdString());
         answers["TSelectPGNForm"] = [this](QDialog& dialog) {
@@ -370,8 +368,8 @@ private slots:
         QTest::addColumn<bool>("savedElsewhere");
         QTest::newRow("no such file") << "" << -1 << true << false;
         QTest::newRow("a file of the bare name") << "Club _ Brown _ Green" << -1 << true << false;
-        QTest::newRow("Yes replaces it") << "Club _ Brown _ Green.zrk" << int(Answer::Yes) << true
-                                         << false;
+        QTest::newRow("Yes replaces it")
+            << "Club _ Brown _ Green.zrk" << int(Answer::Yes) << true << false;
         QTest::newRow("No asks for a name")
             << "Club _ Brown _ Green.zrk" << int(Answer::No) << false << true;
         QTest::newRow("Cancel saves nothing")

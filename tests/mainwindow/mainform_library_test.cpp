@@ -114,8 +114,8 @@ private slots:
         QVERIFY(menu);
         QStringList captions;
         for (QAction* item : menu->actions()) captions << item->text();
-        QCOMPARE(captions, (QStringList{"&Create", "&Load", "Load on &Startup", "&Ignore",
-                                        "Opening &tree"}));
+        QCOMPARE(captions,
+                 (QStringList{"&Create", "&Load", "Load on &Startup", "&Ignore", "Opening &tree"}));
         window->action("LoadonStartup1")->trigger();
         QVERIFY(window->session().settings.loadLibraryOnStartup);
         QVERIFY(window->action("LoadonStartup1")->isChecked());

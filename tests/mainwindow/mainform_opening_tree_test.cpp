@@ -8,10 +8,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QScreen>
 #include <QTest>
 #include <filesystem>
 #include <functional>

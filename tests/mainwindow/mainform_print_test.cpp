@@ -23,8 +23,8 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/qt/calendar_panel.h"
 #include "mainwindow/knight_game.h"
+#include "mainwindow/qt/calendar_panel.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
 #include "mainwindow/qt/print_painter.h"

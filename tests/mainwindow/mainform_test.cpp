@@ -2,12 +2,12 @@
 #include "mainwindow/qt/mainform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QDialog>
 #include <QTest>
 
 #include "platform/fake_ui.h"
@@ -154,8 +154,7 @@ private slots:
         drag("d8", "h4");
         QCOMPARE(ui->messages(), std::vector<std::string>{"Checkmate"});
         QCOMPARE(label("MovesTitle"), QString("0 valid moves"));
-        QCOMPARE(window->findChild<QPlainTextEdit*>("CommentMemo")->toPlainText(),
-                 QString(" # "));
+        QCOMPARE(window->findChild<QPlainTextEdit*>("CommentMemo")->toPlainText(), QString(" # "));
     }
 
     void commentBoxEditsTheNodeComment() {

@@ -108,7 +108,8 @@ private:
     std::string describeRing(const zrk::GameNode* parent) {
         std::string text;
         const zrk::GameNode* first = parent->firstChild;
-        for (const zrk::GameNode* c = first; c; c = c->nextSibling == first ? nullptr : c->nextSibling)
+        for (const zrk::GameNode* c = first; c;
+             c = c->nextSibling == first ? nullptr : c->nextSibling)
             text += (c->isGame ? "*" : "") + c->longMove + ";";
         return text;
     }
@@ -149,7 +150,8 @@ private slots:
             QVERIFY2(!item(name)->isEnabled(), name);
         QVERIFY(!menuShown("Edit1") && !menuShown("Move1"));
         QVERIFY(!window->findChild<QMenu*>("Export1")->menuAction()->isEnabled());
-        QCOMPARE(widget("BoardImage")->toolTip(), QString("Copy to an empty square or remove a piece"));
+        QCOMPARE(widget("BoardImage")->toolTip(),
+                 QString("Copy to an empty square or remove a piece"));
 
         pick(zrk::WhiteKing);
         pressSquare(5, 1);
@@ -267,7 +269,8 @@ private slots:
         QCOMPARE(dialogs.calls.back().options.title, std::string("Source of new variations"));
         QCOMPARE(ui->messages(),
                  std::vector<std::string>{other + " has been merged into ? to give \"Merged\""});
-        QCOMPARE(describeRing(session().tree.startNode->firstChild), std::string("* e7-e5; c7-c5;"));
+        QCOMPARE(describeRing(session().tree.startNode->firstChild),
+                 std::string("* e7-e5; c7-c5;"));
         QCOMPARE(session().tree.fileName, path("Merged.zrk"));
         QVERIFY(window->windowTitle().endsWith("Merged.zrk[*]")); // not saved yet
         QVERIFY(session().tree.modified);

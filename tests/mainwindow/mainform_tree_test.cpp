@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/qt/backtrak_form.h"
 #include "mainwindow/board_bitmaps.h"
+#include "mainwindow/qt/backtrak_form.h"
 #include "mainwindow/qt/help_window.h"
 #include "mainwindow/qt/kill_var_form.h"
 #include "mainwindow/qt/lingo_select.h"
@@ -132,7 +132,7 @@ private slots:
 
     void killVariationAsksForOneAndOffersAChoiceOfSeveral() {
         buildTree();
-        click("BackTree"); // after 1...e5: Nf3 is the Game move, Nc3 a Variation
+        click("BackTree");                    // after 1...e5: Nf3 is the Game move, Nc3 a Variation
         ui->script({Answer::Ok, Answer::Ok}); // the question, then "3 variation moves"
         click("Killvars");
         QCOMPARE(ui->questions().front(), std::string("Delete variation  Nc3"));
@@ -212,8 +212,9 @@ private slots:
         QVERIFY(QImage(":/bitmaps/wpl.bmp").save(dir->filePath("HALF.BMP/wpl.bmp"), "BMP"));
         window->DirectoryListBoxClick(dir->filePath("WOOD").toStdString(), "WOOD");
         QCOMPARE(ui->messages().back(), std::string("WOOD : This is not a ????.bmp directory"));
-        const QImage before = static_cast<zrk::BoardImageWidget*>(
-                                  window->findChild<QWidget*>("BoardImage"))->picture();
+        const QImage before =
+            static_cast<zrk::BoardImageWidget*>(window->findChild<QWidget*>("BoardImage"))
+                ->picture();
         window->DirectoryListBoxClick(dir->filePath("HALF.BMP").toStdString(), "HALF.BMP");
         QVERIFY(ui->messages().back().find("Unable to open all the 26 BMP files") == 0);
         QVERIFY(ui->fatalErrors().empty());

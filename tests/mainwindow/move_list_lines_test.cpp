@@ -80,15 +80,17 @@ TEST_F(MoveListFixture, EveryLineFindsItsEntry) {
         bool shortAlgebraic;
         Language language;
         bool win95;
-    } styles[] = {{true, Language::English, false},  {false, Language::English, false},
-                  {true, Language::German, true},    {false, Language::French, false},
+    } styles[] = {{true, Language::English, false},
+                  {false, Language::English, false},
+                  {true, Language::German, true},
+                  {false, Language::French, false},
                   {true, Language::Spanish, false}};
     for (const Style& s : styles) {
         session.style.shortAlgebraic = s.shortAlgebraic;
         session.style.language = s.language;
         for (size_t i = 0; i < session.legalMoves.size(); ++i) {
-            const std::string line = moveListLine(session.legalMoves[i], session.shortMoves[i],
-                                                  session.style, s.win95);
+            const std::string line =
+                moveListLine(session.legalMoves[i], session.shortMoves[i], session.style, s.win95);
             EXPECT_EQ(entryForListLine(session, line), session.legalMoves[i]) << line;
         }
     }

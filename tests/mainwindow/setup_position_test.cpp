@@ -51,8 +51,7 @@ TEST(SetUpCheck, RefusesWhatTheRulesCannotPlayFrom) {
         {"a rook at home", "4k3/8/8/8/8/8/8/4K2R", true, ""},
         {"Black king attacked, White to move", "4k3/4R3/8/8/8/8/8/4K3", true, "King can be taken"},
         {"the same with Black to move", "4k3/4R3/8/8/8/8/8/4K3", false, ""},
-        {"White king attacked, Black to move", "4k3/8/8/8/8/8/4r3/4K3", false,
-         "King can be taken"},
+        {"White king attacked, Black to move", "4k3/8/8/8/8/8/4r3/4K3", false, "King can be taken"},
         {"nine queens and no pawns", "QQQQQQQQ/Q7/8/8/8/8/8/k3K3", false, ""},
         {"sixteen queens", "QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/k3K3", false,
          "Too many White pieces: no game can have them"},
@@ -81,13 +80,25 @@ TEST(SetUpCheck, CastlingBoxesFollowTheKingsAndRooks) {
     };
     const SetUpChoices all{true, true, true, true, true};
     const Row rows[] = {
-        {"only the rook on h1", "4k3/8/8/8/8/8/8/4K2R", all, {true, true, false, false, false},
-         true, A1Touched | A8Touched | H8Touched},
+        {"only the rook on h1",
+         "4k3/8/8/8/8/8/8/4K2R",
+         all,
+         {true, true, false, false, false},
+         true,
+         A1Touched | A8Touched | H8Touched},
         {"everything at home", "r3k2r/8/8/8/8/8/8/R3K2R", all, all, false, 0},
-        {"nothing ticked", "r3k2r/8/8/8/8/8/8/R3K2R", {}, {}, false,
+        {"nothing ticked",
+         "r3k2r/8/8/8/8/8/8/R3K2R",
+         {},
+         {},
+         false,
          A1Touched | H1Touched | A8Touched | H8Touched},
-        {"kings away from home", "r2k3r/8/8/8/8/8/8/R2K3R", all, {true, false, false, false, false},
-         true, 63},
+        {"kings away from home",
+         "r2k3r/8/8/8/8/8/8/R2K3R",
+         all,
+         {true, false, false, false, false},
+         true,
+         63},
         {"the White king moved, no box ticked", "4k3/8/8/8/8/8/8/3K4", {}, {}, false, 55},
     };
     for (const Row& row : rows) {
@@ -135,9 +146,9 @@ TEST(SetUpPalette, CellsGiveThePieces) {
     struct Row {
         int x, y, item;
     };
-    const Row rows[] = {{0, 0, WhitePawn},     {47, 47, WhitePawn},  {48, 0, BlackPawn},
+    const Row rows[] = {{0, 0, WhitePawn},       {47, 47, WhitePawn},  {48, 0, BlackPawn},
                         {10, 5 * 48, WhiteKing}, {95, 287, BlackKing}, {60, 100, BlackKnight},
-                        {96, 0, Empty},        {0, 288, Empty},      {-1, 0, Empty}};
+                        {96, 0, Empty},          {0, 288, Empty},      {-1, 0, Empty}};
     for (const Row& row : rows)
         EXPECT_EQ(paletteItem(row.x, row.y), row.item) << row.x << "," << row.y;
 }

@@ -35,8 +35,8 @@ struct CollectionWalk : ::testing::Test {
 };
 
 TEST_F(CollectionWalk, VisitsGameFilesOfEveryFolderFilesFirstInNameOrder) {
-    EXPECT_EQ(walk(), (std::vector<std::string>{"1.ZRK", "2.zrk", "a/y.zrk", "a/deep/z.zrk",
-                                                "b/x.Zrk"}));
+    EXPECT_EQ(walk(),
+              (std::vector<std::string>{"1.ZRK", "2.zrk", "a/y.zrk", "a/deep/z.zrk", "b/x.Zrk"}));
 }
 
 TEST_F(CollectionWalk, FollowsNoLinkSoALoopEnds) {
@@ -58,9 +58,10 @@ TEST_F(CollectionWalk, StopsWhenAskedAndGivesTheGameItsOwnNameBack) {
     EXPECT_EQ(named.back(), (dir / "2.zrk").string());
     EXPECT_EQ(session.tree.fileName, "mine.zrk");
     EXPECT_EQ(ui.eventsRun, 2);
-    EXPECT_THROW(forEachGameFile(session, dir.string(),
-                                 [&](const std::string&) -> WalkStep { throw std::runtime_error("x"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        forEachGameFile(session, dir.string(),
+                        [&](const std::string&) -> WalkStep { throw std::runtime_error("x"); }),
+        std::runtime_error);
     EXPECT_EQ(session.tree.fileName, "mine.zrk");
 }
 

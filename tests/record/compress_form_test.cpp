@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "platform/atomic_file.h"
-#include "record/qt/compress_form.h"
 #include "record/game_file_fixtures.h"
+#include "record/qt/compress_form.h"
 
 namespace zrk {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake_file_dialog.h"
-#include "record/game_file_fixture.h"
 #include "platform/fixed_clock.h"
+#include "record/game_file_fixture.h"
 
 namespace zrk {
 namespace {
@@ -140,18 +140,48 @@ TEST_F(FileCommandsFixture, SaveAsAsksAboutTheFileItWritesAndItsBackup) {
         const char* zrkAfter; // "old", "new"
         const char* bakAfter; // "older", "old"
     } rows[] = {
-        {"backups, rename No, Yes, Yes", true, {Answer::No, Answer::Yes, Answer::Yes},
-         {rename, replaceZrk, replaceBak}, true, "new", "old"},
-        {"backups, rename Yes, Yes, backup kept", true, {Answer::Yes, Answer::Yes, Answer::No},
-         {rename, replaceZrk, replaceBak}, true, "new", "older"},
-        {"backups, replace No, then the dialog again, cancelled", true, {Answer::Yes, Answer::No},
-         {rename, replaceZrk}, false, "old", "older"},
-        {"backups, replace Yes, backup Cancel", true, {Answer::No, Answer::Yes, Answer::Cancel},
-         {rename, replaceZrk, replaceBak}, false, "old", "older"},
-        {"backups, Cancel", true, {Answer::Yes, Answer::Cancel}, {rename, replaceZrk}, false, "old",
+        {"backups, rename No, Yes, Yes",
+         true,
+         {Answer::No, Answer::Yes, Answer::Yes},
+         {rename, replaceZrk, replaceBak},
+         true,
+         "new",
+         "old"},
+        {"backups, rename Yes, Yes, backup kept",
+         true,
+         {Answer::Yes, Answer::Yes, Answer::No},
+         {rename, replaceZrk, replaceBak},
+         true,
+         "new",
          "older"},
-        {"no backups, rename Yes, Yes", false, {Answer::Yes, Answer::Yes}, {rename, replaceZrk},
-         true, "new", "older"},
+        {"backups, replace No, then the dialog again, cancelled",
+         true,
+         {Answer::Yes, Answer::No},
+         {rename, replaceZrk},
+         false,
+         "old",
+         "older"},
+        {"backups, replace Yes, backup Cancel",
+         true,
+         {Answer::No, Answer::Yes, Answer::Cancel},
+         {rename, replaceZrk, replaceBak},
+         false,
+         "old",
+         "older"},
+        {"backups, Cancel",
+         true,
+         {Answer::Yes, Answer::Cancel},
+         {rename, replaceZrk},
+         false,
+         "old",
+         "older"},
+        {"no backups, rename Yes, Yes",
+         false,
+         {Answer::Yes, Answer::Yes},
+         {rename, replaceZrk},
+         true,
+         "new",
+         "older"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -349,9 +379,8 @@ TEST_F(FileCommandsFixture, GameOpenedFromItsBackup) {
             dialogs.scriptSave(std::nullopt);
         EXPECT_EQ(commands.saveCurrent(), row.saved);
         EXPECT_TRUE(ui.allAnswersUsed());
-        EXPECT_EQ(ui.questions(),
-                  row.answers.empty() ? std::vector<std::string>{}
-                                      : std::vector<std::string>{question});
+        EXPECT_EQ(ui.questions(), row.answers.empty() ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{question});
         if (!row.saved) {
             EXPECT_EQ(read("X.bak"), older);
             EXPECT_EQ(read("X.zrk"), twoMoveGame());

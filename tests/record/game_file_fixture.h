@@ -24,10 +24,9 @@ struct GameFileFixture : ::testing::Test {
     std::filesystem::path dir;
 
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("zrk_" + std::to_string(::getpid()) + "_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = std::filesystem::temp_directory_path() /
+              ("zrk_" + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -365,7 +365,9 @@ std::string setUpGame(const std::string& squares, const std::string& side,
 // queens: more than eight pawns can become, and more moves than any game's position can have.
 std::string queenArmy() {
     std::string squares(64, '0');
-    const auto put = [&](int file, int rank, char code) { squares[(file - 1) * 8 + rank - 1] = code; };
+    const auto put = [&](int file, int rank, char code) {
+        squares[(file - 1) * 8 + rank - 1] = code;
+    };
     put(1, 1, '6');
     put(8, 8, '<');
     put(7, 8, '9');

@@ -149,8 +149,9 @@ TEST_F(GameFileFixture, AStrayByteInAUtf8FileIsReadAsWindows1252) {
 
 // The messages of a damaged file quote its text in UTF-8 too.
 TEST_F(GameFileFixture, ADamagedFileIsQuotedInUtf8) {
-    write("bad.zrk", line({"", "", "", "", "", "", "", "U-"}) + "1 LEW*\r\n" +
-                         line({"\xE9", "0", "0", "0", "T", "", "", "", "Start node", "Start", "-1"}));
+    write("bad.zrk",
+          line({"", "", "", "", "", "", "", "U-"}) + "1 LEW*\r\n" +
+              line({"\xE9", "0", "0", "0", "T", "", "", "", "Start node", "Start", "-1"}));
     EXPECT_FALSE(load("bad.zrk", false));
     ASSERT_FALSE(ui.messages().empty());
     EXPECT_EQ(ui.messages().front(), "Node \xC3\xA9");

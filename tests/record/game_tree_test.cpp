@@ -45,12 +45,15 @@ TEST(GameTree, LaterChildrenGoRightAfterTheFirst) {
 TEST(GameTree, WalkSubtreeVisitsChildrenBeforeParents) {
     SmallTree t;
     std::vector<std::pair<int, int>> visits;
-    GameTree::walkSubtree(t.tree.startNode,
-                          [&](GameNode* n, int depth) { visits.push_back({n->id, depth}); });
-    EXPECT_EQ(visits, (std::vector<std::pair<int, int>>{{6, 2}, {2, 1}, {5, 1}, {4, 1}, {3, 1}, {1, 0}}));
+    GameTree::walkSubtree(t.tree.startNode, [&](GameNode* n, int depth) {
+        visits.push_back({n->id, depth});
+    });
+    EXPECT_EQ(visits,
+              (std::vector<std::pair<int, int>>{{6, 2}, {2, 1}, {5, 1}, {4, 1}, {3, 1}, {1, 0}}));
 
     std::vector<int> shallow;
-    GameTree::walkSubtreeToDepth(t.tree.startNode, [&](GameNode* n, int) { shallow.push_back(n->id); }, 1);
+    GameTree::walkSubtreeToDepth(
+        t.tree.startNode, [&](GameNode* n, int) { shallow.push_back(n->id); }, 1);
     EXPECT_EQ(shallow, (std::vector<int>{2, 5, 4, 3, 1}));
     GameTree::walkSubtree(nullptr, [&](GameNode*, int) { FAIL(); });
 }

@@ -280,10 +280,10 @@ TEST_F(Library, LeavesOutWhatCannotBeIndexedAndSaysWhy) {
 // A creation tries only the moves whose positions it indexes: a file damaged below them gives
 // the positions of the sound file, one damaged among them is left out, as is a move stored twice.
 TEST_F(Library, CreationChecksTheMovesOfTheIndexedPliesOnly) {
-    const GameSpec game{{{" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6", "Bf1-b5", " a7-a6"},
-                         {" e2-e4", " c7-c5"}},
-                        GameResult::WhiteWin,
-                        SidePlayed::White};
+    const GameSpec game{
+        {{" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6", "Bf1-b5", " a7-a6"}, {" e2-e4", " c7-c5"}},
+        GameResult::WhiteWin,
+        SidePlayed::White};
     writeGame(dir / "g.zrk", game);
     setStamp(dir / "g.zrk");
     const std::string sound = bytesOf(dir / "g.zrk");
@@ -529,9 +529,9 @@ TEST_F(Library, FileStampsAreThoseOfTheWholePath) {
     setStamp(dir / "sub" / "b.zrk", kStamp + 9);
     FileStamps stamps;
     // From one directory to the other and back, and names that are not there.
-    for (const std::string& name : {path("a.zrk"), path("sub/b.zrk"), path("c.zrk"),
-                                    path("missing.zrk"), path("sub/a.zrk"), path("sub/b.zrk"),
-                                    path("nowhere/a.zrk"), std::string("/"), dir.string()}) {
+    for (const std::string& name :
+         {path("a.zrk"), path("sub/b.zrk"), path("c.zrk"), path("missing.zrk"), path("sub/a.zrk"),
+          path("sub/b.zrk"), path("nowhere/a.zrk"), std::string("/"), dir.string()}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(stamps(name), fileTimeStamp(name));
     }

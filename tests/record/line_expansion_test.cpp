@@ -23,8 +23,8 @@ TEST(LineExpansion, RefusesBadCodes) {
     CompressionDictionary d;
     d.rows[0] = {"abc"};
     EXPECT_FALSE(expandLine("a" + code(0, 1), d));            // index past the row
-    EXPECT_FALSE(expandLine(std::string("a") + char(14), d));  // code without index
-    d.rows[1] = {code(1, 0) + "z"};                            // an entry that holds itself
+    EXPECT_FALSE(expandLine(std::string("a") + char(14), d)); // code without index
+    d.rows[1] = {code(1, 0) + "z"};                           // an entry that holds itself
     EXPECT_FALSE(expandLine(code(1, 0), d));
 }
 
@@ -34,9 +34,9 @@ TEST(LineExpansion, DictionaryLines) {
     EXPECT_EQ(readDictionaryLine("02abcdef"), row);
     EXPECT_EQ(readDictionaryLine("00"), std::vector<std::string>{});
     EXPECT_FALSE(readDictionaryLine("0x"));
-    EXPECT_FALSE(readDictionaryLine("02abcde"));   // short
-    EXPECT_FALSE(readDictionaryLine("60"));        // 96 entries
-    EXPECT_FALSE(readDictionaryLine("0a"));        // lower-case digit
+    EXPECT_FALSE(readDictionaryLine("02abcde")); // short
+    EXPECT_FALSE(readDictionaryLine("60"));      // 96 entries
+    EXPECT_FALSE(readDictionaryLine("0a"));      // lower-case digit
 }
 
 } // namespace

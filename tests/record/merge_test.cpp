@@ -62,8 +62,8 @@ TEST_F(MergeTest, TheRestOfASharedLineComesInAsAVariationWithNewIds) {
     EXPECT_EQ(describe(session.tree.startNode),
               "* e2-e4 (* e7-e5 (*Ng1-f3 (*Nb8-c6 Ng8-f6 (Nb1-c3))))");
     // Post-order: the node below first.
-    const GameNode* nf6 = session.tree.startNode->firstChild->firstChild->firstChild->firstChild
-                              ->nextSibling;
+    const GameNode* nf6 =
+        session.tree.startNode->firstChild->firstChild->firstChild->firstChild->nextSibling;
     EXPECT_EQ(nf6->firstChild->id, 6);
     EXPECT_EQ(nf6->id, 7);
     EXPECT_EQ(session.tree.lastId, 7);
@@ -200,7 +200,10 @@ TEST_F(MergeTest, AGameThatCannotBeMergedIsLeftExactlyAsItWas) {
     const std::string setUpBytes = gameFileText(setUp);
     const Row rows[] = {
         {"no such file", "", ""},
-        {"a corrupt file", "W\x1C" "B\r\n3 LEW*\r\nnonsense\r\n", ""},
+        {"a corrupt file",
+         "W\x1C"
+         "B\r\n3 LEW*\r\nnonsense\r\n",
+         ""},
         {"a file from another start", setUpBytes,
          "Cannot merge: " + path("other.zrk") + " starts from another position"},
         {"too many ids", "", moveLimitMessage()},

@@ -294,8 +294,8 @@ TEST_F(SessionFixture, InternalErrorsReachTheFatalBox) {
     session.goToNode(start(), false);
     EXPECT_FALSE(runGuarded(ui, [&] { session.findChild(" d2-d4", true); }));
     EXPECT_FALSE(runGuarded(ui, [&] { session.findChild(" d4", false); }));
-    EXPECT_EQ(ui.fatalErrors(),
-              (std::vector<std::string>{"L/Missing from tree -  d2-d4", "S/Missing from tree -  d4"}));
+    EXPECT_EQ(ui.fatalErrors(), (std::vector<std::string>{"L/Missing from tree -  d2-d4",
+                                                          "S/Missing from tree -  d4"}));
     EXPECT_EQ(fatalErrorBoxText("No White King"), "Error : No White King?");
 
     // A ring that never closes is caught on the way to the end of the game.

@@ -44,7 +44,8 @@ struct AnalysisTest : ::testing::Test {
         playLongMove(session, " a7-a6");
         prepareAnalysis(session.tree);
     }
-    AnalysisDocument build(const AnalysisOptions& options = {}, const GameNode* remembered = nullptr) {
+    AnalysisDocument build(const AnalysisOptions& options = {},
+                           const GameNode* remembered = nullptr) {
         return buildAnalysis(session.tree, session.style, options, remembered);
     }
     static std::vector<std::string> column(const AnalysisDocument& d, int c) {
@@ -57,7 +58,8 @@ struct AnalysisTest : ::testing::Test {
 TEST_F(AnalysisTest, GameMovesThenTheVariationsThatBranchThereWithTheirCodes) {
     const AnalysisDocument d = build();
     using V = std::vector<std::string>;
-    EXPECT_EQ(column(d, 3), (V{"1.", "w1", "b1", "w2", "b1", "", "b1", "w2", "2.", "", "w3", "b3"}));
+    EXPECT_EQ(column(d, 3),
+              (V{"1.", "w1", "b1", "w2", "b1", "", "b1", "w2", "2.", "", "w3", "b3"}));
     // Pawn moves have their leading blank; Black's Game moves four more.
     EXPECT_EQ(column(d, 4), (V{" e4", "?1 ", "?11 ", "?111 ", "?12 ", "     e5", "?1 ", "?11 ",
                                "Nf3", "    Nc6", "?1 ", "?11 "}));

@@ -38,8 +38,9 @@ public:
               header("Smith", "Brown", "Cup", "Uw") + "2 LE*\r\n" +
                   node(2, 1, 0, 2, "T", "", "", "Nf3 was better", " d2-d4", " d4") +
                   node(1, 0, 2, 0, "T", "", "", "", "Start node", "Start"));
-        write(top + "/sub/Dessau.zrk", header("Kasparov", "Karpov", "Match", "W-") + "1 LE*\r\n" +
-                                           node(1, 0, 0, 0, "T", "", "", "", "Start node", "Start"));
+        write(top + "/sub/Dessau.zrk",
+              header("Kasparov", "Karpov", "Match", "W-") + "1 LE*\r\n" +
+                  node(1, 0, 0, 0, "T", "", "", "", "Start node", "Start"));
         // Row 11 (code 25) holds "XYZ", used nowhere: only the dictionary has it. Row 0 (code 14)
         // holds "tra", which the comment uses: "extra" is "ex" + code + "".
         std::string dictionary = "01tra\r\n";
@@ -67,8 +68,8 @@ public:
                             const std::string& shortMove) {
         const std::string fs = "\x1C";
         return std::to_string(id) + fs + std::to_string(parent) + fs + std::to_string(child) + fs +
-               std::to_string(sibling) + fs + game + fs + received + fs + sent + fs + comment +
-               fs + longMove + fs + shortMove + fs + "-1\r\n";
+               std::to_string(sibling) + fs + game + fs + received + fs + sent + fs + comment + fs +
+               longMove + fs + shortMove + fs + "-1\r\n";
     }
     static void write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;

@@ -45,13 +45,26 @@ TEST(ResultCountsText, ScoreOnlyWhenAGameWasDecided) {
 }
 
 TEST(HeaderVerdict, ResultAndSideLetters) {
-    const std::string six = "w\x1C" "b\x1C" "e\x1C" "s\x1C" "a\x1C" "r\x1C";
+    const std::string six = "w\x1C"
+                            "b\x1C"
+                            "e\x1C"
+                            "s\x1C"
+                            "a\x1C"
+                            "r\x1C";
     struct Row {
         std::string line;
         HeaderVerdict verdict;
     } rows[] = {
-        {six + "c\x1CWw", HeaderVerdict::Win},   {six + "c\x1C" "Bb", HeaderVerdict::Win},
-        {six + "c\x1C" "Bw", HeaderVerdict::Loss}, {six + "c\x1C" "Db", HeaderVerdict::Draw},
+        {six + "c\x1CWw", HeaderVerdict::Win},
+        {six + "c\x1C"
+               "Bb",
+         HeaderVerdict::Win},
+        {six + "c\x1C"
+               "Bw",
+         HeaderVerdict::Loss},
+        {six + "c\x1C"
+               "Db",
+         HeaderVerdict::Draw},
         {six + "c\x1CUw", HeaderVerdict::InProgress},
         {six + "c\x1CU-", HeaderVerdict::NotMine}, // not listed as in progress
         {six + "c", HeaderVerdict::NotMine},       // no seventh separator
@@ -112,7 +125,9 @@ TEST_F(ReportsTest, SearchFindsDetailsCommentsDatesAndWithTheOptionMoves) {
         std::vector<std::string> hits; // file name and first field
         const char* count;
     } rows[] = {
-        {"smith", {}, {"Aachen.zrk Smith", "Bonn.zrk Miller", "Celle.zrk Smith", "Erfurt.zrk Jones"},
+        {"smith",
+         {},
+         {"Aachen.zrk Smith", "Bonn.zrk Miller", "Celle.zrk Smith", "Erfurt.zrk Jones"},
          "4 hits out of 5 files"},
         {"smith", {true, true, false}, {}, "0 hits out of 5 files"},
         {"quiet", {}, {"Aachen.zrk 3"}, "1 hit out of 5 files"},
@@ -206,11 +221,19 @@ TEST_F(ReportsTest, CancelStopsTheSearchAfterTheFileInHand) {
 // The annotation lines after the node lines are no node lines: their ids and codes are never a
 // hit, also when the moves are searched.
 TEST(SearchGameText, AnnotationLinesAreNotSearched) {
-    const std::string file =
-        std::string("Smith\x1CJones\x1C\x1C\x1C\x1C\x1C\x1CUw\r\n") + "2 LEW*A\r\n" +
-        "2\x1C" "1\x1C" "0\x1C" "2\x1CT\x1C\x1C\x1C\x1C e2-e4\x1C e4\x1C-1\r\n" +
-        "1\x1C" "0\x1C" "2\x1C" "0\x1CT\x1C\x1C\x1C\x1CStart node\x1CStart\x1C-1\r\n" +
-        "N\x1C" "2\x1C" "146 77\r\n";
+    const std::string file = std::string("Smith\x1CJones\x1C\x1C\x1C\x1C\x1C\x1CUw\r\n") +
+                             "2 LEW*A\r\n" +
+                             "2\x1C"
+                             "1\x1C"
+                             "0\x1C"
+                             "2\x1CT\x1C\x1C\x1C\x1C e2-e4\x1C e4\x1C-1\r\n" +
+                             "1\x1C"
+                             "0\x1C"
+                             "2\x1C"
+                             "0\x1CT\x1C\x1C\x1C\x1CStart node\x1CStart\x1C-1\r\n" +
+                             "N\x1C"
+                             "2\x1C"
+                             "146 77\r\n";
     SearchOptions moves;
     EXPECT_EQ(searchGameText(file, searchKey("e4", false), moves).firstField, "2");
     for (const char* text : {"146", "77"}) {
@@ -249,8 +272,8 @@ TEST(DayNumber, CalendarDaysFrom1980OnEitherSideOfItsRange) {
         Date date;
         long day;
     } rows[] = {
-        {{1980, 1, 1}, 0},       {{1980, 3, 1}, 60},       {{1979, 12, 31}, -1},
-        {{1900, 3, 1}, -29160},  {{2100, 2, 28}, 43888},   {{2100, 3, 1}, 43889},
+        {{1980, 1, 1}, 0},      {{1980, 3, 1}, 60},     {{1979, 12, 31}, -1},
+        {{1900, 3, 1}, -29160}, {{2100, 2, 28}, 43888}, {{2100, 3, 1}, 43889},
     };
     for (const Row& row : rows) EXPECT_EQ(dayNumber(row.date), row.day) << row.date.year;
     // Across 29 February and a year end.

@@ -14,18 +14,16 @@
 
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
+#include "platform/fake_clipboard.h"
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
-#include "reports/report_collection.h"
-#include "reports/qt/walk_input_guard.h"
 #include "platform/fixed_clock.h"
-#include "platform/fake_clipboard.h"
+#include "reports/qt/walk_input_guard.h"
+#include "reports/report_collection.h"
 
 using zrk::testing::FakeUi;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class ReportsWindowTest : public QObject {
     Q_OBJECT
@@ -208,8 +206,9 @@ private slots:
             QVERIFY(!child<QPlainTextEdit>(dialog, "Memo1")->isVisible());
             QTest::mouseClick(child<QPushButton>(dialog, "Perform"), Qt::LeftButton);
             QVERIFY(child<QLabel>(dialog, "Label1")->isVisible());
-            QVERIFY(child<QPlainTextEdit>(dialog, "Memo1")->toPlainText().contains(
-                QString::fromUtf8("Miller\t½-½  ")));
+            QVERIFY(child<QPlainTextEdit>(dialog, "Memo1")
+                        ->toPlainText()
+                        .contains(QString::fromUtf8("Miller\t½-½  ")));
         };
         trigger("Gamessummary1");
         const std::string top = collection->top;

@@ -60,22 +60,27 @@ TEST_P(PerftTable, CountsLeafPositions) {
     const PerftCase& c = GetParam();
     const Position position = positionFromFen(c.fen);
     for (size_t depth = 1; depth <= c.counts.size(); ++depth)
-        EXPECT_EQ(perft(position, static_cast<int>(depth)), c.counts[depth - 1]) << "depth " << depth;
+        EXPECT_EQ(perft(position, static_cast<int>(depth)), c.counts[depth - 1])
+            << "depth " << depth;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WellKnownPositions, PerftTable,
     ::testing::Values(
-        PerftCase{"Start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        PerftCase{"Start",
+                  "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
                   {20, 400, 8902, 197281, 4865609}},
-        PerftCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        PerftCase{"Kiwipete",
+                  "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
                   {48, 2039, 97862, 4085603}},
-        PerftCase{"EnPassantAndPins", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        PerftCase{"EnPassantAndPins",
+                  "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
                   {14, 191, 2812, 43238, 674624}},
         PerftCase{"PromotionsAndCastling",
                   "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
                   {6, 264, 9467, 422333}},
-        PerftCase{"PromotionByCapture", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+        PerftCase{"PromotionByCapture",
+                  "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
                   {44, 1486, 62379, 2103487}},
         PerftCase{"MiddleGame",
                   "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
@@ -203,10 +208,10 @@ TEST(Perft, PositionsNoGameReachesAreCountedMoveByMove) {
 TEST(LegalMoves, InitialPositionInGenerationOrder) {
     LegalMoveList list;
     buildLegalMoveList(initialPosition(), {}, list);
-    const std::vector<std::string> expected = {
-        " a2-a3", " a2-a4", "Nb1-a3", "Nb1-c3", " b2-b3", " b2-b4", " c2-c3", " c2-c4", " d2-d3",
-        " d2-d4", " e2-e3", " e2-e4", " f2-f3", " f2-f4", "Ng1-f3", "Ng1-h3", " g2-g3", " g2-g4",
-        " h2-h3", " h2-h4"};
+    const std::vector<std::string> expected = {" a2-a3", " a2-a4", "Nb1-a3", "Nb1-c3", " b2-b3",
+                                               " b2-b4", " c2-c3", " c2-c4", " d2-d3", " d2-d4",
+                                               " e2-e3", " e2-e4", " f2-f3", " f2-f4", "Ng1-f3",
+                                               "Ng1-h3", " g2-g3", " g2-g4", " h2-h3", " h2-h4"};
     ASSERT_EQ(list.size(), expected.size());
     for (size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i], std::string(1, kHardSpace) + " " + expected[i]);
@@ -261,20 +266,17 @@ TEST_P(Castling, OfferedOnlyWhenSafeAndFree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Castling,
-    ::testing::Values(CastlingCase{"BothFree", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
-                      CastlingCase{"InCheck", "r3k2r/8/8/8/8/8/4r3/R3K2R w KQkq - 0 1", false, false},
-                      CastlingCase{"PassesAttackedSquare", "r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1",
-                                   false, true},
-                      CastlingCase{"LandsOnAttackedSquare",
-                                   "r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq - 0 1", false, true},
-                      CastlingCase{"KnightOnB1Blocks", "r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1",
-                                   true, false},
-                      CastlingCase{"AttackedB1DoesNotMatter",
-                                   "r3k2r/8/8/8/8/8/1r6/R3K2R w KQkq - 0 1", true, true},
-                      CastlingCase{"RightsNotGranted", "r3k2r/8/8/8/8/8/8/R3K2R w kq - 0 1", false,
-                                   false},
-                      CastlingCase{"BlackSide", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", true,
-                                   true}),
+    ::testing::Values(
+        CastlingCase{"BothFree", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
+        CastlingCase{"InCheck", "r3k2r/8/8/8/8/8/4r3/R3K2R w KQkq - 0 1", false, false},
+        CastlingCase{"PassesAttackedSquare", "r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", false, true},
+        CastlingCase{"LandsOnAttackedSquare", "r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq - 0 1", false,
+                     true},
+        CastlingCase{"KnightOnB1Blocks", "r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", true, false},
+        CastlingCase{"AttackedB1DoesNotMatter", "r3k2r/8/8/8/8/8/1r6/R3K2R w KQkq - 0 1", true,
+                     true},
+        CastlingCase{"RightsNotGranted", "r3k2r/8/8/8/8/8/8/R3K2R w kq - 0 1", false, false},
+        CastlingCase{"BlackSide", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Castling, RookThatLeavesAndReturnsLosesTheRightForGood) {
@@ -294,7 +296,7 @@ TEST(LegalMoves, PromotionsInKindOrderWithChecks) {
     std::vector<std::string> promotions;
     for (const std::string& t : longTexts(position))
         if (t.find('=') != std::string::npos) promotions.push_back(t);
-    const std::vector<std::string> expected = {" a7-a8 =Q", " a7-a8 =R", " a7-a8 =B",
+    const std::vector<std::string> expected = {" a7-a8 =Q", " a7-a8 =R",   " a7-a8 =B",
                                                " a7-a8 =N", " a7xb8 =Q +", " a7xb8 =R +",
                                                " a7xb8 =B", " a7xb8 =N"};
     EXPECT_EQ(promotions, expected);
@@ -343,26 +345,31 @@ TEST(LegalMoves, EqualToPlayAndRestoreOverRandomGames) {
                 for (int f = 1; f <= 8; ++f)
                     for (int r = 1; r <= 8; ++r)
                         for (int type = 0; type <= WhiteKing; ++type)
-                            for (const KingSafety* known : {static_cast<const KingSafety*>(nullptr), &safety}) {
+                            for (const KingSafety* known :
+                                 {static_cast<const KingSafety*>(nullptr), &safety}) {
                                 if (!known && type != 0) continue;
                                 const int cell = cellIndex(f, r);
                                 std::vector<std::tuple<int, int, int>> expected, got;
                                 for (int i = 0; i < allCount; ++i) {
                                     const int piece = position.board[all[i].from];
-                                    if (all[i].to == cell && (type == 0 || piece == type || piece == type + 6))
+                                    if (all[i].to == cell &&
+                                        (type == 0 || piece == type || piece == type + 6))
                                         expected.emplace_back(all[i].kind, all[i].from, all[i].to);
                                 }
                                 const int n = generateLegalMovesTo(position, cell, to, type, known);
-                                for (int i = 0; i < n; ++i) got.emplace_back(to[i].kind, to[i].from, to[i].to);
-                                ASSERT_EQ(got, expected) << fen << " ply " << ply << " to " << f << r
-                                                         << " type " << type;
+                                for (int i = 0; i < n; ++i)
+                                    got.emplace_back(to[i].kind, to[i].from, to[i].to);
+                                ASSERT_EQ(got, expected) << fen << " ply " << ply << " to " << f
+                                                         << r << " type " << type;
                             }
                 // The check sign worked out from the lines through the move's squares.
                 GeneratedMove withChecks[kMaxMoves];
                 const int checkCount = generateLegalMoves(position, withChecks, true);
                 for (int i = 0; i < checkCount; ++i) {
-                    ASSERT_EQ(givesCheck(position, withChecks[i], &safety), withChecks[i].givesCheck)
-                        << fen << " ply " << ply << " " << longMoveText(withChecks[i], position.board);
+                    ASSERT_EQ(givesCheck(position, withChecks[i], &safety),
+                              withChecks[i].givesCheck)
+                        << fen << " ply " << ply << " "
+                        << longMoveText(withChecks[i], position.board);
                     ASSERT_EQ(givesCheck(position, withChecks[i]), withChecks[i].givesCheck);
                 }
                 // The short form among the moves to one square, as the importer asks for it,
@@ -373,11 +380,13 @@ TEST(LegalMoves, EqualToPlayAndRestoreOverRandomGames) {
                     if (longText[1] == 'O') continue;
                     const int to = cellIndex(longText[4] - 'a' + 1, longText[5] - '0');
                     const int n = generateLegalMovesTo(position, to, moves);
-                    const std::string plain =
-                        longText.ends_with(" +") ? longText.substr(0, longText.size() - 2) : longText;
-                    const GeneratedMove* move = std::find_if(moves, moves + n, [&](const GeneratedMove& m) {
-                        return longMoveText(m, position.board) == plain;
-                    });
+                    const std::string plain = longText.ends_with(" +")
+                                                  ? longText.substr(0, longText.size() - 2)
+                                                  : longText;
+                    const GeneratedMove* move =
+                        std::find_if(moves, moves + n, [&](const GeneratedMove& m) {
+                            return longMoveText(m, position.board) == plain;
+                        });
                     ASSERT_NE(move, moves + n) << longText;
                     ASSERT_EQ(shortFormAmong(*move, longText, {moves, static_cast<size_t>(n)},
                                              position.board),
@@ -451,7 +460,8 @@ TEST(ParseMoveEntry, ReadsEveryKind) {
         {"*  e7xd8 =R +", &white, {CapturePromoteRook, 5, 7, 4, 8}},
         {"*  b2-b1 =B", &black, {PromoteBishop, 2, 2, 2, 1}},
     };
-    for (const Row& row : rows) EXPECT_EQ(parseMoveEntry(row.entry, *row.position), row.move) << row.entry;
+    for (const Row& row : rows)
+        EXPECT_EQ(parseMoveEntry(row.entry, *row.position), row.move) << row.entry;
 }
 
 TEST(FatalErrors, CarryTheirTexts) {

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShortCase{"KnightsOnTwoFiles", "4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nb1-d2", "Nbd2"},
         ShortCase{"KnightsOnOneFile", "4k3/8/8/8/8/1N6/8/1N2K3 w - - 0 1", "Nb1-d2", "N1d2"},
         ShortCase{"RooksOnOneFile", "4k3/8/8/8/8/R7/8/R3K3 w - - 0 1", "Ra1-a2", "R1a2"},
-        ShortCase{"PawnCaptureKeepsItsFile", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", " e4xd5", " exd5"},
+        ShortCase{"PawnCaptureKeepsItsFile", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", " e4xd5",
+                  " exd5"},
         ShortCase{"EnPassant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", " e5xd6 e.p.", " exd6 e.p."},
         ShortCase{"CaptureWithCheck", "3k4/3r4/8/8/8/8/8/3QK3 w - - 0 1", "Qd1xd7 +", "Qxd7 +"},
         ShortCase{"Promotion", "8/4P3/8/8/8/8/8/k3K3 w - - 0 1", " e7-e8 =Q", " e8 =Q"},
@@ -74,7 +75,7 @@ TEST(ShortForms, ThreeQueensNeedFileAndRank) {
 TEST(Patterns, MatchAndCount) {
     EXPECT_TRUE(matchesPattern("N~~-f3", "Ng1-f3"));
     EXPECT_FALSE(matchesPattern("N~~xf3", "Ng1-f3"));
-    EXPECT_TRUE(matchesPattern("ab~", "ab"));   // past the end only "~" matches
+    EXPECT_TRUE(matchesPattern("ab~", "ab")); // past the end only "~" matches
     EXPECT_FALSE(matchesPattern("abc", "ab"));
     const LegalMoveList list = listOf("4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1");
     EXPECT_EQ(countMatches("N~~-d2", list), 2);

@@ -27,18 +27,20 @@ inline std::vector<std::string> referenceLongTexts(Position position) {
         const auto lost = position.castlingLost;
         const auto ep = position.enPassantFile;
         makeMove(position, Move{static_cast<MoveKind>(kind), ff, fr, tf, tr}, 0);
-        const bool ownAttacked = white ? whiteKingAttacked(position.board)
-                                       : blackKingAttacked(position.board);
-        const bool check = white ? blackKingAttacked(position.board)
-                                 : whiteKingAttacked(position.board);
+        const bool ownAttacked =
+            white ? whiteKingAttacked(position.board) : blackKingAttacked(position.board);
+        const bool check =
+            white ? blackKingAttacked(position.board) : whiteKingAttacked(position.board);
         position.board = saved;
         position.castlingLost = lost;
         position.enPassantFile = ep;
         --position.plyCount;
         if (ownAttacked) return;
         std::string text;
-        if (kind == 3) text = " O-O";
-        else if (kind == 4) text = " O-O-O";
+        if (kind == 3)
+            text = " O-O";
+        else if (kind == 4)
+            text = " O-O-O";
         else {
             static const char letters[] = "  RNBQK";
             const int type = piece > 6 ? piece - 6 : piece;
@@ -55,16 +57,18 @@ inline std::vector<std::string> referenceLongTexts(Position position) {
     };
     auto target = [&](int ff, int fr, int tf, int tr) {
         const int c = at(tf, tr);
-        if (c == Empty) tryCandidate(0, ff, fr, tf, tr);
-        else if (enemy(c)) tryCandidate(1, ff, fr, tf, tr);
+        if (c == Empty)
+            tryCandidate(0, ff, fr, tf, tr);
+        else if (enemy(c))
+            tryCandidate(1, ff, fr, tf, tr);
         return c == Empty;
     };
     auto kingSafeOn = [&](int f, int r, int tf) {
         const int king = at(f, r);
         position.board[cellIndex(f, r)] = Empty;
         position.board[cellIndex(tf, r)] = static_cast<std::uint8_t>(king);
-        const bool attacked = white ? whiteKingAttacked(position.board)
-                                    : blackKingAttacked(position.board);
+        const bool attacked =
+            white ? whiteKingAttacked(position.board) : blackKingAttacked(position.board);
         position.board[cellIndex(tf, r)] = Empty;
         position.board[cellIndex(f, r)] = static_cast<std::uint8_t>(king);
         return !attacked;
@@ -109,7 +113,8 @@ inline std::vector<std::string> referenceLongTexts(Position position) {
                             target(f, r, f + i, r + j);
                             continue;
                         }
-                        for (int s = 1; target(f, r, f + i * s, r + j * s); ++s) {}
+                        for (int s = 1; target(f, r, f + i * s, r + j * s); ++s) {
+                        }
                     }
                 if (type == 6 && f == 5 && r == (white ? 1 : 8)) {
                     const int kingBit = white ? 1 : 8, shortBit = white ? 4 : 32,

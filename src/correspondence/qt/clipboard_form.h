@@ -45,7 +45,7 @@ public:
     QPushButton* correspondence;
     QPushButton* GameDet;
     QPushButton* HTMLbutton;
-    QCheckBox* HTMLapp; // "Applet calls"
+    QCheckBox* HTMLapp;     // "Applet calls"
     QPushButton* HTMLBoard; // the game page with its board
     QPushButton* FEN;
     QPushButton* BoardClip;

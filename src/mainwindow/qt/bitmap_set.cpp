@@ -25,10 +25,9 @@ std::optional<std::string> BitmapSet::loadSource(const BitmapSource& source) {
     if (source.builtIn) initResources();
     for (int i = 0; i < kBitmapCount; ++i) {
         const QString file =
-            source.builtIn
-                ? QStringLiteral(":/bitmaps/%1.bmp").arg(QLatin1String(kBitmapNames[i].data(),
-                                                                       kBitmapNames[i].size()))
-                : QFile::decodeName(QByteArray::fromStdString(source.files[i]));
+            source.builtIn ? QStringLiteral(":/bitmaps/%1.bmp")
+                                 .arg(QLatin1String(kBitmapNames[i].data(), kBitmapNames[i].size()))
+                           : QFile::decodeName(QByteArray::fromStdString(source.files[i]));
         // A file cut short is refused before the reader fills its missing rows with whatever
         // it finds.
         QFile input(file);

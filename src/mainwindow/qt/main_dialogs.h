@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-#include "correspondence/qt/move_details_form.h"
-#include "correspondence/qt/new_game_entry.h"
 #include "correspondence/qt/clipboard_form.h"
 #include "correspondence/qt/email_form.h"
+#include "correspondence/qt/move_details_form.h"
+#include "correspondence/qt/new_game_entry.h"
 #include "correspondence/qt/set_clip_form.h"
 #include "correspondence/qt/shortcut_form.h"
 #include "interchange/qt/select_pgn_form.h"
@@ -16,6 +16,7 @@
 #include "mainwindow/qt/lingo_select.h"
 #include "mainwindow/qt/running_form.h"
 #include "record/qt/compress_form.h"
+#include "record/qt/library_forms.h"
 #include "reports/qt/ages_form.h"
 #include "reports/qt/analysis_form.h"
 #include "reports/qt/autoplay_form.h"
@@ -23,7 +24,6 @@
 #include "reports/qt/results_form.h"
 #include "reports/qt/search_form.h"
 #include "reports/qt/stats_form.h"
-#include "record/qt/library_forms.h"
 
 namespace zrk {
 
@@ -43,12 +43,10 @@ public:
           killVarForm(mainWindow), moveDetails(session, clipboard, clock, mainWindow),
           doc(clipboard, ui, mainWindow), myClipboard(mainWindow), lingoSelect(mainWindow),
           autoplay(ui, mainWindow), agesForm(mainWindow), hitForm(mainWindow),
-          searchForm(mainWindow),
-          resultsForm(clipboard, mainWindow), selectPGNForm(ui, mainWindow), statsForm(mainWindow),
-          gameSummForm(clipboard, mainWindow), runningForm(mainWindow),
-          setClipForm(mainWindow), depthForm(ui, mainWindow),
-          emailForm(clipboard, mainWindow), shortcutForm(ui, mainWindow),
-          compressForm(mainWindow), helpWindow(mainWindow) {
+          searchForm(mainWindow), resultsForm(clipboard, mainWindow), selectPGNForm(ui, mainWindow),
+          statsForm(mainWindow), gameSummForm(clipboard, mainWindow), runningForm(mainWindow),
+          setClipForm(mainWindow), depthForm(ui, mainWindow), emailForm(clipboard, mainWindow),
+          shortcutForm(ui, mainWindow), compressForm(mainWindow), helpWindow(mainWindow) {
         loadingForm.setObjectName("TLoadingForm");
         aboutBox.setObjectName("TAboutBox");
         newGameEntry.setObjectName("TNewGameEntry");

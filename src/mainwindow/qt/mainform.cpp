@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "mainwindow/qt/bitmap_directory_list.h"
 #include "mainwindow/board_bitmaps.h"
+#include "mainwindow/qt/bitmap_directory_list.h"
 #include "mainwindow/qt/calendar_panel.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "platform/fatal_error.h"
@@ -57,9 +57,8 @@ TChess::TChess(Ui& ui) : TChess(withUi(ui)) {}
 
 TChess::TChess(const MainWindowPorts& ports)
     : ports_(ports), qtUi_(this), qtFileDialog_(this), ui_(ports.ui ? *ports.ui : qtUi_),
-      session_(ui_),
-      files_(session_, ports.fileDialog ? *ports.fileDialog : qtFileDialog_,
-             ports.clock ? *ports.clock : qtClock_) {
+      session_(ui_), files_(session_, ports.fileDialog ? *ports.fileDialog : qtFileDialog_,
+                            ports.clock ? *ports.clock : qtClock_) {
     session_.display = this;
     // The caption is the program's own; the application name is not appended to it.
     setWindowTitle(kStartCaption);
@@ -121,7 +120,9 @@ TChess::TChess(const MainWindowPorts& ports)
     redraw();
 }
 
-TChess::~TChess() { session_.display = nullptr; }
+TChess::~TChess() {
+    session_.display = nullptr;
+}
 
 QLabel* TChess::makeLabel(const char* name, int left, int top, int width, bool centred) {
     auto* label = new QLabel(client_);
@@ -416,8 +417,8 @@ void TChess::redisplayAll() {
 
 void TChess::drawBoard() {
     const BoardPicture picture =
-        boardPicture(session_.position.board, session_.orientation,
-                     session_.position.whiteToMove(), session_.settings.reversedKnights);
+        boardPicture(session_.position.board, session_.orientation, session_.position.whiteToMove(),
+                     session_.settings.reversedKnights);
     for (int k = 0; k < 8; ++k) {
         fileLabels_[k]->setText(QString::fromLatin1(picture.fileLabels[k].c_str()));
         rankLabels_[k]->setText(QString::fromLatin1(picture.rankLabels[k].c_str()));
@@ -445,6 +446,8 @@ void TChess::syncCaption() {
     setWindowModified(modified);
 }
 
-int TChess::timerInterval() const { return Timer->interval(); }
+int TChess::timerInterval() const {
+    return Timer->interval();
+}
 
 } // namespace zrk

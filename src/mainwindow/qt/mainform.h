@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "interchange/genius_file.h"
-#include "mainwindow/qt/bitmap_set.h"
 #include "mainwindow/board_view.h"
 #include "mainwindow/move_list_lines.h"
+#include "mainwindow/qt/bitmap_set.h"
 #include "mainwindow/setup_position.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"

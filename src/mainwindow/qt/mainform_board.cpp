@@ -92,9 +92,12 @@ void TChess::BoardImageMouseUp(QMouseEvent* event) {
         const BoardRelease release =
             resolveRelease(session_.position, session_.legalMoves, *selectedFrom_, to);
         switch (release.kind) {
-        case BoardRelease::Kind::SameSquare: return;
+        case BoardRelease::Kind::SameSquare:
+            return;
         case BoardRelease::Kind::OffBoard:
-        case BoardRelease::Kind::Several: ui_.message(release.message); return;
+        case BoardRelease::Kind::Several:
+            ui_.message(release.message);
+            return;
         case BoardRelease::Kind::Invalid:
             ui_.message(release.message);
             showLegalMoves();

@@ -1,9 +1,9 @@
 // The correspondence commands of the main window: the game details and the move details.
 #include <QMenu>
 
+#include "mainwindow/navigation.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "mainwindow/navigation.h"
 
 namespace zrk {
 

@@ -137,13 +137,21 @@ void TChess::QuickSave(bool fromPopup) {
     Timer->start(kSavingInterval);
 }
 
-void TChess::BAKfiles1Click() { files_.toggleBackups(); }
+void TChess::BAKfiles1Click() {
+    files_.toggleBackups();
+}
 
-void TChess::CompressDirectoryClick() { runDialog(dialogs_->compressForm); }
+void TChess::CompressDirectoryClick() {
+    runDialog(dialogs_->compressForm);
+}
 
-void TChess::ExitMenu() { close(); }
+void TChess::ExitMenu() {
+    close();
+}
 
-void TChess::DeutschHilfe1Click() { ui_.message("Bitte suchen README.TXT : Deutsche.hlp"); }
+void TChess::DeutschHilfe1Click() {
+    ui_.message("Bitte suchen README.TXT : Deutsche.hlp");
+}
 
 void TChess::TimerTick() {
     if (savingShown_) {
@@ -178,7 +186,9 @@ bool TChess::FormCloseQuery() {
             session_.tree.modified = false;
             mayClose = true;
             break;
-        default: mayClose = false; break;
+        default:
+            mayClose = false;
+            break;
         }
     });
     syncCaption();

@@ -4,15 +4,17 @@
 #include <QMenu>
 
 #include "mainwindow/bitmap_choice.h"
-#include "mainwindow/qt/bitmap_directory_list.h"
 #include "mainwindow/help_topics.h"
 #include "mainwindow/home_page.h"
+#include "mainwindow/qt/bitmap_directory_list.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
 
 namespace zrk {
 
-void TChess::showHelp(int topic) { dialogs_->helpWindow.showTopic(topic); }
+void TChess::showHelp(int topic) {
+    dialogs_->helpWindow.showTopic(topic);
+}
 
 void TChess::helpForWidget(const QObject* object) {
     if (const auto* widget = qobject_cast<const QWidget*>(object);
@@ -34,7 +36,9 @@ void TChess::helpAt(QPoint globalPos, const QObject* focused) {
     helpForWidget(focused);
 }
 
-void TChess::About1Click() { runDialog(dialogs_->aboutBox); }
+void TChess::About1Click() {
+    runDialog(dialogs_->aboutBox);
+}
 
 void TChess::Homepage1Click() {
     showHomePage(ports_.clipboard ? *ports_.clipboard : qtClipboard_, &emailWindow(), ui_);

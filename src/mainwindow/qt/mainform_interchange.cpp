@@ -52,7 +52,8 @@ void TChess::createInterchangeMenus() {
     actions_["Export1"] = exportMenu->menuAction();
     exportMenu->menuAction()->setEnabled(false); // until a game is open
     addItem(exportMenu, "ExporttoClipboard1", "&Clipboard", [this] { Export1Click(); });
-    addItem(exportMenu, "SaveGamePage1", "Game &page with board...", [this] { SaveGamePageClick(); });
+    addItem(exportMenu, "SaveGamePage1", "Game &page with board...",
+            [this] { SaveGamePageClick(); });
 
     QAction* pgn = addItem(nullptr, "PGNfiles1", "&PGN file(s)", [this] { PGNfiles1Click(); });
     File1->insertAction(before, pgn);

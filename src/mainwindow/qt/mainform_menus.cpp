@@ -10,8 +10,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <algorithm>
 #include <QToolButton>
+#include <algorithm>
 
 #include "mainwindow/qt/mainform.h"
 #include "mainwindow/qt/tool_glyphs.h"
@@ -26,9 +26,8 @@ QAction* TChess::addItem(QMenu* menu, const char* name, const char* caption,
     item->setObjectName(name);
     item->setCheckable(checkable);
     // A checkable item shows its setting; the handler sets the setting and the marks follow.
-    connect(item, &QAction::triggered, this, [this, handler = std::move(handler)] {
-        runCommand(handler);
-    });
+    connect(item, &QAction::triggered, this,
+            [this, handler = std::move(handler)] { runCommand(handler); });
     if (menu) menu->addAction(item);
     actions_[name] = item;
     return item;
@@ -60,7 +59,8 @@ void TChess::createMenus() {
     addItem(File1, "Save1", "&Save    F3", [this] { SaveClick(); })->setEnabled(false);
     addItem(File1, "SaveAs1", "Save &As", [this] { SaveAsClick(); })->setEnabled(false);
     File1->addSeparator();
-    addItem(File1, "BAKfiles1", "BA&K backup files", [this] { BAKfiles1Click(); }, true);
+    addItem(
+        File1, "BAKfiles1", "BA&K backup files", [this] { BAKfiles1Click(); }, true);
     addItem(File1, "CompressDirectory1", "Compress &Directory",
             [this] { CompressDirectoryClick(); });
     N12 = File1->addSeparator();
@@ -94,25 +94,33 @@ void TChess::createMenus() {
     View1->setObjectName("View1");
     auto* sides = new QActionGroup(this);
     for (QAction* item :
-         {addItem(View1, "White1", "&White at the bottom", [this] { White1Click(); }, true),
-          addItem(View1, "Black1", "&Black at the bottom", [this] { Black1Click(); }, true),
-          addItem(View1, "SidetoMove1", "Side &to move at the bottom",
-                  [this] { Sidetomove1Click(); }, true),
-          addItem(View1, "SideNottoMove1", "Side &not to move at the bottom",
-                  [this] { SideNottoMove1Click(); }, true)})
+         {addItem(
+              View1, "White1", "&White at the bottom", [this] { White1Click(); }, true),
+          addItem(
+              View1, "Black1", "&Black at the bottom", [this] { Black1Click(); }, true),
+          addItem(
+              View1, "SidetoMove1", "Side &to move at the bottom", [this] { Sidetomove1Click(); },
+              true),
+          addItem(
+              View1, "SideNottoMove1", "Side &not to move at the bottom",
+              [this] { SideNottoMove1Click(); }, true)})
         sides->addAction(item);
-    addItem(View1, "ReversedKnights", "&Reversed Knights", [this] { ReversedKnightsClick(); },
-            true);
+    addItem(
+        View1, "ReversedKnights", "&Reversed Knights", [this] { ReversedKnightsClick(); }, true);
     View1->addSeparator();
-    addItem(View1, "ShortAlgebraic", "&Short Algebraic ", [this] { ShortAlgebraicClick(); },
-            true);
-    addItem(View1, "Win95ordering1", "Win &95 ordering", [this] { Win95ordering1Click(); }, true);
-    addItem(View1, "MovesOnly1", "&* && ? Moves Only", [this] { MovesOnly1Click(); }, true);
-    addItem(View1, "Internationalaswell", "&International (as well)",
-            [this] { InternationalaswellClick(); }, true);
+    addItem(
+        View1, "ShortAlgebraic", "&Short Algebraic ", [this] { ShortAlgebraicClick(); }, true);
+    addItem(
+        View1, "Win95ordering1", "Win &95 ordering", [this] { Win95ordering1Click(); }, true);
+    addItem(
+        View1, "MovesOnly1", "&* && ? Moves Only", [this] { MovesOnly1Click(); }, true);
+    addItem(
+        View1, "Internationalaswell", "&International (as well)",
+        [this] { InternationalaswellClick(); }, true);
     addItem(View1, "Language1", "&Language", [this] { Language1Click(); });
     View1->addSeparator();
-    addItem(View1, "LastFew1", "Last &Few Moves  F7", [this] { toggleLastFew(); }, true);
+    addItem(
+        View1, "LastFew1", "Last &Few Moves  F7", [this] { toggleLastFew(); }, true);
 
     Help1 = bar->addMenu("&Help");
     Help1->setObjectName("Help1");
@@ -182,11 +190,10 @@ void TChess::createToolBar() {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRaise(false);
         const auto command = b.command;
-        connect(button, &QToolButton::clicked, this,
-                [this, command] {
-                    if (refusedInSetUp()) return;
-                    runCommand([this, command] { (this->*command)(); });
-                });
+        connect(button, &QToolButton::clicked, this, [this, command] {
+            if (refusedInSetUp()) return;
+            runCommand([this, command] { (this->*command)(); });
+        });
         left += 30;
     }
 }
@@ -203,7 +210,8 @@ void TChess::createRightMouseMenu() {
             "   F2/Shift = Open file with number incremented", [this] { OpenNextNumber(); });
     addItem(RightMouse, "F3SaveGame1", "F3 = Save game", [this] { QuickSave(true); });
     addItem(RightMouse, "F4Newgame1", "F4 = New game", [this] { New1Click(); });
-    addItem(RightMouse, "F5Shortcuttexts1", "F5 = Shortcut  texts", [this] { ShortcutTextsClick(); });
+    addItem(RightMouse, "F5Shortcuttexts1", "F5 = Shortcut  texts",
+            [this] { ShortcutTextsClick(); });
     addItem(RightMouse, "F6Emailwindow1", "F6 = Email window", [this] {
         if (session_.tree.gameOpen) EmailWindow1Click();
     });
@@ -229,16 +237,15 @@ QPoint TChess::rightMousePosition(QWidget* control, QPoint point) const {
 
 void TChess::RightMousePopup(QWidget* control, QPoint point) {
     const bool open = session_.tree.gameOpen;
-    for (const char* name : {"F2CtrlOpenlatestreverseview1",
-                             "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1",
-                             "F7Lastfewtoggle1", "F5Shortcuttexts1", "F6Emailwindow1",
-                             "F8SIGfile1", "F10Gamemovesimplesetting1", "F11Gamedetails1",
-                             "F12Movedetails1"})
+    for (const char* name :
+         {"F2CtrlOpenlatestreverseview1", "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1",
+          "F7Lastfewtoggle1", "F5Shortcuttexts1", "F6Emailwindow1", "F8SIGfile1",
+          "F10Gamemovesimplesetting1", "F11Gamedetails1", "F12Movedetails1"})
         action(name)->setEnabled(open);
     // While the set-up is on the board only the help is offered.
-    for (const char* name : {"F2Open1", "F2CtrlOpenlatestreverseview1",
-                             "F1ShiftOpenfilewithnumberincremented1", "F3SaveGame1", "F4Newgame1",
-                             "F7Lastfewtoggle1", "F9Suppresshint1"})
+    for (const char* name :
+         {"F2Open1", "F2CtrlOpenlatestreverseview1", "F1ShiftOpenfilewithnumberincremented1",
+          "F3SaveGame1", "F4Newgame1", "F7Lastfewtoggle1", "F9Suppresshint1"})
         if (setUpMode_) action(name)->setEnabled(false);
     for (const char* name : {"F2Open1", "F4Newgame1", "F9Suppresshint1"})
         if (!setUpMode_) action(name)->setEnabled(true);
@@ -249,8 +256,10 @@ void TChess::RightMousePopup(QWidget* control, QPoint point) {
     at -= QPoint(size.width() / 2, size.height() / 2);
     if (const QScreen* screen = this->screen()) {
         const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+        at.setX(
+            std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        at.setY(
+            std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
     }
     RightMouse->popup(at);
 }

@@ -19,7 +19,6 @@
 
 namespace zrk {
 
-
 void TChess::afterMove() {
     preselectMove_.clear();
     redraw();
@@ -147,22 +146,37 @@ bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
             if (open) Endofgame1Click();
             break;
         case Qt::Key_F2:
-            if (modifiers == Qt::ControlModifier) OpenLatestReversed();
-            else if (modifiers == Qt::ShiftModifier) OpenNextNumber();
-            else OpenClick();
+            if (modifiers == Qt::ControlModifier)
+                OpenLatestReversed();
+            else if (modifiers == Qt::ShiftModifier)
+                OpenNextNumber();
+            else
+                OpenClick();
             break;
-        case Qt::Key_F3: QuickSave(false); break;
-        case Qt::Key_F4: New1Click(); break;
+        case Qt::Key_F3:
+            QuickSave(false);
+            break;
+        case Qt::Key_F4:
+            New1Click();
+            break;
         case Qt::Key_F7:
             if (open) toggleLastFew();
             break;
-        case Qt::Key_F9: toggleHints(); break;
-        case Qt::Key_F5: ShortcutTextsClick(); break;
+        case Qt::Key_F9:
+            toggleHints();
+            break;
+        case Qt::Key_F5:
+            ShortcutTextsClick();
+            break;
         case Qt::Key_F6:
             if (open) EmailWindow1Click();
             break;
-        case Qt::Key_F8: insertSignature(); break;
-        case Qt::Key_F10: simpleGameMove(); break;
+        case Qt::Key_F8:
+            insertSignature();
+            break;
+        case Qt::Key_F10:
+            simpleGameMove();
+            break;
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_Left:
@@ -246,7 +260,7 @@ void TChess::CommentMemoKeyPress(QKeyEvent* event) {
 
 void TChess::FormMouseDown(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) return; // the right-mouse menu, by eventFilter
-    if (setUpMode_) return; // the set-up position has no moves to list
+    if (setUpMode_) return;                         // the set-up position has no moves to list
     // A press beside the board gives the whole list back after a press on a piece.
     if (session_.tree.gameOpen) runCommand([&] { showLegalMoves(); });
 }

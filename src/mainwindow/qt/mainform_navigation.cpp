@@ -5,9 +5,9 @@
 
 #include "mainwindow/game_steps.h"
 #include "mainwindow/kill_variation.h"
+#include "mainwindow/navigation.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "mainwindow/navigation.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_tree.h"

@@ -13,8 +13,9 @@ void TChess::createReportsMenus() {
     QMenu* info = topMenu("Info1", "&Info");
     addItem(info, "Results1", "&Results", [this] { Results1Click(); });
     addItem(info, "Gamessummary1", "&Games summary", [this] { Gamessummary1Click(); });
-    addItem(info, "Movestatistics1", "&Move statistics", [this] { Movestatistics1Click(); })
-        ->setEnabled(false);
+    addItem(info, "Movestatistics1", "&Move statistics", [this] {
+        Movestatistics1Click();
+    })->setEnabled(false);
     addItem(info, "Ages1", "&Ages", [this] { Ages1Click(); });
 }
 

@@ -46,10 +46,18 @@ QLabel* panelLabel(QWidget* parent, const char* text, QRect place, bool red) {
 }
 
 // The File items the set-up switches off, and those of the View menu.
-const char* const kSwitchedOffItems[] = {
-    "New1", "Open", "Create", "Export1", "PGNfiles1", "TextSearch1", "Merge1", "Save1",
-    "SaveAs1", "NFile1", "NFile2", "NFile3", "NFile4", "NFile5", "NFile6", "NFile7", "NFile8",
-    "Analysis1", "Language1", "ShortAlgebraic", "MovesOnly1", "Internationalaswell", "LastFew1"};
+const char* const kSwitchedOffItems[] = {"New1",       "Open",
+                                         "Create",     "Export1",
+                                         "PGNfiles1",  "TextSearch1",
+                                         "Merge1",     "Save1",
+                                         "SaveAs1",    "NFile1",
+                                         "NFile2",     "NFile3",
+                                         "NFile4",     "NFile5",
+                                         "NFile6",     "NFile7",
+                                         "NFile8",     "Analysis1",
+                                         "Language1",  "ShortAlgebraic",
+                                         "MovesOnly1", "Internationalaswell",
+                                         "LastFew1"};
 const char* const kHiddenMenus[] = {"Edit1", "Move1", "Library1"};
 
 } // namespace
@@ -67,9 +75,8 @@ void TChess::createSetUpMenus() {
     SetUp->setAutoFillBackground(true);
     panelLabel(SetUp, "Create Starting Position", QRect(8, 4, 204, 18), true)
         ->setObjectName("Label3");
-    Choice = new PaletteLabel(SetUp, [this](QPoint point) {
-        runGuarded(ui_, [&] { ChoiceMouseDown(point); });
-    });
+    Choice = new PaletteLabel(
+        SetUp, [this](QPoint point) { runGuarded(ui_, [&] { ChoiceMouseDown(point); }); });
     Choice->setObjectName("Choice");
     Choice->setGeometry(8, 26, 2 * kBitmapSize, 6 * kBitmapSize);
     Choice->setToolTip("Choose active item from here");
@@ -110,7 +117,8 @@ void TChess::createSetUpMenus() {
     auto* abort = new QPushButton("Abort", SetUp);
     abort->setObjectName("SetUpAbort");
     abort->setGeometry(8, 346, 96, 30);
-    connect(abort, &QPushButton::clicked, this, [this] { runCommand([this] { SetUpAbortClick(); }); });
+    connect(abort, &QPushButton::clicked, this,
+            [this] { runCommand([this] { SetUpAbortClick(); }); });
     auto* ok = new QPushButton("OK", SetUp);
     ok->setObjectName("SetUpOK");
     ok->setGeometry(112, 346, 96, 30);
@@ -179,8 +187,9 @@ void TChess::CreateClick() {
     QPainter painter(&palette);
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 2; ++column)
-            painter.drawImage(QRect(column * kBitmapSize, row * kBitmapSize, kBitmapSize, kBitmapSize),
-                              bitmaps_.bitmap(bitmapIndex(row + 1 + 6 * column, true)));
+            painter.drawImage(
+                QRect(column * kBitmapSize, row * kBitmapSize, kBitmapSize, kBitmapSize),
+                bitmaps_.bitmap(bitmapIndex(row + 1 + 6 * column, true)));
     painter.end();
     Choice->setPixmap(QPixmap::fromImage(palette));
 

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <string>
 
-#include "mainwindow/qt/bitmap_set.h"
 #include "mainwindow/print_layout.h"
+#include "mainwindow/qt/bitmap_set.h"
 
 class QPagedPaintDevice;
 class QPaintDevice;

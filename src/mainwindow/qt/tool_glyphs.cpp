@@ -44,7 +44,8 @@ void drawGlyph(QPainter& p, const char* name) {
         p.drawPolygon(QPolygonF({QPointF(7, 2), QPointF(4, 6), QPointF(10, 6)}));
         p.drawPolygon(QPolygonF({QPointF(13, 18), QPointF(10, 14), QPointF(16, 14)}));
     } else if (is("LastFewButton")) {
-        for (int row = 0; row < 4; ++row) p.drawLine(QPointF(4, 4 + row * 4), QPointF(16, 4 + row * 4));
+        for (int row = 0; row < 4; ++row)
+            p.drawLine(QPointF(4, 4 + row * 4), QPointF(16, 4 + row * 4));
     } else if (is("Differ")) {
         // Scales: the material of both sides weighed.
         p.setBrush(Qt::NoBrush);
@@ -102,6 +103,8 @@ private:
 
 } // namespace
 
-QIcon toolGlyph(const char* buttonName) { return QIcon(new GlyphEngine(buttonName)); }
+QIcon toolGlyph(const char* buttonName) {
+    return QIcon(new GlyphEngine(buttonName));
+}
 
 } // namespace zrk

@@ -7,7 +7,9 @@
 
 namespace zrk {
 
-std::string QtClipboard::text() const { return fromQString(QApplication::clipboard()->text()); }
+std::string QtClipboard::text() const {
+    return fromQString(QApplication::clipboard()->text());
+}
 
 void QtClipboard::setText(const std::string& text) {
     QApplication::clipboard()->setText(toQString(text));

@@ -45,19 +45,29 @@ Answer QtUi::question(const std::string& text, Buttons buttons, QuestionKind kin
     const FocusComesBack focus;
     QMessageBox::StandardButtons choice;
     switch (buttons) {
-    case Buttons::YesNo: choice = QMessageBox::Yes | QMessageBox::No; break;
-    case Buttons::YesNoCancel: choice = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case Buttons::OkCancel: choice = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::YesNo:
+        choice = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Buttons::YesNoCancel:
+        choice = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case Buttons::OkCancel:
+        choice = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
     }
     const QString caption = QApplication::applicationDisplayName();
     const auto answer = kind == QuestionKind::Warning
                             ? QMessageBox::warning(parent_, caption, toQString(text), choice)
                             : QMessageBox::question(parent_, caption, toQString(text), choice);
     switch (answer) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Ok: return Answer::Ok;
-    default: return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        return Answer::Cancel;
     }
 }
 
@@ -68,9 +78,13 @@ void QtUi::fatalError(const std::string& text) {
     std::exit(1);
 }
 
-void QtUi::beep(BeepKind) { QApplication::beep(); }
+void QtUi::beep(BeepKind) {
+    QApplication::beep();
+}
 
-void QtUi::processEvents() { QApplication::processEvents(); }
+void QtUi::processEvents() {
+    QApplication::processEvents();
+}
 
 void QtUi::progressBegin(const std::string& caption, int total) {
     closeProgress();

@@ -155,7 +155,9 @@ void TCompressForm::DirListChange(const std::string& directory) {
     FCount->setText(QString::number(FileBox->count()) + " files");
 }
 
-void TCompressForm::fillDirList() { fillDirectoryList(*DirList, pathText(directory_)); }
+void TCompressForm::fillDirList() {
+    fillDirectoryList(*DirList, pathText(directory_));
+}
 
 void TCompressForm::DirListActivated(QListWidgetItem* item) {
     if (item) DirListChange(nativePath(item->data(Qt::UserRole).toString()));

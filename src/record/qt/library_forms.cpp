@@ -184,8 +184,7 @@ void THitForm::fillGrid() {
     if (!rows_.empty()) {
         QAbstractItemModel* model = hitGrid->model();
         hitGrid->selectionModel()->select(
-            QItemSelection(model->index(0, 2),
-                           model->index(static_cast<int>(rows_.size()) - 1, 2)),
+            QItemSelection(model->index(0, 2), model->index(static_cast<int>(rows_.size()) - 1, 2)),
             QItemSelectionModel::Select);
     }
     hitGrid->setUpdatesEnabled(true);

@@ -20,8 +20,12 @@ namespace zrk {
 
 namespace {
 
-QString pathText(const std::string& path) { return QFile::decodeName(path.c_str()); }
-std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString pathText(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
+std::string nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 constexpr int kWidths[3] = {96, 80, 50};
 
@@ -95,8 +99,8 @@ void TAgesForm::showEvent(QShowEvent* event) {
 }
 
 void TAgesForm::setListShown(bool shown) {
-    for (QWidget* w : std::initializer_list<QWidget*>{FileDetails, SortName, Sortdate, Label1,
-                                                      Label2, Label3})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{FileDetails, SortName, Sortdate, Label1, Label2, Label3})
         w->setVisible(shown);
 }
 
@@ -157,7 +161,9 @@ void TAgesForm::SortNameClick(bool byName) {
     showRows(byName ? 0 : 2);
 }
 
-void TAgesForm::fillDirList() { fillDirectoryList(*DirList, pathText(directory_)); }
+void TAgesForm::fillDirList() {
+    fillDirectoryList(*DirList, pathText(directory_));
+}
 
 void TAgesForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {

@@ -53,8 +53,9 @@ public:
                const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
-        painter->fillRect(option.rect, selected && !copying_ ? QColor(Qt::yellow)
-                                                             : option.palette.color(QPalette::Base));
+        painter->fillRect(option.rect, selected && !copying_
+                                           ? QColor(Qt::yellow)
+                                           : option.palette.color(QPalette::Base));
         painter->setPen(QColor(128, 128, 128));
         const QRect r = option.rect.adjusted(-1, -1, 0, 1);
         painter->drawLine(r.topLeft(), r.topRight());

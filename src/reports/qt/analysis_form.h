@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "reports/analysis_document.h"
 #include "record/session.h"
+#include "reports/analysis_document.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -52,7 +52,9 @@ void TAutoplay::start() {
     showRate();
 }
 
-void TAutoplay::showRate() { Rate->setText(toQString(autoPlayRateText(speed_.interval()))); }
+void TAutoplay::showRate() {
+    Rate->setText(toQString(autoPlayRateText(speed_.interval())));
+}
 
 void TAutoplay::SpinButton1UpClick() {
     if (!speed_.faster()) ui_.beep(BeepKind::Warning);
@@ -72,7 +74,9 @@ void TAutoplay::PauseClick() {
     emit pausedChanged(paused_);
 }
 
-void TAutoplay::CancelClick() { reject(); }
+void TAutoplay::CancelClick() {
+    reject();
+}
 
 void TAutoplay::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {

@@ -30,7 +30,9 @@ QTableWidget* makeGrid(QWidget* parent, int columns, int width) {
     return grid;
 }
 
-QString pathText(const std::string& path) { return QString::fromLocal8Bit(path.c_str()); }
+QString pathText(const std::string& path) {
+    return QString::fromLocal8Bit(path.c_str());
+}
 
 } // namespace
 
@@ -120,7 +122,9 @@ void TResultsForm::showRows(const ResultsReport& report) {
     }
 }
 
-void TResultsForm::clipClick() { deliverLines(resultsLines(report_), clipboard_, nullptr); }
+void TResultsForm::clipClick() {
+    deliverLines(resultsLines(report_), clipboard_, nullptr);
+}
 
 void TResultsForm::InProgClick() {
     ProgList->setVisible(!ProgList->isVisible());

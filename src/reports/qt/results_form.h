@@ -27,7 +27,8 @@ public:
 
     // Shows the window and fills it from the game files below the directory, after the
     // question about the game in progress.
-    void run(Session& session, const std::string& directory, const std::function<bool()>& offerSave);
+    void run(Session& session, const std::string& directory,
+             const std::function<bool()>& offerSave);
 
     const ResultsReport& report() const { return report_; }
 

@@ -24,8 +24,12 @@ namespace zrk {
 namespace {
 
 // Paths are the file system's own bytes, not Windows-1252 text.
-QString pathText(const std::string& path) { return QFile::decodeName(path.c_str()); }
-std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString pathText(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
+std::string nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 } // namespace
 
@@ -219,7 +223,9 @@ void TSearchForm::CancelClick() {
     QDialog::reject();
 }
 
-void TSearchForm::reject() { CancelClick(); }
+void TSearchForm::reject() {
+    CancelClick();
+}
 
 void TSearchForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {

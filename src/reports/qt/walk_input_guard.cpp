@@ -9,7 +9,9 @@ WalkInputGuard::WalkInputGuard(QWidget* allowed) : allowed_(allowed) {
     qApp->installEventFilter(this);
 }
 
-WalkInputGuard::~WalkInputGuard() { qApp->removeEventFilter(this); }
+WalkInputGuard::~WalkInputGuard() {
+    qApp->removeEventFilter(this);
+}
 
 bool WalkInputGuard::eventFilter(QObject* watched, QEvent* event) {
     // Input reaches a window first and is handed on to the widget under it; the widget decides.
@@ -34,7 +36,8 @@ bool WalkInputGuard::eventFilter(QObject* watched, QEvent* event) {
                                allowed_->isVisible();
         return !toAllowed;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
