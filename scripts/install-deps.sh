@@ -9,7 +9,7 @@ packages=(
   libcli11-dev
   libarchive-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   poppler-utils
   chromium
   appstream desktop-file-utils
