@@ -67,7 +67,7 @@ TChess::TChess(const MainWindowPorts& ports)
     createMenus();
     createToolBar();
     createRightMouseMenu();
-    createLibraryControls();
+    libraryControls_.createControls();
     // The fixed layout is the default and the smallest size; a larger window grows the board.
     resize(sizeHint());
     setMinimumSize(sizeHint());
@@ -102,11 +102,7 @@ TChess::TChess(const MainWindowPorts& ports)
     dialogs_->moveDetails.setEmailWindow(&emailWindow());
     connect(&dialogs_->doc, &Tdoc::helpRequested, this, help);
     connect(&dialogs_->autoplay, &TAutoplay::helpRequested, this, help);
-    connect(&dialogs_->autoplay, &TAutoplay::intervalChanged, this, [this](int interval) {
-        if (autoPlaying_) Timer->setInterval(interval);
-    });
-    connect(&dialogs_->autoplay, &TAutoplay::pausedChanged, this,
-            [this](bool paused) { timerSuspended_ = autoPlaying_ && paused; });
+    autoPlay_.connectDialog();
     connect(&dialogs_->selectPGNForm, &TSelectPGNForm::helpRequested, this, help);
     connectEmailDialogs();
     connect(&dialogs_->agesForm, &TAgesForm::helpRequested, this, help);
@@ -308,7 +304,7 @@ ClientLayout clientLayout(QSize client) {
 } // namespace
 
 void TChess::layoutClient() {
-    if (!LibraryReport) return; // a resize while the controls are still being made
+    if (!libraryControls_.created()) return; // a resize while the controls are still being made
     // At the default size every control gets the place it was created with.
     const ClientLayout layout = clientLayout(client_->size());
     const int square = layout.square;
@@ -331,15 +327,15 @@ void TChess::layoutClient() {
     NextGame->move(604 + right + wide, 100);
     CommentMemo->setGeometry(414 + right, 334 + layout.listGrowth, 217 + wide,
                              94 + layout.commentGrowth);
-    LibGauge->setGeometry(424 + right, 84, 177 + wide, 16);
-    LibraryReport->setGeometry(414 + right, 104, 217 + wide, 226 + layout.listGrowth);
+    libraryControls_.place(QRect(424 + right, 84, 177 + wide, 16),
+                           QRect(414 + right, 104, 217 + wide, 226 + layout.listGrowth));
 
     // The panels keep their size and their place on what they cover: the latest moves at the
     // list's right, the import above the list, the material difference over the board's lower
     // half, the calendar in the middle. The set-up panel covers all right of the board.
     LastFewBox->move(514 + right + wide, 154);
-    Importing->move(416 + right + wide / 2, 50);
-    SetUp->setGeometry(412 + right, 36, 217 + wide, 393 + layout.taller);
+    importProgress_.move(QPoint(416 + right + wide / 2, 50));
+    setUpPanel_.frame()->setGeometry(412 + right, 36, 217 + wide, 393 + layout.taller);
     DifferPanel->move(56 + (board - kBoardSize) / 2, 208 + (board - kBoardSize) / 2);
     CalendarGroup->move(128 + layout.wider / 2, 112 + layout.taller / 2);
     // The bitmap directories cover the board but its outer squares.
@@ -380,9 +376,9 @@ MoveListOptions TChess::listOptions() const {
 void TChess::redraw() {
     if (session_.tree.quietMode) return;
     BoardImage->setToolTip(session_.settings.hintsSuppressed ? QString()
-                           : setUpMode_ ? QString("Copy to an empty square or remove a piece")
-                                        : QString("Click on piece to show just its moves"));
-    LibHit->hide();
+                           : setUpMode() ? QString("Copy to an empty square or remove a piece")
+                                         : QString("Click on piece to show just its moves"));
+    libraryControls_.hideHitButton();
     const StatusTexts texts = statusTexts(session_);
     IDMover->setText(toQString(texts.idMover));
     NextMove->setText(toQString(texts.nextMove) +
@@ -396,7 +392,7 @@ void TChess::redraw() {
     lookupHits();
     refreshTree();
     if (LastFewBox->isVisible()) refillLastFew();
-    if (!autoPlaying_) keepFocusInGame();
+    if (!autoPlaying()) keepFocusInGame();
     syncCaption();
 }
 

@@ -14,8 +14,11 @@
 #include "interchange/genius_file.h"
 #include "mainwindow/board_view.h"
 #include "mainwindow/move_list_lines.h"
+#include "mainwindow/qt/autoplay_area.h"
 #include "mainwindow/qt/bitmap_set.h"
-#include "mainwindow/setup_position.h"
+#include "mainwindow/qt/import_progress.h"
+#include "mainwindow/qt/library_controls.h"
+#include "mainwindow/qt/setup_panel.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/email_window.h"
@@ -26,20 +29,16 @@
 #include "platform/qt/qt_picture_clipboard.h"
 #include "platform/qt/qt_ui.h"
 #include "record/file_commands.h"
-#include "record/library.h"
-#include "record/library_build.h"
 #include "record/session.h"
 #include "reports/text_search.h"
 
 class QAction;
-class QCheckBox;
 class QDialog;
 class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
 class QPrinter;
 class QPushButton;
 class QTimer;
@@ -106,7 +105,10 @@ struct MainWindowPorts {
 // every handler runs its work guarded, so an internal error ends the program with the fatal
 // error box. The code is split by area: mainform.cpp (creation, redraw), mainform_menus.cpp,
 // mainform_files.cpp (start-up, files, close), mainform_board.cpp, mainform_moves.cpp (list,
-// keys, comment) and mainform_navigation.cpp.
+// keys, comment), mainform_navigation.cpp and the others named after their menus. The areas with
+// state of their own are objects the window owns, whose handlers it forwards to: the set-up panel
+// (SetUpPanel), the library controls (LibraryControls), auto play (AutoPlayArea) and the import
+// panel (ImportProgress).
 class TChess : public QMainWindow, public GameDisplay {
     Q_OBJECT
 public:
@@ -156,8 +158,8 @@ public:
     void FormClose();
     void TimerTick();
     // Starts the timer replaying Game moves (the auto play window).
-    void startAutoPlay(int intervalMs);
-    bool autoPlaying() const { return autoPlaying_; }
+    void startAutoPlay(int intervalMs) { autoPlay_.start(intervalMs); }
+    bool autoPlaying() const { return autoPlay_.autoPlaying(); }
     bool savingShown() const { return savingShown_; }
     int timerInterval() const;
 
@@ -221,20 +223,17 @@ public:
     // Where the right-mouse menu opens for a press at this point of the control.
     QPoint rightMousePosition(QWidget* control, QPoint point) const;
 
-    // --- library (mainform_library.cpp) ---
-    void createLibraryMenus();
-    void Create1Click();
-    void Load1Click();
-    void LoadonStartup1Click();
-    void Ignore1Click();
-    void LibHitClick();
-    // Fills the Hit List for the position on the board and shows the "LibHit" button when the
-    // position has hits.
-    void lookupHits();
-    // Opens the game of a hit at the node of the hit (a click in the Hit List).
-    void openHit(const std::string& path, NodeId node);
-    PositionLibrary& library() { return library_; }
-    int analysisDepth() const { return analysisDepth_; }
+    // --- library (library_controls.cpp) ---
+    void createLibraryMenus() { libraryControls_.createMenus(); }
+    void Create1Click() { libraryControls_.Create1Click(); }
+    void Load1Click() { libraryControls_.Load1Click(); }
+    void LoadonStartup1Click() { libraryControls_.LoadonStartup1Click(); }
+    void Ignore1Click() { libraryControls_.Ignore1Click(); }
+    void LibHitClick() { libraryControls_.LibHitClick(); }
+    void lookupHits() { libraryControls_.lookupHits(); }
+    void openHit(const std::string& path, NodeId node) { libraryControls_.openHit(path, node); }
+    PositionLibrary& library() { return libraryControls_.library(); }
+    int analysisDepth() const { return libraryControls_.analysisDepth(); }
     // --- opening tree (mainform_opening_tree.cpp) ---
     void createTreeMenus();
     // Library | Opening tree (Ctrl+T): shows the tree window beside the board, or hides it.
@@ -267,32 +266,29 @@ public:
     // Move > Annotate > Clear annotations: every annotation of the current move goes.
     void ClearAnnotationsClick();
     void createAnnotateMenu();
-    // --- set-up (mainform_setup.cpp) ---
-    void createSetUpMenus();
-    void CreateClick();
-    // A press on the palette at this point of it.
-    void ChoiceMouseDown(QPoint point);
-    // The set-up branch of BoardImageMouseDown: places, removes or refuses with a beep.
-    void setUpBoardPress(Square square);
-    void WhiteMoveClick();
-    void SetUpOKClick();
-    void SetUpAbortClick();
-    bool setUpMode() const { return setUpMode_; }
-    const SetUpBoard& setUpBoard() const { return setUp_; }
+    // --- set-up (setup_panel.cpp) ---
+    void createSetUpMenus() { setUpPanel_.create(); }
+    void CreateClick() { setUpPanel_.CreateClick(); }
+    void ChoiceMouseDown(QPoint point) { setUpPanel_.ChoiceMouseDown(point); }
+    void setUpBoardPress(Square square) { setUpPanel_.setUpBoardPress(square); }
+    void WhiteMoveClick() { setUpPanel_.WhiteMoveClick(); }
+    void SetUpOKClick() { setUpPanel_.SetUpOKClick(); }
+    void SetUpAbortClick() { setUpPanel_.SetUpAbortClick(); }
+    bool setUpMode() const { return setUpPanel_.setUpMode(); }
+    const SetUpBoard& setUpBoard() const { return setUpPanel_.setUpBoard(); }
     // While the set-up is on the board every other command beeps and does nothing: true then.
-    bool refusedInSetUp();
+    bool refusedInSetUp() { return setUpPanel_.refusedInSetUp(); }
     // --- merge (mainform_merge.cpp) ---
     void createMergeMenus();
     void MergeClick();
     // --- analysis (mainform_analysis.cpp) ---
     void createAnalysisMenus();
     void AnalysisClick();
-    // --- auto play (mainform_autoplay.cpp) ---
-    void createAutoPlayMenus();
-    void AutoplayClick();
-    // One tick of the running auto play: the next Game move, or the end of the run.
-    void autoPlayTick();
-    void stopAutoPlay();
+    // --- auto play (autoplay_area.cpp) ---
+    void createAutoPlayMenus() { autoPlay_.createMenus(); }
+    void AutoplayClick() { autoPlay_.AutoplayClick(); }
+    void autoPlayTick() { autoPlay_.tick(); }
+    void stopAutoPlay() { autoPlay_.stop(); }
     // --- interchange (mainform_interchange.cpp) ---
     void createInterchangeMenus();
     // File | Import | Clipboard: a new game read from the text on the clipboard.
@@ -366,6 +362,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The areas are parts of this window: they show and hide its controls and add its menu items
+    // as the window's own code does.
+    friend class SetUpPanel;
+    friend class LibraryControls;
+    friend class AutoPlayArea;
+
     void createControls();
     void createMenus();
     void createToolBar();
@@ -412,10 +414,7 @@ private:
     bool startedWell_ = false;
     bool fillingComment_ = false;
     bool firstActivation_ = true;
-    bool autoPlaying_ = false;
-    bool timerSuspended_ = false;
     bool savingShown_ = false;
-    bool lastFewBeforeAutoPlay_ = false;
     bool closing_ = false;
 
     QWidget* client_ = nullptr;
@@ -449,47 +448,19 @@ private:
     QAction* Date1 = nullptr;
     QMenu* RightMouse = nullptr;
 
-    // --- library (mainform_library.cpp) ---
-    void createLibraryControls();
-    void syncLibraryChecks();
-    PositionLibrary library_;
-    int analysisDepth_ = kDefaultAnalysisDepth;
-    bool ignoreHits_ = false;
-    QToolButton* LibHit = nullptr;
-    QProgressBar* LibGauge = nullptr;
-    // The creation report: the games left out.
-    QPlainTextEdit* LibraryReport = nullptr;
-    // --- set-up (mainform_setup.cpp) ---
-    void endSetUp();
-    void showSelectedItem();
-    bool setUpMode_ = false;
-    SetUpBoard setUp_;
-    // What the set-up switched off, to be given back as it was.
-    std::vector<std::pair<QAction*, bool>> setUpSwitchedOff_;
-    std::vector<std::pair<QAction*, bool>> setUpHidden_;
-    QFrame* SetUp = nullptr;
-    QLabel* Choice = nullptr;
-    QLabel* SelectedImage = nullptr;
-    QCheckBox* WhiteMove = nullptr;
-    QCheckBox* WhiteOO = nullptr;
-    QCheckBox* WhiteOOO = nullptr;
-    QCheckBox* BlackOO = nullptr;
-    QCheckBox* BlackOOO = nullptr;
-    // --- auto play (mainform_autoplay.cpp) ---
-    // Set while a tick runs, so that a tick that comes while the previous one shows a message
-    // box does nothing.
-    bool inAutoPlayTick_ = false;
+    // The areas with state of their own. The library is declared before the opening tree, so that
+    // the tree's reading of its games has ended before the library goes.
+    LibraryControls libraryControls_{*this, session_};
+    SetUpPanel setUpPanel_{*this, session_};
+    AutoPlayArea autoPlay_{*this, session_};
+    ImportProgress importProgress_;
     // --- interchange (mainform_interchange.cpp) ---
     void chooseImportLanguage();
-    ImportOptions importProgress();
-    void showImporting(bool shown);
     void importListedGame(int row);
     bool importSelectedRange();
     Clipboard& clipboard();
     FileDialog& fileDialog();
     QtPictureClipboard qtPictureClipboard_;
-    QFrame* Importing = nullptr;
-    QLabel* importLabel_ = nullptr;
     // --- print (mainform_print.cpp) ---
     std::shared_ptr<QPrinter> printer_;
     TCalendarPanel* CalendarGroup = nullptr;

@@ -62,7 +62,7 @@ void TChess::BoardImageMouseDown(QMouseEvent* event) {
         RightMousePopup(BoardImage, event->position().toPoint());
         return;
     }
-    if (setUpMode_) {
+    if (setUpMode()) {
         const Square square = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         if (square.onBoard()) runGuarded(ui_, [&] { setUpBoardPress(square); });
         return;
@@ -86,7 +86,7 @@ void TChess::BoardImageMouseDown(QMouseEvent* event) {
 }
 
 void TChess::BoardImageMouseUp(QMouseEvent* event) {
-    if (setUpMode_ || !selectedFrom_ || event->button() == Qt::RightButton) return;
+    if (setUpMode() || !selectedFrom_ || event->button() == Qt::RightButton) return;
     runGuarded(ui_, [&] {
         const Square to = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         const BoardRelease release =

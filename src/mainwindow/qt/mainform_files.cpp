@@ -124,14 +124,14 @@ void TChess::SaveAsClick() {
 }
 
 void TChess::QuickSave(bool fromPopup) {
-    if (!session_.tree.gameOpen || autoPlaying_) return;
+    if (!session_.tree.gameOpen || autoPlaying()) return;
     QAction* item = action("F3SaveGame1");
     if (fromPopup && !item->isEnabled()) return;
     if (fromPopup) item->setEnabled(false);
     savingShown_ = true;
     SavingLabel->show();
     SavingLabel->repaint();
-    runCommand([&] { files_.quickSave(autoPlaying_); });
+    runCommand([&] { files_.quickSave(autoPlaying()); });
     if (fromPopup) item->setEnabled(session_.tree.gameOpen);
     // The label goes at the next tick, about a second from now.
     Timer->start(kSavingInterval);
@@ -159,17 +159,7 @@ void TChess::TimerTick() {
         savingShown_ = false;
         SavingLabel->hide();
     }
-    // A tick that comes while the previous one still shows a message box waits for the next.
-    if (timerSuspended_ || !autoPlaying_ || inAutoPlayTick_) return;
-    autoPlayTick();
-}
-
-void TChess::startAutoPlay(int intervalMs) {
-    if (!session_.tree.gameOpen) return;
-    lastFewBeforeAutoPlay_ = LastFewBox->isVisible();
-    autoPlaying_ = true;
-    timerSuspended_ = false;
-    Timer->start(intervalMs);
+    autoPlay_.timerTick();
 }
 
 bool TChess::FormCloseQuery() {

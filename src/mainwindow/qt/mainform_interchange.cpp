@@ -2,8 +2,6 @@
 // PGN file with its single and multiple import, and the copy of the position to the clipboard.
 #include <QApplication>
 #include <QDir>
-#include <QFrame>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <utility>
@@ -58,17 +56,7 @@ void TChess::createInterchangeMenus() {
     QAction* pgn = addItem(nullptr, "PGNfiles1", "&PGN file(s)", [this] { PGNfiles1Click(); });
     File1->insertAction(before, pgn);
 
-    // The characters read scroll through this panel while a game is imported.
-    Importing = new QFrame(client_);
-    Importing->setObjectName("Importing");
-    Importing->setGeometry(416, 50, 200, 34);
-    Importing->setFrameShape(QFrame::Panel);
-    Importing->setFrameShadow(QFrame::Raised);
-    Importing->setAutoFillBackground(true);
-    importLabel_ = new QLabel(Importing);
-    importLabel_->setObjectName("import");
-    importLabel_->setGeometry(4, 8, 192, 18);
-    Importing->hide();
+    importProgress_.create(client_, NextMove2);
 }
 
 Clipboard& TChess::clipboard() {
@@ -87,22 +75,6 @@ void TChess::chooseImportLanguage() {
     if (form.chosen()) session_.style.language = *form.chosen();
 }
 
-ImportOptions TChess::importProgress() {
-    ImportOptions options;
-    options.showLabel = [this](const std::string& label) {
-        importLabel_->setText(toQString(label));
-        importLabel_->repaint();
-    };
-    return options;
-}
-
-void TChess::showImporting(bool shown) {
-    importLabel_->clear();
-    Importing->setVisible(shown);
-    NextMove2->setVisible(!shown);
-    if (shown) Importing->repaint();
-}
-
 void TChess::ImportfromClipboard1Click() {
     runCommand([&] {
         // A new game as File | New starts it, without the game details.
@@ -114,9 +86,9 @@ void TChess::ImportfromClipboard1Click() {
         selectedFrom_.reset();
         preselectMove_.clear();
         chooseImportLanguage();
-        showImporting(true);
-        importFromClipboard(session_, clipboard(), importProgress());
-        showImporting(false);
+        importProgress_.show(true);
+        importFromClipboard(session_, clipboard(), importProgress_.options());
+        importProgress_.show(false);
         redisplayAll();
     });
 }
@@ -150,12 +122,12 @@ void TChess::importListedGame(int row) {
     selectedFrom_.reset();
     preselectMove_.clear();
     refillMoveListBox();
-    showImporting(true);
-    ImportOptions options = importProgress();
+    importProgress_.show(true);
+    ImportOptions options = importProgress_.options();
     options.variations = form.variationsAsVariations();
     zrk::importListedGame(session_, *file, row, form.excludeFromLibrary(), clipboard(),
                           &emailWindow(), options);
-    showImporting(false);
+    importProgress_.show(false);
     // Made from the game's tags, the name may be taken: the first save asks.
     files_.setNameProposed(true);
     session_.tree.gameOpen = true;

@@ -246,9 +246,9 @@ void TChess::RightMousePopup(QWidget* control, QPoint point) {
     for (const char* name :
          {"F2Open1", "F2CtrlOpenlatestreverseview1", "F1ShiftOpenfilewithnumberincremented1",
           "F3SaveGame1", "F4Newgame1", "F7Lastfewtoggle1", "F9Suppresshint1"})
-        if (setUpMode_) action(name)->setEnabled(false);
+        if (setUpMode()) action(name)->setEnabled(false);
     for (const char* name : {"F2Open1", "F4Newgame1", "F9Suppresshint1"})
-        if (!setUpMode_) action(name)->setEnabled(true);
+        if (!setUpMode()) action(name)->setEnabled(true);
     ui_.processEvents();
     QPoint at = rightMousePosition(control, point);
     // Centred on its position, as long as the screen has room for it.

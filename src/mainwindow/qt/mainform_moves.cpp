@@ -108,7 +108,7 @@ void TChess::ValidBoxMouseDown(QMouseEvent* event) {
 
 bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
     const int key = event->key();
-    if (setUpMode_) {
+    if (setUpMode()) {
         if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
             key != Qt::Key_Meta)
             refusedInSetUp();
@@ -260,7 +260,7 @@ void TChess::CommentMemoKeyPress(QKeyEvent* event) {
 
 void TChess::FormMouseDown(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) return; // the right-mouse menu, by eventFilter
-    if (setUpMode_) return;                         // the set-up position has no moves to list
+    if (setUpMode()) return;                        // the set-up position has no moves to list
     // A press beside the board gives the whole list back after a press on a piece.
     if (session_.tree.gameOpen) runCommand([&] { showLegalMoves(); });
 }
@@ -336,7 +336,7 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
         if (std::find(fileLabels_.begin(), fileLabels_.end(), watched) != fileLabels_.end() ||
             std::find(rankLabels_.begin(), rankLabels_.end(), watched) != rankLabels_.end()) {
             // laClick: a click on a coordinate gives the whole list back.
-            if (session_.tree.gameOpen && !setUpMode_) runCommand([&] { showLegalMoves(); });
+            if (session_.tree.gameOpen && !setUpMode()) runCommand([&] { showLegalMoves(); });
             return true;
         }
     }

@@ -104,13 +104,13 @@ void TChess::Openingtree1Click() {
 
 void TChess::startTreeBuild() {
     TreeArea& area = *tree_;
-    if (area.building == library_.generation()) return;
+    if (area.building == library().generation()) return;
     area.stopBuild();
-    auto source = std::make_shared<TreeSource>(treeSourceOf(library_));
+    auto source = std::make_shared<TreeSource>(treeSourceOf(library()));
     auto stop = std::make_shared<std::atomic<bool>>(false);
     area.stop = stop;
-    area.building = library_.generation();
-    const std::uint64_t generation = library_.generation();
+    area.building = library().generation();
+    const std::uint64_t generation = library().generation();
     area.worker = std::thread([this, source, stop, generation] {
         auto built = std::make_shared<OpeningTree>();
         try {
@@ -152,20 +152,20 @@ void TChess::refreshTree() {
     if (!tree_ || !tree_->form->isVisible()) return;
     TreeArea& area = *tree_;
     area.shown = {};
-    if (!library_.libraryLoaded) {
+    if (!library().libraryLoaded) {
         area.form->setStatus("Library not yet loaded");
         return;
     }
-    if (area.failedFor == library_.generation()) {
+    if (area.failedFor == library().generation()) {
         area.form->setStatus("The games of the library cannot be read");
         return;
     }
-    if (!area.tree || area.tree->generation() != library_.generation()) {
+    if (!area.tree || area.tree->generation() != library().generation()) {
         startTreeBuild();
         area.form->setStatus("Reading the games of the library...");
         return;
     }
-    area.shown = area.tree->treeOf(session_.position, library_, session_.tree.fileName);
+    area.shown = area.tree->treeOf(session_.position, library(), session_.tree.fileName);
     area.form->setTree(area.shown, session_.style);
 }
 
@@ -199,7 +199,7 @@ void TChess::TreeGridDblClick(int row) {
 void TChess::GamesBtnClick(int row) {
     if (row < 0 || row >= static_cast<int>(tree_->shown.moves.size())) return;
     const TreeMove& move = tree_->shown.moves[static_cast<size_t>(row)];
-    dialogs_->hitForm.setHits(hitListOf(move, library_));
+    dialogs_->hitForm.setHits(hitListOf(move, library()));
     LibHitClick();
     // The Hit List of the position again, for the tool bar's button.
     lookupHits();

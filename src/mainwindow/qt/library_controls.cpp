@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "mainwindow/qt/library_controls.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
 #include "platform/qt/qt_text.h"
@@ -30,38 +31,39 @@ struct WaitCursor {
 
 } // namespace
 
-void TChess::createLibraryMenus() {
-    QMenu* menu = topMenu("Library1", "&Library");
-    addItem(menu, "Create1", "&Create", [this] { Create1Click(); });
-    addItem(menu, "Load1", "&Load", [this] { Load1Click(); });
-    addItem(
+void LibraryControls::createMenus() {
+    QMenu* menu = window_.topMenu("Library1", "&Library");
+    window_.addItem(menu, "Create1", "&Create", [this] { Create1Click(); });
+    window_.addItem(menu, "Load1", "&Load", [this] { Load1Click(); });
+    window_.addItem(
         menu, "LoadonStartup1", "Load on &Startup", [this] { LoadonStartup1Click(); }, true);
-    addItem(
+    window_.addItem(
         menu, "Ignore1", "&Ignore", [this] { Ignore1Click(); }, true);
-    connect(menu, &QMenu::aboutToShow, this, [this] { syncLibraryChecks(); });
+    QObject::connect(menu, &QMenu::aboutToShow, &window_, [this] { syncLibraryChecks(); });
 }
 
-void TChess::createLibraryControls() {
+void LibraryControls::createControls() {
     session_.library = &library_;
     // Right of the tool bar's buttons, whichever there are.
     int left = 4;
-    for (const QToolButton* button : ToolBar->findChildren<QToolButton*>())
+    for (const QToolButton* button : window_.ToolBar->findChildren<QToolButton*>())
         left = std::max(left, button->geometry().right() + 1);
-    LibHit = new QToolButton(ToolBar);
+    LibHit = new QToolButton(window_.ToolBar);
     LibHit->setObjectName("LibHit");
     LibHit->setGeometry(left + 8, 3, 64, 27);
     LibHit->setToolTip("Games of the library with this position");
     LibHit->setFocusPolicy(Qt::NoFocus);
     LibHit->hide();
-    connect(LibHit, &QToolButton::clicked, this, [this] { runCommand([this] { LibHitClick(); }); });
+    QObject::connect(LibHit, &QToolButton::clicked, &window_,
+                     [this] { window_.runCommand([this] { LibHitClick(); }); });
 
-    LibGauge = new QProgressBar(client_);
+    LibGauge = new QProgressBar(window_.client_);
     LibGauge->setObjectName("LibGauge");
     LibGauge->setGeometry(424, 84, 177, 16);
     LibGauge->setRange(0, 100);
     LibGauge->hide();
 
-    LibraryReport = new QPlainTextEdit(client_);
+    LibraryReport = new QPlainTextEdit(window_.client_);
     LibraryReport->setObjectName("LibraryReport");
     LibraryReport->setGeometry(414, 104, 217, 226);
     LibraryReport->setReadOnly(true);
@@ -69,29 +71,34 @@ void TChess::createLibraryControls() {
     LibraryReport->hide();
 }
 
-void TChess::syncLibraryChecks() {
-    action("LoadonStartup1")->setChecked(session_.settings.loadLibraryOnStartup);
-    action("Ignore1")->setChecked(ignoreHits_);
+void LibraryControls::place(QRect gauge, QRect report) {
+    LibGauge->setGeometry(gauge);
+    LibraryReport->setGeometry(report);
 }
 
-void TChess::Create1Click() {
+void LibraryControls::syncLibraryChecks() {
+    window_.action("LoadonStartup1")->setChecked(session_.settings.loadLibraryOnStartup);
+    window_.action("Ignore1")->setChecked(ignoreHits_);
+}
+
+void LibraryControls::Create1Click() {
     // The creation ends with a new empty game: the unsaved one is offered first, and stays when
     // its save does not go through.
-    if (!files_.offerSave()) return;
-    TDepthForm& depth = dialogs_->depthForm;
+    if (!window_.files_.offerSave()) return;
+    TDepthForm& depth = window_.dialogs_->depthForm;
     depth.setDepth(analysisDepth_);
     depth.FormActivate();
-    if (runDialog(depth) != QDialog::Accepted) return;
+    if (window_.runDialog(depth) != QDialog::Accepted) return;
     {
         WaitCursor wait;
-        enableGameControls();
-        NextMove->clear();
-        NextMove2->clear();
-        ValidBox->hide();
-        LastFewBox->hide();
+        window_.enableGameControls();
+        window_.NextMove->clear();
+        window_.NextMove2->clear();
+        window_.ValidBox->hide();
+        window_.LastFewBox->hide();
         LibraryReport->clear();
         session_.startNewTree(true);
-        redraw();
+        window_.redraw();
         LibGauge->setValue(0);
         LibGauge->show();
 
@@ -106,19 +113,19 @@ void TChess::Create1Click() {
             LibraryReport->appendPlainText(QFile::decodeName(line.c_str()));
         };
         struct Restore {
-            TChess& window;
+            LibraryControls& controls;
             ~Restore() {
-                window.LibGauge->hide();
-                window.LibraryReport->hide();
-                window.ValidBox->show();
-                window.LastFewBox->setVisible(window.session_.settings.showLastFew);
+                controls.LibGauge->hide();
+                controls.LibraryReport->hide();
+                controls.window_.ValidBox->show();
+                controls.window_.LastFewBox->setVisible(controls.session_.settings.showLastFew);
             }
         } restore{*this};
         const CreationResult created =
             createLibrary(library_, session_.settings.startDir, analysisDepth_, hooks);
-        if (!created.writeError.empty()) ui_.message(created.writeError);
+        if (!created.writeError.empty()) window_.ui_.message(created.writeError);
         ignoreHits_ = false;
-        ui_.message(library_.summary());
+        window_.ui_.message(library_.summary());
     }
     session_.startNewTree(true);
     session_.header.white.clear();
@@ -131,13 +138,13 @@ void TChess::Create1Click() {
     // The caption says what was done; the game itself still has no name.
     refreshCaption(session_);
     session_.caption = "ZRK Chess : Library now created";
-    redraw();
+    window_.redraw();
     syncLibraryChecks();
 }
 
-void TChess::Load1Click() {
-    runCommand([this] {
-        TLoadingForm& form = dialogs_->loadingForm;
+void LibraryControls::Load1Click() {
+    window_.runCommand([this] {
+        TLoadingForm& form = window_.dialogs_->loadingForm;
         form.begin();
         form.show();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -150,55 +157,59 @@ void TChess::Load1Click() {
             ignoreHits_ = false;
             form.finish(load.omitted, library_.summary());
         } else {
-            ui_.message(kCannotLoadLibrary);
+            window_.ui_.message(kCannotLoadLibrary);
             form.finish({}, "");
         }
         syncLibraryChecks();
-        if (Edit1->menuAction()->isVisible()) lookupHits();
-        refreshTree();
+        if (window_.Edit1->menuAction()->isVisible()) lookupHits();
+        window_.refreshTree();
     });
 }
 
-void TChess::LoadonStartup1Click() {
+void LibraryControls::LoadonStartup1Click() {
     session_.settings.loadLibraryOnStartup = !session_.settings.loadLibraryOnStartup;
     syncLibraryChecks();
 }
 
-void TChess::Ignore1Click() {
+void LibraryControls::Ignore1Click() {
     if (library_.libraryLoaded)
         ignoreHits_ = !ignoreHits_;
     else
-        ui_.message("Library not yet loaded");
+        window_.ui_.message("Library not yet loaded");
     syncLibraryChecks();
 }
 
-void TChess::lookupHits() {
-    if (ignoreHits_ || !dialogs_) return;
+void LibraryControls::lookupHits() {
+    if (ignoreHits_ || !window_.dialogs_) return;
     const HitList hits =
         library_.lookupHits(positionKey(session_.position), session_.tree.fileName);
-    dialogs_->hitForm.setHits(hits);
+    window_.dialogs_->hitForm.setHits(hits);
     if (hits.rows.empty()) return;
     LibHit->setText(toQString(hits.buttonCaption()));
     LibHit->show();
 }
 
-void TChess::LibHitClick() {
-    THitForm& form = dialogs_->hitForm;
-    form.onOpen = [this](const std::string& path, NodeId node) {
-        runCommand([&] { openHit(path, node); });
-    };
-    form.FormActivate();
-    runDialog(form);
-    CommentMemo->setFocus();
+void LibraryControls::hideHitButton() {
+    LibHit->hide();
 }
 
-void TChess::openHit(const std::string& path, NodeId node) {
-    if (!files_.offerSave()) return; // the unsaved game stays
+void LibraryControls::LibHitClick() {
+    THitForm& form = window_.dialogs_->hitForm;
+    form.onOpen = [this](const std::string& path, NodeId node) {
+        window_.runCommand([&] { openHit(path, node); });
+    };
+    form.FormActivate();
+    window_.runDialog(form);
+    window_.CommentMemo->setFocus();
+}
+
+void LibraryControls::openHit(const std::string& path, NodeId node) {
+    if (!window_.files_.offerSave()) return; // the unsaved game stays
     // A hit whose file cannot be read leaves the game on display, under its own name.
     const bool loaded = restoreGameIfReadable(session_, path);
-    afterOpen(loaded);
+    window_.afterOpen(loaded);
     if (loaded) session_.findById(node);
-    showLegalMoves();
+    window_.showLegalMoves();
 }
 
 } // namespace zrk

@@ -14,6 +14,7 @@
 #include "mainwindow/board_bitmaps.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
+#include "mainwindow/qt/setup_panel.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_file.h"
@@ -22,7 +23,7 @@ namespace zrk {
 
 namespace {
 
-// The palette: a picture that hands presses back to the main window.
+// The palette: a picture that hands presses back to the panel.
 class PaletteLabel : public QLabel {
 public:
     PaletteLabel(QWidget* parent, std::function<void(QPoint)> onPress)
@@ -62,12 +63,12 @@ const char* const kHiddenMenus[] = {"Edit1", "Move1", "Library1"};
 
 } // namespace
 
-void TChess::createSetUpMenus() {
-    QAction* create = addItem(nullptr, "Create", "&Create", [this] { CreateClick(); });
-    File1->insertAction(action("Save1"), create);
+void SetUpPanel::create() {
+    QAction* create = window_.addItem(nullptr, "Create", "&Create", [this] { CreateClick(); });
+    window_.File1->insertAction(window_.action("Save1"), create);
 
     // The set-up panel over the right-hand side of the window, hidden until File | Create.
-    SetUp = new QFrame(client_);
+    SetUp = new QFrame(window_.client_);
     SetUp->setObjectName("SetUp");
     SetUp->setGeometry(412, 36, 217, 393);
     SetUp->setFrameShape(QFrame::Panel);
@@ -76,7 +77,7 @@ void TChess::createSetUpMenus() {
     panelLabel(SetUp, "Create Starting Position", QRect(8, 4, 204, 18), true)
         ->setObjectName("Label3");
     Choice = new PaletteLabel(
-        SetUp, [this](QPoint point) { runGuarded(ui_, [&] { ChoiceMouseDown(point); }); });
+        SetUp, [this](QPoint point) { runGuarded(window_.ui_, [&] { ChoiceMouseDown(point); }); });
     Choice->setObjectName("Choice");
     Choice->setGeometry(8, 26, 2 * kBitmapSize, 6 * kBitmapSize);
     Choice->setToolTip("Choose active item from here");
@@ -92,7 +93,7 @@ void TChess::createSetUpMenus() {
     WhiteMove->setObjectName("WhiteMove");
     WhiteMove->setToolTip("Checked = White first");
     WhiteMove->setGeometry(106, 184, 110, 20);
-    connect(WhiteMove, &QCheckBox::clicked, this, [this] { WhiteMoveClick(); });
+    QObject::connect(WhiteMove, &QCheckBox::clicked, &window_, [this] { WhiteMoveClick(); });
     WhiteOO = new QCheckBox("White can O-O", SetUp);
     WhiteOOO = new QCheckBox("White can O-O-O", SetUp);
     BlackOO = new QCheckBox("Black can O-O", SetUp);
@@ -101,7 +102,7 @@ void TChess::createSetUpMenus() {
     int top = 206;
     int k = 0;
     // A smaller face, so "White can O-O-O" fits beside the palette.
-    QFont small = font();
+    QFont small = window_.font();
     small.setPixelSize(10);
     for (QCheckBox* box : {WhiteMove, WhiteOO, WhiteOOO, BlackOO, BlackOOO}) box->setFont(small);
     for (QCheckBox* box : {WhiteOO, WhiteOOO, BlackOO, BlackOOO}) {
@@ -117,32 +118,33 @@ void TChess::createSetUpMenus() {
     auto* abort = new QPushButton("Abort", SetUp);
     abort->setObjectName("SetUpAbort");
     abort->setGeometry(8, 346, 96, 30);
-    connect(abort, &QPushButton::clicked, this,
-            [this] { runCommand([this] { SetUpAbortClick(); }); });
+    QObject::connect(abort, &QPushButton::clicked, &window_,
+                     [this] { window_.runCommand([this] { SetUpAbortClick(); }); });
     auto* ok = new QPushButton("OK", SetUp);
     ok->setObjectName("SetUpOK");
     ok->setGeometry(112, 346, 96, 30);
-    connect(ok, &QPushButton::clicked, this, [this] { runCommand([this] { SetUpOKClick(); }); });
+    QObject::connect(ok, &QPushButton::clicked, &window_,
+                     [this] { window_.runCommand([this] { SetUpOKClick(); }); });
     for (QPushButton* button : {abort, ok}) button->setFocusPolicy(Qt::NoFocus);
     SetUp->hide();
 }
 
-bool TChess::refusedInSetUp() {
+bool SetUpPanel::refusedInSetUp() {
     if (!setUpMode_) return false;
-    ui_.beep(BeepKind::Warning);
+    window_.ui_.beep(BeepKind::Warning);
     return true;
 }
 
-void TChess::showSelectedItem() {
+void SetUpPanel::showSelectedItem() {
     const int item = setUp_.activeItem;
     // The active item on a light square; the empty dark square when there is none.
     const int bitmap = item == Empty ? kDarkSquareBitmap : bitmapIndex(item, true);
-    SelectedImage->setPixmap(QPixmap::fromImage(bitmaps_.bitmap(bitmap)));
+    SelectedImage->setPixmap(QPixmap::fromImage(window_.bitmaps_.bitmap(bitmap)));
 }
 
-void TChess::CreateClick() {
+void SetUpPanel::CreateClick() {
     if (setUpMode_) return;
-    if (!files_.offerSave()) return; // the unsaved game stays
+    if (!window_.files_.offerSave()) return; // the unsaved game stays
     GameTree& tree = session_.tree;
     tree.setUpStart = false;
     session_.startNewTree(false);
@@ -151,30 +153,32 @@ void TChess::CreateClick() {
     for (QCheckBox* box : {WhiteOO, WhiteOOO, BlackOO, BlackOOO}) box->setChecked(false);
     tree.fileName.clear();
     refreshCaption(session_);
-    selectedFrom_.reset();
-    preselectMove_.clear();
+    window_.selectedFrom_.reset();
+    window_.preselectMove_.clear();
 
-    enableGameControls();
+    window_.enableGameControls();
     setUpSwitchedOff_.clear();
     setUpHidden_.clear();
     for (const char* name : kSwitchedOffItems) {
-        QAction* item = action(name);
+        QAction* item = window_.action(name);
         // Some File items are submenus (Export).
-        if (auto* menu = item ? nullptr : File1->findChild<QMenu*>(name)) item = menu->menuAction();
+        if (auto* menu = item ? nullptr : window_.File1->findChild<QMenu*>(name))
+            item = menu->menuAction();
         if (item) {
             setUpSwitchedOff_.emplace_back(item, item->isEnabled());
             item->setEnabled(false);
         }
     }
     for (const char* name : kHiddenMenus)
-        if (auto* menu = menuBar()->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly)) {
+        if (auto* menu = window_.menuBar()->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly)) {
             setUpHidden_.emplace_back(menu->menuAction(), menu->menuAction()->isVisible());
             menu->menuAction()->setVisible(false);
         }
     // The panel covers the list and the comment box; nothing is typed into them meanwhile.
-    for (QWidget* control : {static_cast<QWidget*>(ValidBox), static_cast<QWidget*>(CommentMemo),
-                             static_cast<QWidget*>(NextGame), static_cast<QWidget*>(LastFewBox),
-                             static_cast<QWidget*>(MovesTitle)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(window_.ValidBox), static_cast<QWidget*>(window_.CommentMemo),
+          static_cast<QWidget*>(window_.NextGame), static_cast<QWidget*>(window_.LastFewBox),
+          static_cast<QWidget*>(window_.MovesTitle)})
         control->hide();
     SetUp->show();
     SetUp->raise();
@@ -189,55 +193,55 @@ void TChess::CreateClick() {
         for (int column = 0; column < 2; ++column)
             painter.drawImage(
                 QRect(column * kBitmapSize, row * kBitmapSize, kBitmapSize, kBitmapSize),
-                bitmaps_.bitmap(bitmapIndex(row + 1 + 6 * column, true)));
+                window_.bitmaps_.bitmap(bitmapIndex(row + 1 + 6 * column, true)));
     painter.end();
     Choice->setPixmap(QPixmap::fromImage(palette));
 
     session_.position.board = setUp_.board;
     session_.position.plyCount = 0;
     tree.gameOpen = true;
-    redraw();
+    window_.redraw();
 }
 
-void TChess::ChoiceMouseDown(QPoint point) {
+void SetUpPanel::ChoiceMouseDown(QPoint point) {
     const int item = paletteItem(point.x(), point.y());
     if (item == Empty) return;
     setUp_.activeItem = item;
     showSelectedItem();
 }
 
-void TChess::setUpBoardPress(Square square) {
+void SetUpPanel::setUpBoardPress(Square square) {
     if (setUp_.press(square) == SetUpBoard::Press::Refused) {
-        ui_.beep(BeepKind::Warning);
+        window_.ui_.beep(BeepKind::Warning);
         return;
     }
     showSelectedItem();
     session_.position.board = setUp_.board;
-    redraw();
+    window_.redraw();
 }
 
-void TChess::WhiteMoveClick() {
+void SetUpPanel::WhiteMoveClick() {
     // The side-to-move texts follow the box.
     session_.position.plyCount = WhiteMove->isChecked() ? 0 : 1;
-    redraw();
+    window_.redraw();
 }
 
-void TChess::endSetUp() {
+void SetUpPanel::endSetUp() {
     SetUp->hide();
     for (const auto& [item, state] : setUpSwitchedOff_) item->setEnabled(state);
     // Qt reads a hidden action as disabled, so a recent-file entry not yet shown when the set-up
     // began was noted as off and would stay greyed once a file fills it. Outside the set-up the
     // entries are always enabled.
-    for (QAction* entry : recentItems_) entry->setEnabled(true);
+    for (QAction* entry : window_.recentItems_) entry->setEnabled(true);
     for (const auto& [item, state] : setUpHidden_) item->setVisible(state);
     setUpSwitchedOff_.clear();
     setUpHidden_.clear();
     setUpMode_ = false;
-    enableGameControls();
-    MovesTitle->show();
+    window_.enableGameControls();
+    window_.MovesTitle->show();
 }
 
-void TChess::SetUpOKClick() {
+void SetUpPanel::SetUpOKClick() {
     if (!setUpMode_) return;
     SetUpChoices choices;
     choices.whiteMove = WhiteMove->isChecked();
@@ -247,38 +251,38 @@ void TChess::SetUpOKClick() {
     choices.blackOOO = BlackOOO->isChecked();
     const SetUpVerdict verdict = checkSetUp(setUp_.board, choices);
     if (!verdict.accepted) {
-        ui_.message(verdict.message);
+        window_.ui_.message(verdict.message);
         return; // still in set-up, the position and the boxes as they were
     }
     WhiteOO->setChecked(verdict.choices.whiteOO);
     WhiteOOO->setChecked(verdict.choices.whiteOOO);
     BlackOO->setChecked(verdict.choices.blackOO);
     BlackOOO->setChecked(verdict.choices.blackOOO);
-    if (verdict.amended) ui_.message("NB Castling checks amended");
+    if (verdict.amended) window_.ui_.message("NB Castling checks amended");
 
     endSetUp();
     session_.startFromPosition(setUp_.board, choices.whiteMove, verdict.castlingLost, 0);
-    redisplayAll();
+    window_.redisplayAll();
     // The record of a new game, as New leaves it.
-    files_.setNameProposed(false);
+    window_.files_.setNameProposed(false);
     session_.tree.fileName.clear();
     session_.tree.shortFormsValid = true;
     refreshCaption(session_);
-    session_.header = files_.newGameHeader();
+    session_.header = window_.files_.newGameHeader();
     session_.tree.gameOpen = true;
-    if (files_.showGameDetails) files_.showGameDetails();
+    if (window_.files_.showGameDetails) window_.files_.showGameDetails();
     session_.tree.modified = true;
-    redraw();
-    showLegalMoves();
+    window_.redraw();
+    window_.showLegalMoves();
 }
 
-void TChess::SetUpAbortClick() {
+void SetUpPanel::SetUpAbortClick() {
     if (!setUpMode_) return;
     endSetUp();
     session_.tree.setUpStart = false;
     session_.startNewTree(false);
-    showLegalMoves();
-    redraw();
+    window_.showLegalMoves();
+    window_.redraw();
 }
 
 } // namespace zrk
