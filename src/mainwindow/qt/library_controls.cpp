@@ -194,6 +194,9 @@ void LibraryControls::hideHitButton() {
 }
 
 void LibraryControls::LibHitClick() {
+    // The button may show while a start position is built; like its neighbours on the tool bar
+    // it is refused then, so no game is opened under the set-up panel.
+    if (window_.refusedInSetUp()) return;
     THitForm& form = window_.dialogs_->hitForm;
     form.onOpen = [this](const std::string& path, NodeId node) {
         window_.runCommand([&] { openHit(path, node); });
