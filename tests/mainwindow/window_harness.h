@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mainwindow/qt/mainform.h"
+#include "platform/fake_clipboard.h"
+#include "platform/fake_file_dialog.h"
+#include "platform/fake_ui.h"
+#include "platform/fixed_clock.h"
+#include "platform/quiet_ui.h"
+#include "record/game_file.h"
+
+namespace zrk::testing {
+
+// What the window tests share: the main window over a scripted FakeUi and a fake file dialog,
+// started in a temporary folder of its own, and the dialogs it runs reached by the test.
+//
+// A test class derives from QObject and from this; its init() calls freshWindowFakes() and then
+// creates the window from ports() (adding a clock or a clipboard where it needs them), and its
+// cleanup() calls dropWindow(), so every test starts from a new folder, new fakes and a new
+// window. Every dialog the window runs is noted in shownDialogs, then handed to answerDialog
+// (which answers the next dialog only) or else to the answer kept for its object name; a dialog
+// nobody answers returns the result it has, Rejected for a dialog never shown.
+class MainWindowHarness {
+protected:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<FakeUi> ui;
+    std::unique_ptr<FakeFileDialog> dialogs;
+    FixedClock clock;
+    FakeClipboard clipboard;
+    std::unique_ptr<TChess> window;
+
+    std::vector<QString> shownDialogs;
+    std::function<void(QDialog&)> answerDialog;
+    std::map<QString, std::function<void(QDialog&)>> answers;
+
+    void freshWindowFakes() {
+        dir = std::make_unique<QTemporaryDir>();
+        ui = std::make_unique<FakeUi>();
+        dialogs = std::make_unique<FakeFileDialog>();
+        clock = FixedClock{};
+        clipboard = FakeClipboard{};
+        shownDialogs.clear();
+        answerDialog = nullptr;
+        answers.clear();
+    }
+    void dropWindow() {
+        window.reset();
+        dialogs.reset();
+        ui.reset();
+        dir.reset();
+    }
+
+    // The Ui, the file dialog, the folder as the start directory, and the dialogs run as above.
+    MainWindowPorts ports() {
+        MainWindowPorts ports;
+        ports.ui = ui.get();
+        ports.fileDialog = dialogs.get();
+        ports.startDir = dir->path().toStdString();
+        ports.runDialog = [this](QDialog& dialog) {
+            shownDialogs.push_back(dialog.objectName());
+            if (answerDialog) {
+                answerDialog(dialog);
+                answerDialog = nullptr;
+            } else if (const auto kept = answers.find(dialog.objectName()); kept != answers.end()) {
+                kept->second(dialog);
+            }
+            return dialog.result();
+        };
+        return ports;
+    }
+    // A window on these ports that has started well.
+    void createWindow(const MainWindowPorts& windowPorts) {
+        window = std::make_unique<TChess>(windowPorts);
+        QVERIFY(window->startedWell());
+    }
+
+    // A game file with the moves of each line (their long texts) played from the start, made
+    // with its folder, its result given and the game open to the library.
+    static void writeGame(const std::string& path,
+                          const std::vector<std::vector<std::string>>& lines, GameResult result) {
+        QuietUi quiet;
+        Session session(quiet);
+        for (const auto& line : lines) {
+            session.goToNode(session.tree.startNode, false);
+            for (const std::string& move : line) {
+                session.computeLegalMoves();
+                for (const std::string& entry : session.legalMoves)
+                    if (entry.substr(2) == move) {
+                        session.playEntry(entry);
+                        break;
+                    }
+            }
+        }
+        session.header.result = result;
+        session.header.excludedFromLibrary = false;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        saveGame(session, path);
+    }
+
+    std::string path(const char* name) const { return dir->filePath(name).toStdString(); }
+    QString inDir(const QString& name) const { return dir->filePath(name); }
+
+    QListWidget* list() const { return window->findChild<QListWidget*>("ValidBox"); }
+    QString label(const char* name) const { return window->findChild<QLabel*>(name)->text(); }
+    QStringList lines() const {
+        QStringList texts;
+        for (int i = 0; i < list()->count(); ++i) texts << list()->item(i)->text();
+        return texts;
+    }
+    // Plays the list line with this text by Enter, as a user does after a click in the list
+    // (which takes the focus from the comment box).
+    void playLine(const QString& line) {
+        const auto items = list()->findItems(line, Qt::MatchExactly);
+        QVERIFY2(items.size() == 1, qPrintable("no line " + line));
+        list()->setFocus();
+        list()->setCurrentItem(items.front());
+        QTest::keyClick(list(), Qt::Key_Return);
+    }
+
+    // The visible window of this kind and object name that is open beside the main window (a
+    // dialog shown without a modal loop of its own), or nothing.
+    template <class Window = QDialog> static Window* openWindow(const char* objectName) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<Window*>(widget);
+                found && found->isVisible() && found->objectName() == objectName)
+                return found;
+        return nullptr;
+    }
+};
+
+} // namespace zrk::testing
