@@ -29,7 +29,7 @@ const QString kNew = QString(QChar(0xA0));
 
 } // namespace
 
-class MainFormLibraryTest : public QObject, zrk::testing::MainWindowHarness {
+class MainFormLibraryTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:

@@ -27,7 +27,7 @@ const QString kNew = QString(QChar(0xA0));
 
 } // namespace
 
-class MainFormOpeningTreeTest : public QObject, zrk::testing::MainWindowHarness {
+class MainFormOpeningTreeTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:

@@ -31,11 +31,12 @@ namespace zrk::testing {
 // cleanup() calls dropWindow(), so every test starts from a new folder, new fakes and a new
 // window. Every dialog the window runs is noted in shownDialogs, then handed to answerDialog
 // (which answers the next dialog only) or else to the answer kept for its object name; a dialog
-// nobody answers returns the result it has, Rejected for a dialog never shown.
-class MainWindowHarness {
+// nobody answers returns the result it has, Rejected for a dialog never shown. A test whose Ui
+// does more than FakeUi names its own kind of FakeUi.
+template <class TestUi = FakeUi> class MainWindowHarness {
 protected:
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
+    std::unique_ptr<TestUi> ui;
     std::unique_ptr<FakeFileDialog> dialogs;
     FixedClock clock;
     FakeClipboard clipboard;
@@ -47,7 +48,7 @@ protected:
 
     void freshWindowFakes() {
         dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
+        ui = std::make_unique<TestUi>();
         dialogs = std::make_unique<FakeFileDialog>();
         clock = FixedClock{};
         clipboard = FakeClipboard{};
