@@ -79,7 +79,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
         };
         window->action("Create1")->trigger();
-        QCOMPARE(shownDialogs, std::vector<QString>{"TDepthForm"});
+        QCOMPARE(shownDialogs, QStringList{"TDepthForm"});
         // Cancelled: nothing created, the depth typed stays.
         QCOMPARE(window->analysisDepth(), 11);
         QVERIFY(!std::filesystem::exists(path("LibFile1.dat")));

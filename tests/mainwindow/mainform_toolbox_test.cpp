@@ -315,7 +315,7 @@ private slots:
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         };
         click("Vartext");
-        QCOMPARE(shownDialogs, std::vector<QString>{"Tdoc"});
+        QCOMPARE(shownDialogs, QStringList{"Tdoc"});
         QCOMPARE(session().tree.currentNode->longMove, std::string(" e7-e5"));
         QVERIFY(session().style.international);
         QVERIFY(item("Internationalaswell")->isChecked());
@@ -353,7 +353,7 @@ private slots:
             QVERIFY(!window->autoPlaying());
         };
         item("Autoplay1")->trigger();
-        QCOMPARE(shownDialogs, std::vector<QString>{"TAutoplay"});
+        QCOMPARE(shownDialogs, QStringList{"TAutoplay"});
         QVERIFY(!window->autoPlaying());
         QCOMPARE(window->timerInterval(), 60000);
         QVERIFY(list()->isVisible());

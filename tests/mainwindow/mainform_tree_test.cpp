@@ -77,7 +77,7 @@ private slots:
                               box->visualItemRect(box->item(3)).center());
         };
         click("BackTrack");
-        QCOMPARE(shownDialogs, std::vector<QString>{"TBackTrakForm"});
+        QCOMPARE(shownDialogs, QStringList{"TBackTrakForm"});
         QCOMPARE(current()->longMove, std::string("Nb1-c3")); // the position before ...Nf6
         QCOMPARE(label("NextMove2"), QString("2: Black to move"));
     }
@@ -116,7 +116,7 @@ private slots:
                               vars->visualItemRect(vars->item(0)).center());
         };
         click("Killvars");
-        QCOMPARE(shownDialogs, std::vector<QString>{"TKillVarForm"});
+        QCOMPARE(shownDialogs, QStringList{"TKillVarForm"});
         QCOMPARE(list()->findItems("?", Qt::MatchStartsWith).size(), 1);
 
         QTest::keyClick(list(), Qt::Key_Home);
@@ -158,7 +158,7 @@ private slots:
                 if (button->text() == "Deutsch") QTest::mouseClick(button, Qt::LeftButton);
         };
         window->action("Language1")->trigger();
-        QCOMPARE(shownDialogs, std::vector<QString>{"TLingoSelect"});
+        QCOMPARE(shownDialogs, QStringList{"TLingoSelect"});
         QVERIFY(session().tree.modified);
         QVERIFY(!list()->findItems(kNew + " Sf3", Qt::MatchExactly).isEmpty());
         // A Variation deleted in German notation is found as the list shows it.

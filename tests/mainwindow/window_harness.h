@@ -30,8 +30,9 @@ namespace zrk::testing {
 // creates the window from ports() (adding a clock or a clipboard where it needs them), and its
 // cleanup() calls dropWindow(), so every test starts from a new folder, new fakes and a new
 // window. Every dialog the window runs is noted in shownDialogs, then handed to answerDialog
-// (which answers the next dialog only) or else to the answer kept for its object name; a dialog
-// nobody answers returns the result it has, Rejected for a dialog never shown. A test whose Ui
+// (which answers the next dialog only, or every one while answerEveryDialog is set) or else to the
+// answer kept for its object name; a dialog nobody answers returns the result it has, Rejected
+// for a dialog never shown. A test whose Ui
 // does more than FakeUi names its own kind of FakeUi.
 template <class TestUi = FakeUi> class MainWindowHarness {
 protected:
@@ -42,8 +43,9 @@ protected:
     FakeClipboard clipboard;
     std::unique_ptr<TChess> window;
 
-    std::vector<QString> shownDialogs;
+    QStringList shownDialogs;
     std::function<void(QDialog&)> answerDialog;
+    bool answerEveryDialog = false;
     std::map<QString, std::function<void(QDialog&)>> answers;
 
     void freshWindowFakes() {
@@ -54,6 +56,7 @@ protected:
         clipboard = FakeClipboard{};
         shownDialogs.clear();
         answerDialog = nullptr;
+        answerEveryDialog = false;
         answers.clear();
     }
     void dropWindow() {
@@ -73,7 +76,7 @@ protected:
             shownDialogs.push_back(dialog.objectName());
             if (answerDialog) {
                 answerDialog(dialog);
-                answerDialog = nullptr;
+                if (!answerEveryDialog) answerDialog = nullptr;
             } else if (const auto kept = answers.find(dialog.objectName()); kept != answers.end()) {
                 kept->second(dialog);
             }
