@@ -133,6 +133,22 @@ protected:
         QTest::keyClick(list(), Qt::Key_Return);
     }
 
+    // A control of a dialog by its object name; a name the dialog lacks ends the test program,
+    // as a test that went on with no control would only fail further on.
+    template <typename T> static T* child(QDialog& dialog, const char* name) {
+        T* found = dialog.findChild<T*>(name);
+        if (!found) qFatal("no control %s", name);
+        return found;
+    }
+
+    // A dialog the window runs, put on the screen and made active, so that the focus and the keys
+    // move in it as they do for a user.
+    static void showActive(QDialog& dialog) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+
     // The visible window of this kind and object name that is open beside the main window (a
     // dialog shown without a modal loop of its own), or nothing.
     template <class Window = QDialog> static Window* openWindow(const char* objectName) {
