@@ -31,8 +31,8 @@ namespace zrk::testing {
 // cleanup() calls dropWindow(), so every test starts from a new folder, new fakes and a new
 // window. Every dialog the window runs is noted in shownDialogs, then handed to answerDialog
 // (which answers the next dialog only, or every one while answerEveryDialog is set) or else to the
-// answer kept for its object name; a dialog nobody answers returns the result it has, Rejected
-// for a dialog never shown. A test whose Ui
+// answer kept for its object name. A dialog nobody answers is cancelled while cancelUnanswered is
+// set, or else returns the result it has, Rejected for a dialog never shown. A test whose Ui
 // does more than FakeUi names its own kind of FakeUi.
 template <class TestUi = FakeUi> class MainWindowHarness {
 protected:
@@ -46,6 +46,7 @@ protected:
     QStringList shownDialogs;
     std::function<void(QDialog&)> answerDialog;
     bool answerEveryDialog = false;
+    bool cancelUnanswered = false;
     std::map<QString, std::function<void(QDialog&)>> answers;
 
     void freshWindowFakes() {
@@ -57,6 +58,7 @@ protected:
         shownDialogs.clear();
         answerDialog = nullptr;
         answerEveryDialog = false;
+        cancelUnanswered = false;
         answers.clear();
     }
     void dropWindow() {
@@ -79,6 +81,8 @@ protected:
                 if (!answerEveryDialog) answerDialog = nullptr;
             } else if (const auto kept = answers.find(dialog.objectName()); kept != answers.end()) {
                 kept->second(dialog);
+            } else if (cancelUnanswered) {
+                dialog.reject();
             }
             return dialog.result();
         };
