@@ -38,8 +38,8 @@ private:
 private slots:
     void init() {
         freshWindowFakes();
-        writeGame(path("a.zrk"), {{" e2-e4", " e7-e5", "Ng1-f3"}}, zrk::GameResult::WhiteWin);
-        writeGame(path("sub/b.zrk"), {{" e2-e4", " c7-c5"}}, zrk::GameResult::Draw);
+        writeGameLines(path("a.zrk"), {{" e2-e4", " e7-e5", "Ng1-f3"}}, zrk::GameResult::WhiteWin);
+        writeGameLines(path("sub/b.zrk"), {{" e2-e4", " c7-c5"}}, zrk::GameResult::Draw);
         window = std::make_unique<zrk::TChess>(ports());
         window->New1Click();
         window->show();
@@ -145,7 +145,7 @@ private slots:
     void theFirstActivationLoadsTheLibraryWhenSoSet() {
         zrk::PositionLibrary made;
         zrk::createLibrary(made, dir->path().toStdString(), 23);
-        writeGame(path("sub/b.zrk"), {{" d2-d4"}}, zrk::GameResult::Draw); // changed since
+        writeGameLines(path("sub/b.zrk"), {{" d2-d4"}}, zrk::GameResult::Draw); // changed since
         window.reset();
         window = std::make_unique<zrk::TChess>(ports());
         window->session().settings.loadLibraryOnStartup = true;

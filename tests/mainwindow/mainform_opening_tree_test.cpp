@@ -60,9 +60,9 @@ private:
 private slots:
     void init() {
         freshWindowFakes();
-        writeGame(path("a.zrk"), {{" e2-e4", " e7-e5", "Ng1-f3"}}, zrk::GameResult::WhiteWin);
-        writeGame(path("sub/b.zrk"), {{" e2-e4", " c7-c5"}}, zrk::GameResult::Draw);
-        writeGame(path("c.zrk"), {{" d2-d4", " d7-d5"}}, zrk::GameResult::BlackWin);
+        writeGameLines(path("a.zrk"), {{" e2-e4", " e7-e5", "Ng1-f3"}}, zrk::GameResult::WhiteWin);
+        writeGameLines(path("sub/b.zrk"), {{" e2-e4", " c7-c5"}}, zrk::GameResult::Draw);
+        writeGameLines(path("c.zrk"), {{" d2-d4", " d7-d5"}}, zrk::GameResult::BlackWin);
         zrk::PositionLibrary made;
         zrk::createLibrary(made, dir->path().toStdString(), 23);
         window = std::make_unique<zrk::TChess>(ports());

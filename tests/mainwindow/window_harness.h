@@ -18,6 +18,7 @@
 #include "platform/fake_file_dialog.h"
 #include "platform/fake_ui.h"
 #include "platform/fixed_clock.h"
+#include "platform/qt/qt_path.h"
 #include "platform/quiet_ui.h"
 #include "record/game_file.h"
 
@@ -73,7 +74,7 @@ protected:
         MainWindowPorts ports;
         ports.ui = ui.get();
         ports.fileDialog = dialogs.get();
-        ports.startDir = dir->path().toStdString();
+        ports.startDir = pathFromQString(dir->path());
         ports.runDialog = [this](QDialog& dialog) {
             shownDialogs.push_back(dialog.objectName());
             if (answerDialog) {
@@ -96,8 +97,9 @@ protected:
 
     // A game file with the moves of each line (their long texts) played from the start, made
     // with its folder, its result given and the game open to the library.
-    static void writeGame(const std::string& path,
-                          const std::vector<std::vector<std::string>>& lines, GameResult result) {
+    static void writeGameLines(const std::string& path,
+                               const std::vector<std::vector<std::string>>& lines,
+                               GameResult result) {
         QuietUi quiet;
         Session session(quiet);
         for (const auto& line : lines) {
@@ -117,7 +119,7 @@ protected:
         saveGame(session, path);
     }
 
-    std::string path(const char* name) const { return dir->filePath(name).toStdString(); }
+    std::string path(const char* name) const { return pathFromQString(dir->filePath(name)); }
     QString inDir(const QString& name) const { return dir->filePath(name); }
 
     QListWidget* list() const { return window->findChild<QListWidget*>("ValidBox"); }
