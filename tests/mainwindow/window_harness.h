@@ -4,8 +4,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,6 +27,54 @@
 #include "record/game_file.h"
 
 namespace zrk::testing {
+
+// Answers every message box as a user would: Enter, sent to the modal window that has the keys.
+// Notes each box's text, and whether a progress window was still there while the box was up
+// (it would cover the box and take the keys). A box that Enter cannot close is closed by force
+// after a few seconds and noted, so a fault fails the test instead of hanging it.
+class MessageBoxAnswerer : public QObject {
+public:
+    MessageBoxAnswerer() {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start();
+    }
+
+    QStringList texts;
+    QStringList boxesWithProgress;
+    QStringList stuckBoxes;
+
+private:
+    void tick() {
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible())
+                box = found;
+        if (!box) return;
+        if (box != current_) {
+            current_ = box;
+            ticks_ = 0;
+            texts << box->text();
+            for (QWidget* widget : QApplication::allWidgets())
+                if (qobject_cast<QProgressDialog*>(widget)) {
+                    boxesWithProgress << box->text();
+                    break;
+                }
+        }
+        if (++ticks_ > 150) {
+            stuckBoxes << box->text();
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* stuck = qobject_cast<QMessageBox*>(widget)) stuck->done(QMessageBox::Ok);
+            return;
+        }
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QTest::keyClick(modal, Qt::Key_Return);
+    }
+
+    QTimer timer_;
+    QPointer<QMessageBox> current_;
+    int ticks_ = 0;
+};
 
 // What the window tests share: the main window over a scripted FakeUi and a fake file dialog,
 // started in a temporary folder of its own, and the dialogs it runs reached by the test.
