@@ -206,16 +206,6 @@ protected:
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
     }
-
-    // The visible window of this kind and object name that is open beside the main window (a
-    // dialog shown without a modal loop of its own), or nothing.
-    template <class Window = QDialog> static Window* openWindow(const char* objectName) {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<Window*>(widget);
-                found && found->isVisible() && found->objectName() == objectName)
-                return found;
-        return nullptr;
-    }
 };
 
 } // namespace zrk::testing
