@@ -1,7 +1,6 @@
 // zrkchess: the program with its main window.
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "app/start_place.h"
 #include "mainwindow/qt/mainform.h"
 #include "platform/qt/qt_instance_lock.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/single_instance.h"
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
     // One instance per collection: a second start in the same directory says so and ends,
     // leaving the settings file to the first.
-    zrk::QtInstanceLock instance(QFile::encodeName(QDir::currentPath()).toStdString());
+    zrk::QtInstanceLock instance(zrk::pathFromQString(QDir::currentPath()));
     if (!zrk::claimInstance(instance, startUi)) return 0;
 
     zrk::TChess window;

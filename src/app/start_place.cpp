@@ -1,31 +1,23 @@
 #include "app/start_place.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <filesystem>
 
 #include "interchange/pgn_source.h"
+#include "platform/qt/qt_path.h"
 #include "record/start_directory.h"
 
 namespace zrk {
-
-namespace {
-
-std::string systemPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
 
 std::optional<std::string> askCollectionFolderInDialog(const std::string& proposed) {
     namespace fs = std::filesystem;
     std::error_code error;
     const bool made = fs::create_directories(proposed, error);
     const QString chosen = QFileDialog::getExistingDirectory(
-        nullptr, "Choose the folder of your game collection", QFile::decodeName(proposed.c_str()));
-    const std::string folder = systemPath(chosen);
+        nullptr, "Choose the folder of your game collection", pathToQString(proposed));
+    const std::string folder = pathFromQString(chosen);
     if (made && folder != proposed) fs::remove(proposed, error); // only while it is empty
     if (chosen.isEmpty()) return std::nullopt;
     return folder;
@@ -34,13 +26,13 @@ std::optional<std::string> askCollectionFolderInDialog(const std::string& propos
 std::optional<int> enterStartDirectory(std::vector<std::string>& arguments, Ui& ui,
                                        const AskCollectionFolder& ask) {
     StartPlace place;
-    place.currentDir = systemPath(QDir::currentPath());
-    place.homeDir = systemPath(QDir::homePath());
+    place.currentDir = pathFromQString(QDir::currentPath());
+    place.homeDir = pathFromQString(QDir::homePath());
     // Without a configuration directory nothing is remembered.
     const QString configDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const std::string config =
-        configDir.isEmpty() ? std::string() : rememberedCollectionFile(systemPath(configDir));
+        configDir.isEmpty() ? std::string() : rememberedCollectionFile(pathFromQString(configDir));
     if (!config.empty()) place.remembered = readRememberedCollection(config);
     if (!arguments.empty() && !isPgnFileName(arguments.front())) place.gameFile = arguments.front();
     const StartDecision decision = decideStartDirectory(place, [](const std::string& path) {
@@ -60,7 +52,7 @@ std::optional<int> enterStartDirectory(std::vector<std::string>& arguments, Ui& 
             std::filesystem::path(arguments.front()).is_relative())
             arguments.front() =
                 (std::filesystem::path(place.currentDir) / arguments.front()).string();
-        if (!QDir::setCurrent(QFile::decodeName(directory.c_str()))) {
+        if (!QDir::setCurrent(pathToQString(directory))) {
             ui.message("Cannot work in " + directory);
             return 1;
         }

@@ -4,6 +4,7 @@
 
 #include "interchange/position_text.h"
 #include "interchange/text_delivery.h"
+#include "platform/path_text.h"
 #include "platform/unicode_text.h"
 #include "record/nag_symbols.h"
 #include "record/pgn_tags.h"
@@ -156,13 +157,10 @@ void addHeaderBlock(std::vector<std::string>& out, const Session& session, TextM
     auto text = [html](const std::string& s) { return html ? htmlEscaped(s) : s; };
 
     if (html && options.htmlDocument) {
-        const std::string& path = session.tree.fileName;
-        const size_t separator = path.find_last_of("/\\");
         out.push_back("<!DOCTYPE html>");
-        out.push_back(
-            "<html><head><meta charset=\"utf-8\"><title>" +
-            htmlEscaped(separator == std::string::npos ? path : path.substr(separator + 1)) +
-            "</title></head><body><center><strong>");
+        out.push_back("<html><head><meta charset=\"utf-8\"><title>" +
+                      htmlEscaped(fileNameOf(session.tree.fileName)) +
+                      "</title></head><body><center><strong>");
     } else if (html) {
         out.push_back("<html><head><title>" + htmlEscaped(session.tree.fileName) +
                       "</title></head><body><center><strong>");

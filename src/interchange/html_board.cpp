@@ -11,6 +11,7 @@
 #include "interchange/text_delivery.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "platform/path_text.h"
 #include "record/nag_symbols.h"
 
 namespace zrk {
@@ -109,11 +110,6 @@ const char* const kScript = R"((function () {
   });
   show(startNode);
 })();)";
-
-std::string fileNameOf(const std::string& path) {
-    const size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
 
 // The squares of the board as the page first shows them, so it has a board before its script
 // runs (or where scripts are off).

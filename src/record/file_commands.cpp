@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/path_text.h"
+
 namespace zrk {
 
 namespace {
@@ -12,18 +14,6 @@ namespace {
 const char* const kOpenFilter = "Games (*.zrk)|*.zrk|Backups (*.bak)|*.bak|All (*.*)|*.*";
 const char* const kSaveFilter = "Games (*.zrk)|*.zrk";
 constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
-
-size_t afterLastSeparator(const std::string& path) {
-    const size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? 0 : separator + 1;
-}
-
-// The extension as the platform gives it: from the last dot of the file name, the dot included.
-std::string extensionOf(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < afterLastSeparator(path)) return {};
-    return path.substr(dot);
-}
 
 // A decimal number written as text, plus one, in as many digits as it had: leading zeros stay
 // while the number fits (0009 gives 0010), and a digit is added only when it does not (99, 100).
@@ -62,7 +52,7 @@ std::string programFileRefusal(const std::string& path) {
 }
 
 std::optional<std::string> nextNumberName(const std::string& path) {
-    const size_t start = path.find_first_of("0123456789", afterLastSeparator(path));
+    const size_t start = path.find_first_of("0123456789", fileNameStart(path));
     if (start == std::string::npos) return std::nullopt;
     size_t end = path.find_first_not_of("0123456789", start);
     if (end == std::string::npos) end = path.size();
@@ -74,11 +64,9 @@ CommandLineGame commandLineGame(const std::string& argument, const std::string& 
     if (std::filesystem::path(argument).is_absolute() || startDir.empty()) {
         game.path = argument;
     } else {
-        game.path = startDir;
-        if (game.path.find_last_of("/\\") != game.path.size() - 1) game.path += kPathSeparator;
-        game.path += argument;
+        game.path = joinPath(startDir, argument, kPathSeparator);
     }
-    game.lastGamesDir = game.path.substr(0, afterLastSeparator(game.path));
+    game.lastGamesDir = directoryOf(game.path);
     return game;
 }
 
@@ -150,7 +138,7 @@ bool FileCommands::openWithDialog() {
         dialogs_.openFile({"Source of game", kOpenFilter, session_.settings.lastGamesDir, "zrk"});
     if (!chosen) return false;
     session_.tree.fileName = *chosen;
-    session_.settings.lastGamesDir = chosen->substr(0, afterLastSeparator(*chosen));
+    session_.settings.lastGamesDir = directoryOf(*chosen);
     if (forgetSelectedSquare) forgetSelectedSquare();
     return restore();
 }
@@ -240,10 +228,7 @@ bool FileCommands::saveAs() {
             session_.ui.question("Shall I rename " + name + " to have a zrk extension?",
                                  Buttons::YesNoCancel, QuestionKind::Warning);
         if (answer == Answer::Cancel) return false;
-        if (answer == Answer::Yes) {
-            const std::string old = extensionOf(name);
-            name = name.substr(0, name.size() - old.size()) + ".zrk";
-        }
+        if (answer == Answer::Yes) name = withExtension(name, ".zrk");
     }
     const std::string target = saveTarget(session_, name);
     if (isProgramFile(target, session_.settings.startDir)) {

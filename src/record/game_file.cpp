@@ -18,6 +18,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/fatal_error.h"
+#include "platform/path_text.h"
 #include "platform/unicode_text.h"
 #include "record/game_extensions.h"
 #include "record/library.h"
@@ -141,15 +142,6 @@ char* writeLineEnd(char* out) {
     *out++ = '\r';
     *out++ = '\n';
     return out;
-}
-
-// The file name with its extension (from the last dot after the last separator) replaced.
-std::string withExtension(const std::string& path, const std::string& extension) {
-    const size_t separator = path.find_last_of("/\\");
-    const size_t dot = path.rfind('.');
-    const bool hasExtension =
-        dot != std::string::npos && (separator == std::string::npos || dot > separator);
-    return (hasExtension ? path.substr(0, dot) : path) + extension;
 }
 
 bool fileExists(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/path_text.h"
+
 namespace zrk {
 
 std::string entryText(const std::string& path, GameResult result, SidePlayed iPlayed) {
@@ -117,10 +119,8 @@ void PositionLibrary::addFile(const std::string& entry) {
         break;
     }
     game.sidePlayed = parts.played == 'w' ? "White" : parts.played == 'b' ? "Black" : "";
-    const size_t separator = parts.path.find_last_of("/\\");
-    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    game.directory = parts.path.substr(0, nameStart);
-    game.name = parts.path.substr(nameStart);
+    game.directory = directoryOf(parts.path);
+    game.name = fileNameOf(parts.path);
 }
 
 std::string LibraryHit::nodeTextOf(NodeId nodeId) {

@@ -7,6 +7,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_set.h"
+#include "platform/path_text.h"
 #include "platform/quiet_ui.h"
 #include "record/collection_walk.h"
 #include "record/game_file.h"
@@ -62,11 +63,6 @@ void indexGame(const Session& session, int analysisDepth,
 }
 
 namespace {
-
-std::string fileNameOf(const std::string& path) {
-    const size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
 
 // What an update takes over from the library files it replaces: each game's entry and stamp by
 // path, and where its positions lie in LibFile2.dat (a creation writes them in one run).

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/path_text.h"
 
 namespace zrk {
 
@@ -145,15 +146,16 @@ FileStamps::~FileStamps() {
 }
 
 int FileStamps::directoryOf(const std::string& path, const char*& name) {
-    const size_t separator = path.rfind('/');
-    if (separator == std::string::npos || separator + 1 == path.size()) return -1;
-    const std::string_view directory(path.data(), separator == 0 ? 1 : separator);
+    const size_t nameStart = fileNameStart(path, Separators::SlashOnly);
+    if (nameStart == 0 || nameStart == path.size()) return -1;
+    // The directory without its last separator, except the root, which is that separator.
+    const std::string_view directory(path.data(), nameStart == 1 ? 1 : nameStart - 1);
     if (directoryFd_ < 0 || directory != directory_) {
         if (directoryFd_ >= 0) ::close(directoryFd_);
         directory_.assign(directory);
         directoryFd_ = ::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
-    name = path.c_str() + separator + 1;
+    name = path.c_str() + nameStart;
     return directoryFd_;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "record/game_file.h"
 
 namespace zrk {
@@ -166,9 +167,7 @@ bool sameStartPosition(const GameTree& a, const GameTree& b) {
 }
 
 std::string mergedFileName(const std::string& path) {
-    const size_t separator = path.find_last_of("/\\");
-    return (separator == std::string::npos ? std::string() : path.substr(0, separator + 1)) +
-           "Merged.zrk";
+    return directoryOf(path) + "Merged.zrk";
 }
 
 MergeOutcome mergeGameFile(Session& session, const std::string& path, bool interactive) {

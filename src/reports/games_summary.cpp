@@ -1,5 +1,6 @@
 #include "reports/games_summary.h"
 
+#include "platform/path_text.h"
 #include "record/collection_walk.h"
 #include "record/game_file.h"
 #include "record/session.h"
@@ -45,7 +46,7 @@ GamesSummary collectSummary(Session& session, const std::string& directory,
     summary.lines.push_back(summaryTitleLine(choice));
     std::string lastFolder;
     forEachGameFile(session, directory, [&](const std::string& path) {
-        const std::string folder = directoryOf(path);
+        const std::string folder = directoryOf(path, Separators::SlashOnly);
         if (folder != lastFolder) {
             lastFolder = folder;
             summary.lines.push_back(folder);

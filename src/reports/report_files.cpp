@@ -61,14 +61,4 @@ std::optional<std::string> readFirstLine(const std::string& path) {
     return textIsUtf8(line2) ? asUtf8(line) : cp1252ToUtf8(line);
 }
 
-std::string directoryOf(std::string_view path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
-
-std::string nameOf(std::string_view path) {
-    const size_t slash = path.find_last_of('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 } // namespace zrk

@@ -18,9 +18,4 @@ bool readGameFileBytes(const std::string& path, std::string& bytes);
 // file cannot be opened or read.
 std::optional<std::string> readFirstLine(const std::string& path);
 
-// The directory part of a path, up to and including its last separator ("" when it has none).
-std::string directoryOf(std::string_view path);
-// The name after the last separator.
-std::string nameOf(std::string_view path);
-
 } // namespace zrk

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/cp1252.h"
+#include "platform/path_text.h"
 #include "platform/ui.h"
 #include "record/collection_walk.h"
 #include "record/game_file.h"
@@ -185,8 +186,9 @@ void TextSearch::searchOne(const std::string& path, std::string_view key,
         result = searchGameText(buffer_, key, options);
     switch (result.outcome) {
     case FileSearchResult::Hit:
-        hits_.push_back(
-            {directoryOf(path), nameOf(path), std::move(result.firstField), result.inDetails});
+        hits_.push_back({directoryOf(path, Separators::SlashOnly),
+                         fileNameOf(path, Separators::SlashOnly), std::move(result.firstField),
+                         result.inDetails});
         break;
     case FileSearchResult::NotMine:
         --files_;

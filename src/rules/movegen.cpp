@@ -6,6 +6,7 @@
 
 #include "platform/fatal_error.h"
 #include "rules/bitboards.h"
+#include "rules/board_lines.h"
 
 namespace zrk {
 
@@ -16,130 +17,10 @@ Move GeneratedMove::toMove() const {
 
 namespace {
 
-constexpr int kKnightSteps[8] = {-25, -23, -14, -10, 10, 14, 23, 25};
-constexpr int kAllSteps[8] = {-13, -12, -11, -1, 1, 11, 12, 13};
-constexpr int kRookSteps[4] = {-12, -1, 1, 12};
-constexpr int kBishopSteps[4] = {-13, -11, 11, 13};
-
-// The 64 playing squares as the bits of a word, file by file: bit (file - 1) * 8 + rank - 1.
-// A file's eight cells stand side by side in the board array, so the squares that hold a piece
-// are read eight at a time.
-std::uint64_t occupiedSquares(const Board& board) {
-    std::uint64_t all = 0;
-    for (int file = 1; file <= 8; ++file) {
-        std::uint64_t x;
-        std::memcpy(&x, board.data() + cellIndex(file, 1), 8);
-        // The high bit of every byte that is not zero (Empty), then those eight bits gathered
-        // into the low byte, rank 1 lowest.
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
-        const std::uint64_t taken = (((x & kLow7) + kLow7) | x) & kHigh;
-        all |= (((taken >> 7) * 0x0102040810204080ULL) >> 56) << ((file - 1) * 8);
-    }
-    return all;
-}
-
-// For each square and each of the eight directions, the squares along that line from it, the
-// square itself left out. Directions 0 to 3 are the rook's (towards file a, rank 1, rank 8,
-// file h), 4 to 7 the bishop's (a1, a8, h1, h8 way). The first two of each kind lower the bit
-// number as they go: the nearest square of such a line is its highest bit, of the others its
-// lowest.
-struct RayTable {
-    std::array<std::array<std::uint64_t, 8>, 64> rays{};
-    constexpr RayTable() {
-        constexpr int df[8] = {-1, 0, 0, 1, -1, -1, 1, 1};
-        constexpr int dr[8] = {0, -1, 1, 0, -1, 1, -1, 1};
-        for (int square = 0; square < 64; ++square)
-            for (int d = 0; d < 8; ++d) {
-                int f = square / 8 + df[d], r = square % 8 + dr[d];
-                for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
-                    rays[static_cast<size_t>(square)][static_cast<size_t>(d)] |= std::uint64_t{1}
-                                                                                 << (f * 8 + r);
-            }
-    }
-};
-constexpr RayTable kRays;
-constexpr bool kRayTowardsLowerBits[8] = {true, true, false, false, true, true, false, false};
-
-// The cell of the first piece along direction d from the square, or -1 when the line is empty
-// up to the edge.
-int firstPieceAlong(std::uint64_t occupied, int square, int d) {
-    const std::uint64_t met =
-        kRays.rays[static_cast<size_t>(square)][static_cast<size_t>(d)] & occupied;
-    if (met == 0) return -1;
-    const int bit = kRayTowardsLowerBits[d] ? 63 - std::countl_zero(met) : std::countr_zero(met);
-    return cellIndex(bit / 8 + 1, bit % 8 + 1);
-}
-
-// The step from one playing square towards another on the same rank, file or diagonal, or 0.
-// Two squares differ by 12 * files + ranks, with both at most 7 either way, so the difference
-// alone tells the line.
-struct LineTable {
-    std::array<std::int8_t, 183> step{};
-    constexpr LineTable() {
-        for (int df = -7; df <= 7; ++df)
-            for (int dr = -7; dr <= 7; ++dr) {
-                if (df == 0 && dr == 0) continue;
-                const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
-                if (df != 0 && dr != 0 && adf != adr) continue;
-                const int sf = df > 0 ? 1 : df < 0 ? -1 : 0, sr = dr > 0 ? 1 : dr < 0 ? -1 : 0;
-                step[static_cast<size_t>(12 * df + dr + 91)] =
-                    static_cast<std::int8_t>(12 * sf + sr);
-            }
-    }
-};
-constexpr LineTable kLines;
-
-int lineStep(int from, int to) {
-    return kLines.step[static_cast<size_t>(to - from + 91)];
-}
-bool isStraightStep(int step) {
-    return step == 1 || step == -1 || step == 12 || step == -12;
-}
-// The slider of that colour that attacks along a line of this kind.
-bool slidesAlong(int code, int step, bool white) {
-    const int type = white ? code : code - 6;
-    if (white ? !isWhitePiece(code) : !isBlackPiece(code)) return false;
-    return type == WhiteQueen || type == (isStraightStep(step) ? WhiteRook : WhiteBishop);
-}
-
-// The first cell from `start` along `step` that holds a piece once a piece has moved from `from`
-// to `to`: `from` reads as empty and `to` as taken.
-int firstTakenAfter(const Board& board, int start, int step, int from, int to) {
-    int at = start + step;
-    while (at != to && (at == from || board[static_cast<size_t>(at)] == Empty)) at += step;
-    return at;
-}
-
-std::uint8_t promotedPieceOf(int kind, bool white) {
-    static constexpr std::uint8_t kWhite[4] = {WhiteQueen, WhiteRook, WhiteBishop, WhiteKnight};
-    return static_cast<std::uint8_t>(kWhite[(kind - 5) % 4] + (white ? 0 : 6));
-}
-
-// Counts the kings of one colour (0, 1, or 2 for "more than one") and notes the first square,
-// in the order a1, a2 ... h8.
-void findKing(const Board& board, int code, int& count, int& cell) {
-    const int first = cellIndex(1, 1), last = cellIndex(8, 8);
-    const auto* begin = board.data();
-    const void* at = std::memchr(begin + first, code, static_cast<size_t>(last - first + 1));
-    if (!at) {
-        count = 0;
-        cell = -1;
-        return;
-    }
-    cell = static_cast<int>(static_cast<const std::uint8_t*>(at) - begin);
-    const void* again = std::memchr(begin + cell + 1, code, static_cast<size_t>(last - cell));
-    count = again ? 2 : 1;
-}
-
-void findKings(const Board& board, int& whiteCount, int& whiteCell, int& blackCount,
-               int& blackCell) {
-    findKing(board, WhiteKing, whiteCount, whiteCell);
-    findKing(board, BlackKing, blackCount, blackCell);
-}
+using namespace board_lines;
 
 // Generates the moves of one position into out. The board copy is changed only inside
-// tryCandidate,
-// which restores every cell it touched before it returns.
+// tryCandidate, which restores every cell it touched before it returns.
 class Generator {
 public:
     Generator(const Position& position, GeneratedMove* out, bool withChecks, int onlyTo,
@@ -640,35 +521,6 @@ private:
     int count_ = 0;
 };
 
-constexpr char kPieceLetters[7] = {' ', ' ', 'R', 'N', 'B', 'Q', 'K'};
-constexpr const char* kPromotionSuffix[4] = {" =Q", " =R", " =B", " =N"};
-
-// Writes the long text into buf and returns its length (at most 14 characters).
-int writeLongText(const GeneratedMove& move, int piece, char* buf) {
-    int n = 0;
-    auto put = [&](const char* text, int length) {
-        std::memcpy(buf + n, text, static_cast<size_t>(length));
-        n += length;
-    };
-    if (move.kind == CastleKingSide) {
-        put(" O-O", 4);
-    } else if (move.kind == CastleQueenSide) {
-        put(" O-O-O", 6);
-    } else {
-        buf[0] = kPieceLetters[piece > 6 ? piece - 6 : piece];
-        buf[1] = static_cast<char>('a' + fileOfCell(move.from) - 1);
-        buf[2] = static_cast<char>('0' + rankOfCell(move.from));
-        buf[3] = isCaptureKind(move.kind) ? 'x' : '-';
-        buf[4] = static_cast<char>('a' + fileOfCell(move.to) - 1);
-        buf[5] = static_cast<char>('0' + rankOfCell(move.to));
-        n = 6;
-        if (move.kind == EnPassant) put(" e.p.", 5);
-        if (isPromotion(move.kind)) put(kPromotionSuffix[(move.kind - 5) % 4], 3);
-    }
-    if (move.givesCheck) put(" +", 2);
-    return n;
-}
-
 std::uint64_t perftFrom(Position& position, int depth) {
     GeneratedMove moves[kMaxMoves];
     const int count = generateLegalMoves(position, moves, false);
@@ -695,155 +547,12 @@ int generateLegalMovesTo(const Position& position, int toCell, GeneratedMove* ou
     return Generator(position, out, false, toCell, pieceType, safety).run();
 }
 
-KingSafety kingSafety(const Position& position) {
-    int whiteKings = 0, whiteCell = -1, blackKings = 0, blackCell = -1;
-    findKings(position.board, whiteKings, whiteCell, blackKings, blackCell);
-    KingSafety safety;
-    if (whiteKings != 1 || blackKings != 1) return safety;
-    const bool white = position.whiteToMove();
-    safety.valid = true;
-    safety.moverInCheck = squareAttacked(position.board, white ? whiteCell : blackCell, !white);
-    safety.otherAttacked = squareAttacked(position.board, white ? blackCell : whiteCell, white);
-    safety.whiteKing = whiteCell;
-    safety.blackKing = blackCell;
-    return safety;
-}
-
-int writeLongMoveText(const GeneratedMove& move, const Board& board, char* buf) {
-    return writeLongText(move, board[move.from], buf);
-}
-
-bool givesCheck(const Position& position, const GeneratedMove& move, const KingSafety* safety) {
-    const bool plain = move.kind == Quiet || move.kind == Capture;
-    if (safety && safety->valid && !safety->otherAttacked && plain) {
-        // The other king is not attacked before the move, so only the moved piece itself or a
-        // line opened through `from` can attack it after.
-        const Board& board = position.board;
-        const bool white = position.whiteToMove();
-        const int king = white ? safety->blackKing : safety->whiteKing;
-        const int from = move.from, to = move.to;
-        const int piece = board[from];
-        const int type = white ? piece : piece - 6;
-        bool direct = false;
-        switch (type) {
-        case WhitePawn:
-            direct =
-                white ? (king == to + 13 || king == to - 11) : (king == to - 13 || king == to + 11);
-            break;
-        case WhiteKnight:
-            for (int step : kKnightSteps) direct = direct || to + step == king;
-            break;
-        case WhiteRook:
-        case WhiteBishop:
-        case WhiteQueen: {
-            const int step = lineStep(to, king);
-            if (step != 0 && (type == WhiteQueen || isStraightStep(step) == (type == WhiteRook)))
-                direct = firstTakenAfter(board, to, step, from, -1) == king;
-            break;
-        }
-        default:
-            break;
-        }
-        if (direct) return true;
-        const int step = lineStep(king, from);
-        if (step == 0) return false;
-        const int first = firstTakenAfter(board, king, step, from, to);
-        return first != to && slidesAlong(board[static_cast<size_t>(first)], step, white);
-    }
-    // The move is played on a copy of the board only: a generated move needs none of the checks
-    // and bookkeeping of makeMove.
-    Board after = position.board;
-    const bool white = position.whiteToMove();
-    const std::uint8_t piece = after[move.from];
-    after[move.from] = Empty;
-    after[move.to] = isPromotion(move.kind) ? promotedPieceOf(move.kind, white) : piece;
-    if (move.kind == EnPassant) {
-        after[static_cast<size_t>(cellIndex(fileOfCell(move.to), rankOfCell(move.from)))] = Empty;
-    } else if (move.kind == CastleKingSide || move.kind == CastleQueenSide) {
-        const int rank = rankOfCell(move.from);
-        const bool kingSide = move.kind == CastleKingSide;
-        const size_t rookFrom = static_cast<size_t>(cellIndex(kingSide ? 8 : 1, rank));
-        const size_t rookTo = static_cast<size_t>(cellIndex(kingSide ? 6 : 4, rank));
-        after[rookTo] = after[rookFrom];
-        after[rookFrom] = Empty;
-    }
-    return white ? blackKingAttacked(after) : whiteKingAttacked(after);
-}
-
-std::string longMoveText(const GeneratedMove& move, const Board& board) {
-    char buf[16];
-    const int n = writeLongText(move, board[move.from], buf);
-    return std::string(buf, static_cast<size_t>(n));
-}
-
-char treeMarkOf(std::string_view longText, std::span<const ChildMove> children) {
-    // Every equal child counts, in ring order: the last one met decides.
-    char mark = static_cast<char>(TreeMark::New);
-    for (const ChildMove& child : children)
-        if (child.longMove == longText)
-            mark = static_cast<char>(child.isGame ? TreeMark::Game : TreeMark::Variation);
-    return mark;
-}
-
-void buildLegalMoveList(const Position& position, std::span<const ChildMove> children,
-                        LegalMoveList& list) {
-    GeneratedMove moves[kMaxMoves];
-    const int count = generateLegalMoves(position, moves, true);
-    list.resize(static_cast<size_t>(count));
-    char buf[20];
-    for (int i = 0; i < count; ++i) {
-        const int n = 2 + writeLongText(moves[i], position.board[moves[i].from], buf + 2);
-        buf[1] = ' ';
-        buf[0] = treeMarkOf(std::string_view(buf + 2, static_cast<size_t>(n - 2)), children);
-        std::string& entry = list[static_cast<size_t>(i)];
-        if (entry.size() != static_cast<size_t>(n)) entry.resize(static_cast<size_t>(n));
-        std::memcpy(entry.data(), buf, static_cast<size_t>(n));
-    }
-}
-
 std::uint64_t perft(const Position& position, int depth) {
     if (depth <= 0) return 1;
     std::uint64_t leaves = 0;
     if (bitboardPerft(position, depth, leaves)) return leaves;
     Position work = position;
     return perftFrom(work, depth);
-}
-
-Move parseMoveEntry(std::string_view t, const Position& position) {
-    // Positions below are counted from 1, as in the entry's layout.
-    auto at = [&](size_t pos) -> char { return pos <= t.size() ? t[pos - 1] : '\0'; };
-    const int homeRank = position.whiteToMove() ? 1 : 8;
-    if (t.size() >= 8 && t.substr(3, 5) == "O-O-O")
-        return Move{CastleQueenSide, 5, homeRank, 3, homeRank};
-    if (t.size() >= 6 && t.substr(3, 3) == "O-O")
-        return Move{CastleKingSide, 5, homeRank, 7, homeRank};
-
-    int kind = at(6) == '-' ? Quiet : Capture;
-    if (t.size() >= 11) {
-        if (at(10) == 'e') {
-            kind = EnPassant;
-        } else if (at(10) == '=') {
-            const bool capture = kind == Capture;
-            switch (at(11)) {
-            case 'Q':
-                kind = capture ? CapturePromoteQueen : PromoteQueen;
-                break;
-            case 'R':
-                kind = capture ? CapturePromoteRook : PromoteRook;
-                break;
-            case 'B':
-                kind = capture ? CapturePromoteBishop : PromoteBishop;
-                break;
-            case 'N':
-                kind = capture ? CapturePromoteKnight : PromoteKnight;
-                break;
-            default:
-                throw FatalError("Invalid promotion");
-            }
-        }
-    }
-    return Move{static_cast<MoveKind>(kind), at(4) - 'a' + 1, at(5) - '0', at(7) - 'a' + 1,
-                at(8) - '0'};
 }
 
 } // namespace zrk

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -18,14 +17,10 @@
 #include "correspondence/qt/new_game_entry.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_clipboard.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
-#include "platform/fixed_clock.h"
+#include "mainwindow/window_harness.h"
 #include "rules/fen.h"
 
 using zrk::Answer;
-using zrk::testing::FakeUi;
 
 namespace {
 
@@ -33,76 +28,40 @@ const QString kNew = QString(QChar(0xA0));
 
 } // namespace
 
-class DetailsDialogsTest : public QObject {
+class DetailsDialogsTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    zrk::testing::FakeFileDialog dialogs;
-    zrk::testing::FixedClock clock{{1999, 1, 5}};
-    zrk::testing::FakeClipboard clipboard;
-    std::unique_ptr<zrk::TChess> window;
-    // What the next modal dialog does instead of waiting for a user; none cancels it.
-    std::function<void(QDialog&)> answerDialog;
-    std::vector<QString> shownDialogs;
-
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     zrk::Session& session() { return window->session(); }
     zrk::GameNode* current() { return session().tree.currentNode; }
-    void play(const QString& line) {
-        const auto items = list()->findItems(line, Qt::MatchExactly);
-        QVERIFY2(items.size() == 1, qPrintable("no line " + line));
-        list()->setCurrentItem(items.front());
-        QTest::keyClick(list(), Qt::Key_Return);
-    }
     void key(int key) { QTest::keyClick(list(), static_cast<Qt::Key>(key)); }
-    template <typename T> static T* child(QDialog& dialog, const char* name) {
-        T* found = dialog.findChild<T*>(name);
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
     static void click(QDialog& dialog, const char* button) {
         QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
-    }
-    // The dialog on the screen, so that the focus moves as a user moves it.
-    static void showActive(QDialog& dialog) {
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
     }
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &dialogs;
-        ports.clock = &clock;
-        ports.clipboard = &clipboard;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
-            shownDialogs.push_back(dialog.objectName());
-            if (answerDialog) answerDialog(dialog);
-            answerDialog = nullptr;
+        freshWindowFakes();
+        clock = zrk::testing::FixedClock{{1999, 1, 5}};
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.clock = &clock;
+        windowPorts.clipboard = &clipboard;
+        // A dialog the answer left open or did not accept is cancelled.
+        windowPorts.runDialog = [run = windowPorts.runDialog](QDialog& dialog) {
+            run(dialog);
             if (dialog.isVisible() || dialog.result() != QDialog::Accepted) dialog.reject();
             return dialog.result();
         };
-        window = std::make_unique<zrk::TChess>(ports);
+        window = std::make_unique<zrk::TChess>(windowPorts);
         window->show();
         window->New1Click();
         shownDialogs.clear();
     }
-    void cleanup() {
-        window.reset();
-        ui.reset();
-        dir.reset();
-    }
+    void cleanup() { dropWindow(); }
 
     void moveDetailsDatesDaysAndComment() {
-        play(kNew + "  e4");
-        play(kNew + "  e5");
+        playLine(kNew + "  e4");
+        playLine(kNew + "  e5");
         clipboard.held.clear();
         answerDialog = [this](QDialog& d) {
             showActive(d);
@@ -148,7 +107,7 @@ private slots:
             click(d, "BitBtn1");
         };
         key(Qt::Key_F12);
-        QCOMPARE(shownDialogs, std::vector<QString>{"TMoveDetails"});
+        QCOMPARE(shownDialogs, QStringList{"TMoveDetails"});
         QCOMPARE(current()->sent, std::string("1999.01.06"));
         QCOMPARE(current()->daysTaken, std::int16_t(-1)); // the refused entry at OK
         QCOMPARE(current()->comment, std::string(3999, 'c') + "d");
@@ -162,7 +121,7 @@ private slots:
     }
 
     void moveDetailsCancelKeepsTheDaysButNotTheTexts() {
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         answerDialog = [this](QDialog& d) {
             showActive(d);
             QTest::keyClicks(child<QLineEdit>(d, "Received"), "5 Jan");
@@ -176,9 +135,9 @@ private slots:
     }
 
     void moveDetailsOfAVariationMoveAsksToMakeItTheGameMove() {
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         key(Qt::Key_PageUp);
-        play(kNew + "  d4");
+        playLine(kNew + "  d4");
         QVERIFY(!current()->isGame);
         ui->script({Answer::No, Answer::Yes});
         answerDialog = [this](QDialog& d) {
@@ -303,7 +262,7 @@ private slots:
         QCOMPARE(h.comment, std::string("\xE6\x9D\x8E"));
 
         // The move's comment box and the Move details dialog show the text as stored.
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         current()->comment = "\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \xE6\x9D\x8E";
         answerDialog = [&](QDialog& d) {
             QCOMPARE(child<QPlainTextEdit>(d, "Comment")->toPlainText(),
@@ -318,7 +277,7 @@ private slots:
     void gameDetailsOffersTheSwapOnlyForASetUpStart() {
         window->fileCommands().offerReversal = false;
         key(Qt::Key_F11);
-        QCOMPARE(shownDialogs, std::vector<QString>{"TNewGameEntry"});
+        QCOMPARE(shownDialogs, QStringList{"TNewGameEntry"});
         QVERIFY(ui->questions().empty());
         const zrk::FenResult fen = zrk::readFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
         session().startFromPosition(fen.position->board, true, fen.position->castlingLost, 0);

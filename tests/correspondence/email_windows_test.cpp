@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <deque>
 #include <fstream>
@@ -19,73 +18,43 @@
 
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
+#include "mainwindow/window_harness.h"
 #include "platform/atomic_file.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
-#include "platform/fixed_clock.h"
-
-using zrk::testing::FakeUi;
 
 namespace {
 
 const QString kNew = QString(QChar(0xA0));
 
-class TextClipboard : public zrk::Clipboard {
-public:
-    std::string text() const override { return text_; }
-    void setText(const std::string& text) override { text_ = text; }
-
-private:
-    std::string text_;
-};
-
 } // namespace
 
-class EmailWindowsTest : public QObject {
+class EmailWindowsTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    zrk::testing::FakeFileDialog files;
-    TextClipboard clipboard;
-    zrk::testing::FixedClock clock{{1999, 1, 5}};
-    std::unique_ptr<zrk::TChess> window;
     // What the coming modal dialogs do instead of waiting for a user, in order.
-    std::deque<std::function<void(QDialog&)>> answers;
-    std::vector<QString> shownDialogs;
+    std::deque<std::function<void(QDialog&)>> comingAnswers;
 
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     QPlainTextEdit* comment() { return window->findChild<QPlainTextEdit*>("CommentMemo"); }
     zrk::Session& session() { return window->session(); }
-    zrk::MainDialogs& dialogs() { return window->dialogs(); }
-    void play(const QString& line) {
-        const auto items = list()->findItems(line, Qt::MatchExactly);
-        QVERIFY2(items.size() == 1, qPrintable("no line " + line));
-        list()->setCurrentItem(items.front());
-        QTest::keyClick(list(), Qt::Key_Return);
-    }
+    zrk::MainDialogs& mainDialogs() { return window->dialogs(); }
     void key(Qt::Key k) { QTest::keyClick(window.get(), k); }
     void startWindow() {
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &files;
-        ports.clipboard = &clipboard;
-        ports.clock = &clock;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.clipboard = &clipboard;
+        windowPorts.clock = &clock;
+        windowPorts.runDialog = [this](QDialog& dialog) {
             shownDialogs.push_back(dialog.objectName());
             dialog.setResult(QDialog::Rejected);
             dialog.show();
-            if (!answers.empty()) {
-                const auto answer = answers.front();
-                answers.pop_front();
+            if (!comingAnswers.empty()) {
+                const auto answer = comingAnswers.front();
+                comingAnswers.pop_front();
                 answer(dialog);
             }
             dialog.hide();
             return dialog.result();
         };
-        window = std::make_unique<zrk::TChess>(ports);
+        window = std::make_unique<zrk::TChess>(windowPorts);
         window->New1Click();
         shownDialogs.clear(); // the new game's details
         window->show();
@@ -100,42 +69,38 @@ private:
         zrk::readWholeFile(dir->filePath(name).toStdString(), bytes);
         return bytes;
     }
-    QString emailText() { return QString::fromStdString(dialogs().emailForm.composition().text()); }
+    QString emailText() {
+        return QString::fromStdString(mainDialogs().emailForm.composition().text());
+    }
     // Presses a button of the copy dialog.
     void copy(const char* button) {
-        answers.push_back([button](QDialog& d) {
+        comingAnswers.push_back([button](QDialog& d) {
             QTest::mouseClick(d.findChild<QPushButton*>(button), Qt::LeftButton);
         });
         window->action("ExporttoClipboard1")->trigger();
     }
-    template <typename T> static T* child(QDialog& d, const char* name) {
-        T* found = d.findChild<T*>(name);
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
+        freshWindowFakes();
+        clock = zrk::testing::FixedClock{{1999, 1, 5}};
     }
     void cleanup() {
-        window.reset();
-        answers.clear();
-        shownDialogs.clear();
+        dropWindow();
+        comingAnswers.clear();
     }
 
     void twoCorrespondenceExportsFollowEachOtherInTheEmailWindow() {
         startWindow();
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         copy("correspondence");
-        play(kNew + "  e5");
+        playLine(kNew + "  e5");
         copy("correspondence");
         QCOMPARE(emailText(), QString("\tSmith - Jones\n1.\te4\n\n"
                                       "\tSmith - Jones\n1.\te4\te5\n\n"));
         QVERIFY(window->action("SaveClipboard1")->isEnabled());
         // The window opens with the caret after the last paste.
-        answers.push_back([](QDialog& d) {
+        comingAnswers.push_back([](QDialog& d) {
             auto* memo = child<QPlainTextEdit>(d, "EMemo");
             QCOMPARE(memo->textCursor().position(), memo->toPlainText().size());
             QVERIFY(!memo->textCursor().hasSelection());
@@ -146,9 +111,9 @@ private slots:
 
     void anExportReplacesWhatWasSelectedWhenTheEmailWindowClosed() {
         startWindow();
-        play(kNew + "  e4");
-        dialogs().emailForm.insertAtCaret("Dear Sir, XXX regards\r\n");
-        answers.push_back([](QDialog& d) {
+        playLine(kNew + "  e4");
+        mainDialogs().emailForm.insertAtCaret("Dear Sir, XXX regards\r\n");
+        comingAnswers.push_back([](QDialog& d) {
             auto* memo = child<QPlainTextEdit>(d, "EMemo");
             QTextCursor cursor = memo->textCursor();
             cursor.setPosition(10);
@@ -166,12 +131,12 @@ private slots:
     // greeting and a character beyond 16 bits move it by their characters, not their bytes.
     void anExportLandsAtTheCaretAfterTextOfAnyScript() {
         startWindow();
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         const QString before = QString::fromUtf8(
             "\xD0\x94\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB3\xD0\xBE\xD0\xB9 \xF0\x9F\x98\x80 ");
-        dialogs().emailForm.insertAtCaret(std::string(before.toUtf8().constData()) +
-                                          "XXX \xE6\x9D\x8E\r\n");
-        answers.push_back([&](QDialog& d) {
+        mainDialogs().emailForm.insertAtCaret(std::string(before.toUtf8().constData()) +
+                                              "XXX \xE6\x9D\x8E\r\n");
+        comingAnswers.push_back([&](QDialog& d) {
             auto* memo = child<QPlainTextEdit>(d, "EMemo");
             QTextCursor cursor = memo->textCursor();
             cursor.setPosition(before.size());
@@ -189,16 +154,16 @@ private slots:
     void setClipboardAndClearAllEmptiesTheLetterAndTheNextPasteStillLands() {
         startWindow();
         clipboard.setText("something");
-        answers.push_back([](QDialog& d) {
+        comingAnswers.push_back([](QDialog& d) {
             QTest::mouseClick(child<QPushButton>(d, "CloseSet"), Qt::LeftButton);
         });
         window->action("EmailWindow1")->trigger();
         QCOMPARE(clipboard.text(), std::string()); // an empty memo: nothing useful
         QCOMPARE(emailText(), QString());
 
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         key(Qt::Key_F10);
-        answers.push_back([](QDialog& d) {
+        comingAnswers.push_back([](QDialog& d) {
             auto* memo = child<QPlainTextEdit>(d, "EMemo");
             memo->textCursor().insertText("Hello\tthere\n"); // typed at the caret, a tab too
             QTest::mouseClick(child<QPushButton>(d, "CloseSet"), Qt::LeftButton);
@@ -213,9 +178,9 @@ private slots:
 
     void f10SendsTheExtractWithTheChosenNumberOfMoves() {
         startWindow();
-        play(kNew + "  e4");
-        play(kNew + "  e5");
-        answers.push_back([](QDialog& d) {
+        playLine(kNew + "  e4");
+        playLine(kNew + "  e5");
+        comingAnswers.push_back([](QDialog& d) {
             QCOMPARE(d.windowTitle(), QString("Correspondence moves to clipboard"));
             QRadioButton* last = d.findChildren<QRadioButton*>().front();
             QCOMPARE(last->text(), QString("Just the last move"));
@@ -235,8 +200,8 @@ private slots:
 
     void theCopyDialogRefusesTheExtractAwayFromTheEndAndTheBitmapDisablesSaveClipboard() {
         startWindow();
-        play(kNew + "  e4");
-        play(kNew + "  e5");
+        playLine(kNew + "  e4");
+        playLine(kNew + "  e5");
         QVERIFY(!window->action("SaveClipboard1")->isEnabled());
         QTest::keyClick(list(), Qt::Key_PageUp);
         clipboard.setText("earlier");
@@ -244,11 +209,11 @@ private slots:
         QCOMPARE(ui->messages(), std::vector<std::string>{"Not at the last move of the game"});
         QCOMPARE(clipboard.text(), std::string("earlier"));
         QVERIFY(!window->action("SaveClipboard1")->isEnabled());
-        QVERIFY(!dialogs().myClipboard.isVisible());
+        QVERIFY(!mainDialogs().myClipboard.isVisible());
 
         copy("PGN");
         QVERIFY(window->action("SaveClipboard1")->isEnabled());
-        files.scriptSave(dir->filePath("game.pgn").toStdString());
+        dialogs->scriptSave(dir->filePath("game.pgn").toStdString());
         window->action("SaveClipboard1")->trigger();
         QCOMPARE(readFile("game.pgn"), clipboard.text());
 
@@ -260,10 +225,10 @@ private slots:
 
     void theHtmlPageWithAppletCallsLeavesTheBoardAtTheLastGameMove() {
         startWindow();
-        play(kNew + "  e4");
-        play(kNew + "  e5");
+        playLine(kNew + "  e4");
+        playLine(kNew + "  e5");
         QTest::keyClick(list(), Qt::Key_Home);
-        answers.push_back([](QDialog& d) {
+        comingAnswers.push_back([](QDialog& d) {
             child<QCheckBox>(d, "HTMLapp")->setChecked(true);
             QTest::mouseClick(child<QPushButton>(d, "HTMLbutton"), Qt::LeftButton);
         });
@@ -275,7 +240,7 @@ private slots:
 
     void f5WithoutPhrasesLeavesTheCommentAloneWhateverTheClipboardHolds() {
         startWindow();
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         clipboard.setText("[Event \"a whole game\"]");
         comment()->setPlainText("good");
         key(Qt::Key_F5);
@@ -287,14 +252,14 @@ private slots:
     void f5InsertsTheChosenPhraseAtTheCaretAndCancelInsertsNothing() {
         writeFile("ShortCut.TXT", "Only move\r\nbest\r\nA blunder\r\n");
         startWindow();
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         comment()->setPlainText("Clearly  here");
         QTextCursor caret = comment()->textCursor();
         caret.setPosition(8);
         comment()->setTextCursor(caret);
         session().tree.modified = false;
 
-        answers.push_back([](QDialog& d) {
+        comingAnswers.push_back([](QDialog& d) {
             QCOMPARE(child<QLineEdit>(d, "SoFar")->text(), QString(" "));
             QTest::mouseClick(child<QPushButton>(d, "CancelBtn"), Qt::LeftButton);
         });
@@ -303,7 +268,7 @@ private slots:
         QCOMPARE(clipboard.text(), std::string(" "));
         QVERIFY(!session().tree.modified);
 
-        answers.push_back([](QDialog& d) {
+        comingAnswers.push_back([](QDialog& d) {
             auto* list = child<QListWidget>(d, "ShortList");
             QCOMPARE(list->item(0)->text(), QString("A blunder"));
             QTest::keyClicks(child<QLineEdit>(d, "SoFar"), "zz"); // beyond the last phrase
@@ -320,8 +285,8 @@ private slots:
     void editedPhrasesAreWrittenBackAtTheEndAndUneditedOnesAreNot() {
         writeFile("ShortCut.TXT", "best\n");
         startWindow();
-        play(kNew + "  e4");
-        answers.push_back([this](QDialog& d) {
+        playLine(kNew + "  e4");
+        comingAnswers.push_back([this](QDialog& d) {
             auto* list = child<QListWidget>(d, "ShortList");
             list->clearSelection();
             QTest::mouseClick(child<QPushButton>(d, "Delete"), Qt::LeftButton);
@@ -347,7 +312,7 @@ private slots:
         QCOMPARE(ui->messages(),
                  std::vector<std::string>{"No SIG.TXT file in " + dir->path().toStdString()});
         writeFile("SIG.TXT", "Yours,\r\nJohn\r\n");
-        answers.push_back([](QDialog& d) {
+        comingAnswers.push_back([](QDialog& d) {
             auto* memo = child<QPlainTextEdit>(d, "EMemo");
             memo->insertPlainText("1. e4\n");
             QTest::keyClick(memo, Qt::Key_F8);

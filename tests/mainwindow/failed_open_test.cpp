@@ -3,76 +3,23 @@
 // answers them, and afterwards nothing modal is left over the window. A failed open from the Hit
 // List leaves the game on display as it was.
 #include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
 #include <QProgressDialog>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_file_dialog.h"
+#include "mainwindow/window_harness.h"
 #include "platform/file_bytes.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/quiet_ui.h"
 #include "record/game_file.h"
 
-using zrk::testing::FakeFileDialog;
 using zrk::testing::writeAll;
 
 namespace {
 
 const QString kCannotRestore = "Cannot restore from this file - absent or corrupt?";
-
-// Answers every message box as a user would: Enter, sent to the modal window that has the keys.
-// Notes each box's text, and whether a progress window was still there while the box was up
-// (it would cover the box and take the keys). A box that Enter cannot close is closed by force
-// after a few seconds and noted, so a fault fails the test instead of hanging it.
-class BoxAnswerer : public QObject {
-public:
-    BoxAnswerer() {
-        timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
-        timer_.start();
-    }
-
-    QStringList texts;
-    QStringList boxesWithProgress;
-    QStringList stuckBoxes;
-
-private:
-    void tick() {
-        QMessageBox* box = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible())
-                box = found;
-        if (!box) return;
-        if (box != current_) {
-            current_ = box;
-            ticks_ = 0;
-            texts << box->text();
-            for (QWidget* widget : QApplication::allWidgets())
-                if (qobject_cast<QProgressDialog*>(widget)) {
-                    boxesWithProgress << box->text();
-                    break;
-                }
-        }
-        if (++ticks_ > 150) {
-            stuckBoxes << box->text();
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* stuck = qobject_cast<QMessageBox*>(widget)) stuck->done(QMessageBox::Ok);
-            return;
-        }
-        if (QWidget* modal = QApplication::activeModalWidget())
-            QTest::keyClick(modal, Qt::Key_Return);
-    }
-
-    QTimer timer_;
-    QPointer<QMessageBox> current_;
-    int ticks_ = 0;
-};
 
 // A game of one move, as the program writes it.
 QByteArray goodGame() {
@@ -95,37 +42,28 @@ QByteArray badNodeGame() {
 
 } // namespace
 
-class FailedOpenTest : public QObject {
+class FailedOpenTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    FakeFileDialog dialogs;
-    std::unique_ptr<zrk::TChess> window;
-
-    std::string path(const char* name) const { return dir->filePath(name).toStdString(); }
     zrk::Session& session() { return window->session(); }
     // The real Ui of the window: its own message boxes and progress window.
     void create(std::vector<std::string> arguments = {}) {
-        zrk::MainWindowPorts ports;
-        ports.fileDialog = &dialogs;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [](QDialog& dialog) {
-            dialog.reject();
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
-        QVERIFY(window->startedWell());
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.ui = nullptr;
+        cancelUnanswered = true;
+        createWindow(windowPorts);
         window->setArguments(std::move(arguments));
         window->show();
     }
     void openGood(const char* name) {
         writeAll(dir->filePath(name), goodGame());
-        dialogs.scriptOpen(path(name));
+        dialogs->scriptOpen(path(name));
         window->OpenClick();
         QCOMPARE(session().tree.fileName, path(name));
     }
-    void checkNothingModalIsLeft(const BoxAnswerer& answerer, const QStringList& expected) {
+    void checkNothingModalIsLeft(const zrk::testing::MessageBoxAnswerer& answerer,
+                                 const QStringList& expected) {
         QCOMPARE(answerer.texts, expected);
         QCOMPARE(answerer.boxesWithProgress, QStringList());
         QCOMPARE(answerer.stuckBoxes, QStringList());
@@ -136,11 +74,8 @@ private:
     }
 
 private slots:
-    void init() { dir = std::make_unique<QTemporaryDir>(); }
-    void cleanup() {
-        window.reset();
-        dir.reset();
-    }
+    void init() { freshWindowFakes(); }
+    void cleanup() { dropWindow(); }
 
     void aFailedOpenLeavesNothingModal_data() {
         QTest::addColumn<QString>("way");
@@ -164,7 +99,7 @@ private slots:
         const std::string bad = path("game2.zrk");
         if (way == "command line") {
             create({bad});
-            BoxAnswerer answerer;
+            zrk::testing::MessageBoxAnswerer answerer;
             window->FormActivate();
             checkNothingModalIsLeft(answerer, boxes);
             return;
@@ -172,14 +107,14 @@ private slots:
         create();
         window->FormActivate();
         openGood("game1.zrk");
-        BoxAnswerer answerer;
+        zrk::testing::MessageBoxAnswerer answerer;
         if (way == "F2") {
-            dialogs.scriptOpen(bad);
+            dialogs->scriptOpen(bad);
             window->OpenClick();
         } else if (way == "Shift+F2") {
             window->OpenNextNumber();
         } else if (way == "Merge") {
-            dialogs.scriptOpen(bad);
+            dialogs->scriptOpen(bad);
             window->MergeClick();
         } else {
             window->openHit(bad, 2);
@@ -197,7 +132,7 @@ private slots:
         for (const bool question : {false, true}) {
             ui.progressBegin("Restoring the game", 100);
             ui.progressStep(40);
-            BoxAnswerer answerer;
+            zrk::testing::MessageBoxAnswerer answerer;
             if (question)
                 QCOMPARE(ui.question("Shall I?", zrk::Buttons::YesNo), zrk::Answer::Yes);
             else
@@ -220,7 +155,7 @@ private slots:
         QCOMPARE(caption, QString::fromStdString("ZRK Chess : " + path("game1.zrk")));
         for (const QByteArray& file : {QByteArray(), QByteArray("junk junk\r\n"), badNodeGame()}) {
             if (!file.isEmpty()) writeAll(dir->filePath("hit.zrk"), file);
-            BoxAnswerer answerer;
+            zrk::testing::MessageBoxAnswerer answerer;
             window->openHit(path("hit.zrk"), 2);
             QCOMPARE(answerer.texts.back(), kCannotRestore);
             QCOMPARE(window->windowTitle(), caption);

@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -24,18 +23,13 @@
 #include "interchange/qt/select_pgn_form.h"
 #include "mainwindow/qt/lingo_select.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_clipboard.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "platform/file_bytes.h"
-#include "platform/fixed_clock.h"
 #include "record/file_commands.h"
 #include "record/game_file_fixtures.h"
 #include "record/qt/compress_form.h"
 
 using zrk::Answer;
-using zrk::testing::FakeFileDialog;
-using zrk::testing::FakeUi;
 using zrk::testing::readAll;
 using zrk::testing::writeAll;
 
@@ -410,53 +404,23 @@ QString backupOf(const QString& name) {
 
 } // namespace
 
-class FileFlowRuleTest : public QObject {
+class FileFlowRuleTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    std::unique_ptr<FakeFileDialog> dialogs;
-    zrk::testing::FixedClock clock;
-    zrk::testing::FakeClipboard clipboard;
-    std::unique_ptr<zrk::TChess> window;
     QString previousCurrent;
-    std::map<QString, std::function<void(QDialog&)>> answers;
-    QStringList shown;
 
-    QString inDir(const QString& name) const { return dir->filePath(name); }
     zrk::Session& session() { return window->session(); }
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     void create() {
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = dialogs.get();
-        ports.clock = &clock;
-        ports.clipboard = &clipboard;
-        ports.startDir = dir->path().toStdString();
-        // Every dialog without an answer of its own is cancelled.
-        ports.runDialog = [this](QDialog& dialog) {
-            shown << dialog.objectName();
-            const auto answer = answers.find(dialog.objectName());
-            if (answer != answers.end())
-                answer->second(dialog);
-            else
-                dialog.reject();
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
-        QVERIFY(window->startedWell());
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.clock = &clock;
+        windowPorts.clipboard = &clipboard;
+        createWindow(windowPorts);
         answers["TLingoSelect"] = [](QDialog& dialog) {
             static_cast<zrk::TLingoSelect&>(dialog)
                 .languageButtons[static_cast<size_t>(zrk::Language::English)]
                 ->click();
         };
-    }
-    void playLine(const QString& text) {
-        const auto items = list()->findItems(text, Qt::MatchExactly);
-        QVERIFY2(items.size() == 1, qPrintable("no line " + text));
-        list()->setCurrentItem(items.front());
-        QTest::keyClick(list(), Qt::Key_Return);
     }
     void openAndPlay(const QString& name) {
         dialogs->scriptOpen(inDir(name).toStdString());
@@ -538,21 +502,17 @@ private:
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
+        freshWindowFakes();
+        // Every dialog without an answer of its own is cancelled.
+        cancelUnanswered = true;
         previousCurrent = QDir::currentPath();
         // Names made from a game's details are relative: they land in the current directory.
         QDir::setCurrent(dir->path());
-        ui = std::make_unique<FakeUi>();
-        dialogs = std::make_unique<FakeFileDialog>();
-        answers.clear();
-        shown.clear();
     }
     void cleanup() {
         window.reset();
         QDir::setCurrent(previousCurrent);
-        dialogs.reset();
-        ui.reset();
-        dir.reset();
+        dropWindow();
     }
 
     void everyFlowKeepsTheRule_data() {
@@ -693,7 +653,7 @@ private slots:
         ui->script({Answer::Yes});
         dialogs->scriptSave(std::nullopt); // the Save As is cancelled
         window->action("Create1")->trigger();
-        QVERIFY(!shown.contains("TDepthForm"));
+        QVERIFY(!shownDialogs.contains("TDepthForm"));
         QCOMPARE(session().tree.currentNode->longMove, std::string(" d2-d4"));
         QVERIFY(session().tree.modified);
         QVERIFY(!QFile::exists(inDir("LibFile1.dat")));

@@ -17,10 +17,8 @@
 #include "mainwindow/qt/help_window.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "resources.h"
-
-using zrk::testing::FakeUi;
 
 namespace {
 
@@ -89,13 +87,10 @@ void note(QStringList& problems, const QString& problem) {
 
 } // namespace
 
-class HelpCoverageTest : public QObject {
+class HelpCoverageTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    FakeUi* ui = nullptr;
-    zrk::TChess* window = nullptr;
-
     QList<MenuItem> menuItems() {
         QList<MenuItem> items;
         for (QAction* entry : window->menuBar()->actions())
@@ -108,22 +103,13 @@ private slots:
     void initTestCase() { zrk::initResources(); }
 
     void init() {
-        ui = new FakeUi;
-        zrk::MainWindowPorts ports;
-        ports.ui = ui;
-        ports.runDialog = [](QDialog& dialog) {
-            dialog.reject();
-            return dialog.result();
-        };
-        window = new zrk::TChess(ports);
-        QVERIFY(window->startedWell());
+        freshWindowFakes();
+        cancelUnanswered = true;
+        createWindow(ports());
         window->New1Click();
         window->show();
     }
-    void cleanup() {
-        delete window;
-        delete ui;
-    }
+    void cleanup() { dropWindow(); }
 
     // Every menu command, of the menu bar and the right-mouse menu, has a topic of its own whose
     // page tells of it by its caption. The recent files are named by the files they open.

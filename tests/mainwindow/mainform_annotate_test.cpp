@@ -6,17 +6,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <memory>
 
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
-
-using zrk::testing::FakeUi;
+#include "mainwindow/window_harness.h"
 
 namespace {
 
@@ -28,28 +24,12 @@ std::vector<int> codesOf(const zrk::NagList& nags) {
 
 } // namespace
 
-class MainFormAnnotateTest : public QObject {
+class MainFormAnnotateTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    zrk::testing::FakeFileDialog dialogs;
-    std::unique_ptr<zrk::TChess> window;
-    std::function<void(QDialog&)> answerDialog;
-
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
-    QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
     zrk::Session& session() { return window->session(); }
     zrk::GameNode* current() { return session().tree.currentNode; }
-    void play(const QString& line) {
-        const auto items = list()->findItems(line, Qt::MatchExactly);
-        QVERIFY2(items.size() == 1, qPrintable("no line " + line));
-        list()->setCurrentItem(items.front());
-        // After a move the comment box has the focus; the user clicks back into the list.
-        list()->setFocus();
-        QTest::keyClick(list(), Qt::Key_Return);
-    }
     void key(int digit, QWidget* where = nullptr) {
         QTest::keyClick(where ? where : list(), static_cast<Qt::Key>(Qt::Key_0 + digit),
                         Qt::ControlModifier);
@@ -57,31 +37,17 @@ private:
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &dialogs;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
-            if (answerDialog) answerDialog(dialog);
-            answerDialog = nullptr;
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
+        freshWindowFakes();
+        window = std::make_unique<zrk::TChess>(ports());
         window->New1Click();
         window->show();
         // The keys are the window's shortcuts, which only an active window takes.
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
-    void cleanup() {
-        window.reset();
-        ui.reset();
-        dir.reset();
-    }
+    void cleanup() { dropWindow(); }
 
     void theKeysSetReplaceAndTakeAwayTheGlyphOfTheCurrentMove() {
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         session().tree.modified = false;
         key(1);
         QCOMPARE(codesOf(current()->nags), std::vector<int>{1});
@@ -109,10 +75,10 @@ private slots:
     }
 
     void theMoveListAndTheBacktrackListShowTheAnnotations() {
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         key(3);
         current()->nags.add(16);
-        play(kNew + "  e5");
+        playLine(kNew + "  e5");
         QTest::keyClick(list(), Qt::Key_PageUp);
         // The line shows the annotations; the move is still played from it.
         QCOMPARE(list()->item(0)->text(), QString("*  e5"));
@@ -123,7 +89,7 @@ private slots:
         list()->setFocus();
         QTest::keyClick(list(), Qt::Key_Return);
         QCOMPARE(current()->longMove, std::string(" e2-e4"));
-        play("*  e5");
+        playLine("*  e5");
         QStringList shown;
         answerDialog = [&shown](QDialog& dialog) {
             auto* box = dialog.findChild<QListWidget*>("GameBox");

@@ -18,17 +18,14 @@
 #include "interchange/qt/select_pgn_form.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "platform/file_bytes.h"
-#include "platform/fixed_clock.h"
 #include "platform/qt/qt_instance_lock.h"
 #include "platform/qt/qt_text.h"
 #include "platform/single_instance.h"
 #include "record/game_file.h"
 
 using zrk::Answer;
-using zrk::testing::FakeFileDialog;
 using zrk::testing::FakeUi;
 using zrk::testing::readAll;
 using zrk::testing::writeAll;
@@ -39,47 +36,28 @@ const QString kNew = QString(QChar(0xA0));
 
 } // namespace
 
-class MainFormFilesTest : public QObject {
+class MainFormFilesTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    std::unique_ptr<FakeFileDialog> dialogs;
-    zrk::testing::FixedClock clock;
-    std::unique_ptr<zrk::TChess> window;
-
     // Looks at each dialog before it is cancelled.
     std::function<void(QDialog&)> onDialog;
 
-    QString inDir(const QString& name) const { return dir->filePath(name); }
     void create(std::vector<std::string> arguments = {}) {
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = dialogs.get();
-        ports.clock = &clock;
-        ports.startDir = dir->path().toStdString();
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.clock = &clock;
         // The game details of every new game are cancelled, which leaves them as they are.
-        ports.runDialog = [this](QDialog& dialog) {
+        windowPorts.runDialog = [this](QDialog& dialog) {
             if (onDialog) onDialog(dialog);
             dialog.reject();
             return dialog.result();
         };
-        window = std::make_unique<zrk::TChess>(ports);
-        QVERIFY(window->startedWell());
+        createWindow(windowPorts);
         window->setArguments(std::move(arguments));
         window->FormActivate();
     }
     QAction* item(const char* name) { return window->action(name); }
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
-    QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
     zrk::Session& session() { return window->session(); }
-    void playLine(const QString& text) {
-        const auto items = list()->findItems(text, Qt::MatchExactly);
-        QVERIFY2(items.size() == 1, qPrintable("no line " + text));
-        list()->setCurrentItem(items.front());
-        QTest::keyClick(list(), Qt::Key_Return);
-    }
     // A small game saved as a file of the start directory: 1. e4 e5 2. Nf3 with 2. Nc3 beside it.
     QString writeGame(const QString& name) {
         window->New1Click();
@@ -94,17 +72,10 @@ private:
     }
 
 private slots:
-    void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
-        dialogs = std::make_unique<FakeFileDialog>();
-    }
+    void init() { freshWindowFakes(); }
     void cleanup() {
         onDialog = nullptr;
-        window.reset();
-        dialogs.reset();
-        ui.reset();
-        dir.reset();
+        dropWindow();
     }
 
     void withoutASettingsFileTheDefaultsAreWrittenAtTheClose() {

@@ -6,20 +6,15 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "interchange/genius_file.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "platform/file_bytes.h"
-#include "platform/fixed_clock.h"
 
 using zrk::Answer;
-using zrk::testing::FakeFileDialog;
-using zrk::testing::FakeUi;
 using zrk::testing::readAll;
 using zrk::testing::writeAll;
 
@@ -36,20 +31,11 @@ QByteArray e4e5File() {
 
 } // namespace
 
-class MainFormGeniusTest : public QObject {
+class MainFormGeniusTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    std::unique_ptr<FakeFileDialog> fileDialog;
-    zrk::testing::FixedClock clock;
-    std::unique_ptr<zrk::TChess> window;
-    QStringList shown;
-
     zrk::Session& session() { return window->session(); }
-    QString inDir(const QString& name) const { return dir->filePath(name); }
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     QStringList gameLine() {
         QStringList moves;
         for (const zrk::GameNode* n = zrk::GameTree::gameChild(session().tree.startNode); n;
@@ -63,32 +49,18 @@ private:
         return said;
     }
     void importGenius(const QString& path) {
-        fileDialog->scriptOpen(path.toStdString());
+        dialogs->scriptOpen(path.toStdString());
         window->action("ImportfromGenius1")->trigger();
     }
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
-        fileDialog = std::make_unique<FakeFileDialog>();
-        shown.clear();
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = fileDialog.get();
-        ports.clock = &clock;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
-            shown << dialog.objectName();
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
-        QVERIFY(window->startedWell());
+        freshWindowFakes();
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.clock = &clock;
+        createWindow(windowPorts);
     }
-    void cleanup() {
-        window.reset();
-        dir.reset();
-    }
+    void cleanup() { dropWindow(); }
 
     void theItemsAreInTheImportAndExportSubmenus() {
         auto* importMenu = window->findChild<QMenu*>("Import1");
@@ -107,13 +79,13 @@ private slots:
         writeAll(path, e4e5File());
         importGenius(path);
 
-        const FakeFileDialog::Call& call = fileDialog->calls.front();
+        const zrk::testing::FakeFileDialog::Call& call = dialogs->calls.front();
         QVERIFY(!call.save);
         QCOMPARE(call.options.title, std::string("Genius"));
         QCOMPARE(call.options.filter, std::string("Genius (*.gam)|*.gam"));
         QCOMPARE(call.options.initialDirectory, dir->path().toStdString());
         QCOMPARE(call.options.defaultExtension, std::string("gam"));
-        QCOMPARE(shown, QStringList{"TNewGameEntry"}); // the new game's details come first
+        QCOMPARE(shownDialogs, QStringList{"TNewGameEntry"}); // the new game's details come first
         QCOMPARE(gameLine(), (QStringList{" e2-e4", " e7-e5"}));
         QCOMPARE(session().tree.currentNode->longMove, std::string(" e7-e5"));
         QVERIFY(session().tree.modified);
@@ -128,9 +100,9 @@ private slots:
         // The next Genius dialog, either one, opens where that file was.
         // The imported game is not kept, and the return game the details offer is declined.
         ui->script({Answer::No, Answer::No});
-        fileDialog->scriptOpen(std::nullopt);
+        dialogs->scriptOpen(std::nullopt);
         window->action("ImportfromGenius1")->trigger();
-        QCOMPARE(fileDialog->calls.back().options.initialDirectory, inDir("gen").toStdString());
+        QCOMPARE(dialogs->calls.back().options.initialDirectory, inDir("gen").toStdString());
         QCOMPARE(messages(), QStringList{});
         QCOMPARE(ui->questions(), (std::vector<std::string>{"Game in progress - Save current game?",
                                                             "Reverse opponents?"}));
@@ -156,10 +128,10 @@ private slots:
         importGenius(inDir("open.gam"));
         QDir(dir->path()).mkdir("out");
         const QString path = QDir(inDir("out")).filePath("back.gam");
-        fileDialog->scriptSave(path.toStdString());
+        dialogs->scriptSave(path.toStdString());
         window->action("ExportToGenius")->trigger();
 
-        const FakeFileDialog::Call& call = fileDialog->calls.back();
+        const zrk::testing::FakeFileDialog::Call& call = dialogs->calls.back();
         QVERIFY(call.save);
         QCOMPARE(call.options.filter, std::string("Games (*.gam)|*.gam"));
         QCOMPARE(call.options.initialDirectory, dir->path().toStdString());
@@ -167,9 +139,9 @@ private slots:
         QVERIFY(ui->events.empty());
 
         // Cancel writes nothing; the dialog now starts in the export's directory.
-        fileDialog->scriptSave(std::nullopt);
+        dialogs->scriptSave(std::nullopt);
         window->action("ExportToGenius")->trigger();
-        QCOMPARE(fileDialog->calls.back().options.initialDirectory, inDir("out").toStdString());
+        QCOMPARE(dialogs->calls.back().options.initialDirectory, inDir("out").toStdString());
         QCOMPARE(QDir(inDir("out")).entryList(QDir::Files), QStringList{"back.gam"});
     }
 
@@ -178,12 +150,12 @@ private slots:
         session().tree.setUpStart = true;
         window->action("ExportToGenius")->trigger();
         QCOMPARE(messages(), QStringList{"\"Created\" games not implemented (yet)"});
-        QVERIFY(fileDialog->calls.empty());
+        QVERIFY(dialogs->calls.empty());
     }
 
     void aFailedExportSaysSoAndLeavesNoFile() {
         window->New1Click();
-        fileDialog->scriptSave(inDir("missing/game.gam").toStdString());
+        dialogs->scriptSave(inDir("missing/game.gam").toStdString());
         window->action("ExportToGenius")->trigger();
         QCOMPARE(messages(), QStringList{"Export was unsuccessful"});
         QVERIFY(!QFile::exists(inDir("missing")));

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -30,18 +29,13 @@
 #include "mainwindow/qt/lingo_select.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_clipboard.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "platform/file_bytes.h"
-#include "platform/fixed_clock.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_file.h"
 #include "rules/notation.h"
 
 using zrk::Answer;
-using zrk::testing::FakeFileDialog;
-using zrk::testing::FakeUi;
 using zrk::testing::readAll;
 using zrk::testing::writeAll;
 
@@ -87,27 +81,15 @@ QStringList rowOf(QTableWidget* grid, int row) {
 
 } // namespace
 
-class MainFormInterchangeTest : public QObject {
+class MainFormInterchangeTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    std::unique_ptr<FakeFileDialog> fileDialog;
-    zrk::testing::FixedClock clock;
-    zrk::testing::FakeClipboard clipboard;
     PictureKeeper pictures;
-    std::unique_ptr<zrk::TChess> window;
     QString previousCurrent;
-    // What each modal dialog does instead of waiting for a user, by object name; a dialog shown
-    // without an answer is only recorded.
-    std::map<QString, std::function<void(QDialog&)>> answers;
-    QStringList shown;
 
     zrk::Session& session() { return window->session(); }
     const zrk::GameNode* current() { return session().tree.currentNode; }
-    QString inDir(const QString& name) const { return dir->filePath(name); }
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
 
     void answerLanguage(zrk::Language language) {
         answers["TLingoSelect"] = [language](QDialog& dialog) {
@@ -120,7 +102,7 @@ private:
     void openPgnList(const std::function<void(zrk::TSelectPGNForm&)>& choose,
                      const QByteArray& pgn = kPgn) {
         writeAll(inDir("club.pgn"), pgn);
-        fileDialog->scriptOpen(inDir("club.pgn").toStdString());
+        dialogs->scriptOpen(inDir("club.pgn").toStdString());
         answers["TSelectPGNForm"] = [choose](QDialog& dialog) {
             choose(static_cast<zrk::TSelectPGNForm&>(dialog));
         };
@@ -130,37 +112,22 @@ private:
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
+        freshWindowFakes();
         previousCurrent = QDir::currentPath();
         // Names made from tags are relative: they land in the current directory.
         QDir::setCurrent(dir->path());
-        ui = std::make_unique<FakeUi>();
-        fileDialog = std::make_unique<FakeFileDialog>();
-        clipboard.held.clear();
         pictures.held = QImage();
-        answers.clear();
-        shown.clear();
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = fileDialog.get();
-        ports.clock = &clock;
-        ports.clipboard = &clipboard;
-        ports.pictureClipboard = &pictures;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
-            shown << dialog.objectName();
-            const auto answer = answers.find(dialog.objectName());
-            if (answer != answers.end()) answer->second(dialog);
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
-        QVERIFY(window->startedWell());
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.clock = &clock;
+        windowPorts.clipboard = &clipboard;
+        windowPorts.pictureClipboard = &pictures;
+        createWindow(windowPorts);
         session().settings.makeBakBackups = false;
     }
     void cleanup() {
         window.reset();
         QDir::setCurrent(previousCurrent);
-        dir.reset();
+        dropWindow();
     }
 
     // --- the import from the clipboard ---
@@ -190,7 +157,7 @@ private slots:
         answerLanguage(static_cast<zrk::Language>(language));
         window->action("ImportfromClipboard1")->trigger();
 
-        QCOMPARE(shown, QStringList{"TLingoSelect"}); // no game details on the way
+        QCOMPARE(shownDialogs, QStringList{"TLingoSelect"}); // no game details on the way
         QCOMPARE(int(session().style.language), language);
         QStringList said;
         for (const std::string& m : ui->messages()) said << QString::fromStdString(m);
@@ -207,14 +174,14 @@ private slots:
         answerLanguage(zrk::Language::English);
         window->action("ImportfromClipboard1")->trigger();
         const std::string before = session().settings.recentFiles[0].caption;
-        fileDialog->scriptSave(inDir("mine.zrk").toStdString());
+        dialogs->scriptSave(inDir("mine.zrk").toStdString());
         window->SaveClick();
         QVERIFY(QFile::exists(inDir("mine.zrk")));
         QCOMPARE(session().settings.recentFiles[0].caption, before);
         // A game opened afterwards is a file's game again and enters the list.
-        fileDialog->scriptOpen(inDir("mine.zrk").toStdString());
+        dialogs->scriptOpen(inDir("mine.zrk").toStdString());
         window->OpenClick();
-        fileDialog->scriptSave(inDir("again.zrk").toStdString());
+        dialogs->scriptSave(inDir("again.zrk").toStdString());
         window->SaveAsClick();
         QCOMPARE(session().settings.recentFiles[0].caption,
                  "&1 " + inDir("again.zrk").toStdString());
@@ -230,7 +197,7 @@ private slots:
         clipboard.held = "[Event \"Linares\"]\n[Round \"12\"]\n1. e4 e5";
         answerLanguage(zrk::Language::English);
         window->action("ImportfromClipboard1")->trigger();
-        QCOMPARE(shown, (QStringList{"TNewGameEntry", "TLingoSelect"}));
+        QCOMPARE(shownDialogs, (QStringList{"TNewGameEntry", "TLingoSelect"}));
         QCOMPARE(QString::fromStdString(session().header.tournament), QString("Linares  12  "));
         answers["TMyClipboard"] = [](QDialog& dialog) {
             static_cast<zrk::TMyClipboard&>(dialog).PGN->click();
@@ -260,7 +227,7 @@ private slots:
             QVERIFY(form.RadioTop->isChecked());
             form.BitBtn1->click();
         });
-        QCOMPARE(fileDialog->calls.front().options.filter,
+        QCOMPARE(dialogs->calls.front().options.filter,
                  std::string("PGN  (*.PGN)|*.pgn;*.pgn.gz;*.pgn.bz2;*.pgn.xz;*.pgn.zst;*.zip|"
                              "Text (*.txt)|*.txt|All  (*.*)|*.*"));
         QVERIFY(ui->messages().empty());
@@ -319,7 +286,7 @@ private slots:
             form.Choice->cellClicked(3, 0);
         });
         // The new game of the test's start shows its game details; the fetched game does not.
-        QCOMPARE(shown, (QStringList{"TNewGameEntry", "TSelectPGNForm", "TLingoSelect"}));
+        QCOMPARE(shownDialogs, (QStringList{"TNewGameEntry", "TSelectPGNForm", "TLingoSelect"}));
         QVERIFY(pgnForm().result() == QDialog::Accepted);
         QCOMPARE(clipboard.held, std::string("[Event \"Open\"]\r\n[White \"Smith\"]\r\n\r\n"
                                              "1. c4 *\r\n"));
@@ -343,7 +310,7 @@ private slots:
         const std::string packed =
             zrk::testing::packed(zrk::testing::Packing::Xz, {{"club.pgn", std::string(kPgn)}});
         writeAll(inDir("club.pgn.xz"), QByteArray::fromStdString(packed));
-        fileDialog->scriptOpen(inDir("club.pgn.xz").toStdString());
+        dialogs->scriptOpen(inDir("club.pgn.xz").toStdString());
         answers["TSelectPGNForm"] = [this](QDialog& dialog) {
             auto& form = static_cast<zrk::TSelectPGNForm&>(dialog);
             QCOMPARE(form.windowTitle(), "3 games in " + inDir("club.pgn.xz"));
@@ -386,7 +353,7 @@ private slots:
         openPgnList([](zrk::TSelectPGNForm& form) { form.Choice->cellClicked(2, 1); });
         QCOMPARE(session().tree.fileName, std::string("Club _ Brown _ Green"));
         if (answer >= 0) ui->script({static_cast<Answer>(answer)});
-        if (savedElsewhere) fileDialog->scriptSave(inDir("other.zrk").toStdString());
+        if (savedElsewhere) dialogs->scriptSave(inDir("other.zrk").toStdString());
         window->QuickSave(false);
         const bool asked = answer >= 0;
         QCOMPARE(ui->questions().size(), size_t(asked ? 1 : 0));
@@ -421,7 +388,7 @@ private slots:
         const std::string fen = zrk::fenText(session());
         const zrk::GameNode* node = current();
         if (cancelFileDialog) {
-            fileDialog->scriptOpen(std::nullopt);
+            dialogs->scriptOpen(std::nullopt);
             window->action("PGNfiles1")->trigger();
         } else {
             openPgnList([](zrk::TSelectPGNForm& form) { form.BitBtn1->click(); });
@@ -431,7 +398,7 @@ private slots:
         QCOMPARE(zrk::fenText(session()), fen);
         QCOMPARE(window->action("Save1")->isEnabled(), gameBefore);
         QCOMPARE(window->action("Export1")->isEnabled(), gameBefore);
-        QVERIFY(!shown.contains("TLingoSelect"));
+        QVERIFY(!shownDialogs.contains("TLingoSelect"));
     }
 
     void rangeImportWritesNumberedFilesIntoANewFolder_data() {
@@ -478,7 +445,7 @@ private slots:
             if (form.isVisible() || form.result() != QDialog::Accepted) form.BitBtn1->click();
         });
         const bool imported = !files.isEmpty();
-        QCOMPARE(shown.contains("TLingoSelect"), imported);
+        QCOMPARE(shownDialogs.contains("TLingoSelect"), imported);
         if (message.isEmpty()) {
             QVERIFY(ui->messages().empty());
         } else {
@@ -625,9 +592,9 @@ private slots:
         QVERIFY(clipboard.held.find(">1.e4</span>") != std::string::npos);
         QCOMPARE(window->dialogs().emailForm.composition().text(), letter);
 
-        fileDialog->scriptSave(inDir("game.html").toStdString());
+        dialogs->scriptSave(inDir("game.html").toStdString());
         window->action("SaveGamePage1")->trigger();
-        QCOMPARE(fileDialog->calls.back().options.defaultExtension, std::string("html"));
+        QCOMPARE(dialogs->calls.back().options.defaultExtension, std::string("html"));
         const QByteArray page = readAll(inDir("game.html"));
         QCOMPARE(page.toStdString(), clipboard.held);
     }
@@ -659,7 +626,7 @@ private slots:
             form.BoardClip->click();
         };
         window->action("ExporttoClipboard1")->trigger();
-        QCOMPARE(shown, (QStringList{"TNewGameEntry", "TMyClipboard"}));
+        QCOMPARE(shownDialogs, (QStringList{"TNewGameEntry", "TMyClipboard"}));
         const QImage picture = pictures.held;
         QCOMPARE(picture.size(), QSize(384, 384));
         QCOMPARE(picture, window->findChild<zrk::BoardImageWidget*>("BoardImage")->picture());
@@ -691,7 +658,7 @@ private slots:
         window->action("ExporttoClipboard1")->trigger();
         QVERIFY(clipboard.held.find("8 | r   n   b   q   k   b   n   r |") != std::string::npos);
         clipboard.held = "kept";
-        fileDialog->scriptOpen(std::nullopt);
+        dialogs->scriptOpen(std::nullopt);
         answers["TMyClipboard"] = [](QDialog& dialog) {
             auto& form = static_cast<zrk::TMyClipboard&>(dialog);
             form.setResult(QDialog::Rejected);
@@ -700,7 +667,7 @@ private slots:
             QCOMPARE(form.result(), int(QDialog::Rejected)); // still open
         };
         window->action("ExporttoClipboard1")->trigger();
-        QCOMPARE(fileDialog->calls.back().options.title,
+        QCOMPARE(dialogs->calls.back().options.title,
                  std::string("Select the font translation file"));
         QCOMPARE(clipboard.held, std::string("kept"));
     }

@@ -23,21 +23,13 @@
 
 #include "mainwindow/qt/lingo_select.h"
 #include "mainwindow/qt/main_dialogs.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "platform/qt/qt_ui.h"
 
-using zrk::testing::FakeUi;
-
-class MainFormKeysTest : public QObject {
+class MainFormKeysTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    FakeUi* ui = nullptr;
-    zrk::TChess* window = nullptr;
-    // Answers a dialog the window shows; without it every dialog is cancelled at once.
-    std::function<void(QDialog&)> answerDialog;
-
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     QPlainTextEdit* memo() { return window->findChild<QPlainTextEdit*>("CommentMemo"); }
     QWidget* board() { return window->findChild<QWidget*>("BoardImage"); }
     int ply() { return window->session().position.plyCount; }
@@ -58,28 +50,16 @@ private:
 
 private slots:
     void init() {
-        ui = new FakeUi;
-        zrk::MainWindowPorts ports;
-        ports.ui = ui;
-        ports.runDialog = [this](QDialog& dialog) {
-            if (answerDialog)
-                answerDialog(dialog);
-            else
-                dialog.reject();
-            return dialog.result();
-        };
-        window = new zrk::TChess(ports);
-        QVERIFY(window->startedWell());
+        freshWindowFakes();
+        // Without an answer every dialog is cancelled at once.
+        cancelUnanswered = true;
+        createWindow(ports());
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->New1Click();
     }
-    void cleanup() {
-        answerDialog = nullptr;
-        delete window;
-        delete ui;
-    }
+    void cleanup() { dropWindow(); }
 
     // Home, End, Page Up and Page Down move through the game from the board and from the list,
     // and the focus stays where the user put it.

@@ -10,104 +10,42 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
-#include "platform/quiet_ui.h"
+#include "mainwindow/window_harness.h"
 #include "record/game_file.h"
 #include "record/library_build.h"
 
 using zrk::Answer;
-using zrk::testing::FakeUi;
 
 namespace {
 
 const QString kNew = QString(QChar(0xA0));
 
-// A game file with the moves of each line played from the start.
-void writeGame(const std::string& path, const std::vector<std::vector<std::string>>& lines,
-               zrk::GameResult result) {
-    zrk::QuietUi ui;
-    zrk::Session session(ui);
-    for (const auto& line : lines) {
-        session.goToNode(session.tree.startNode, false);
-        for (const std::string& move : line) {
-            session.computeLegalMoves();
-            for (const std::string& entry : session.legalMoves)
-                if (entry.substr(2) == move) {
-                    session.playEntry(entry);
-                    break;
-                }
-        }
-    }
-    session.header.result = result;
-    session.header.excludedFromLibrary = false;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    zrk::saveGame(session, path);
-}
-
 } // namespace
 
-class MainFormLibraryTest : public QObject {
+class MainFormLibraryTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    zrk::testing::FakeFileDialog dialogs;
-    std::unique_ptr<zrk::TChess> window;
-    std::function<void(QDialog&)> answerDialog;
-    std::vector<QString> shownDialogs;
-
-    std::string path(const char* name) { return dir->filePath(name).toStdString(); }
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     QToolButton* libHit() { return window->findChild<QToolButton*>("LibHit"); }
-    void play(const QString& line) {
-        const auto items = list()->findItems(line, Qt::MatchExactly);
-        QVERIFY2(items.size() == 1, qPrintable("no line " + line));
-        // As a click in the list would, which takes the focus from the comment box.
-        list()->setFocus();
-        list()->setCurrentItem(items.front());
-        QTest::keyClick(list(), Qt::Key_Return);
-    }
-    zrk::MainWindowPorts ports() {
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &dialogs;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
-            shownDialogs.push_back(dialog.objectName());
-            if (answerDialog) answerDialog(dialog);
-            answerDialog = nullptr;
-            return dialog.result();
-        };
-        return ports;
-    }
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
-        writeGame(path("a.zrk"), {{" e2-e4", " e7-e5", "Ng1-f3"}}, zrk::GameResult::WhiteWin);
-        writeGame(path("sub/b.zrk"), {{" e2-e4", " c7-c5"}}, zrk::GameResult::Draw);
+        freshWindowFakes();
+        writeGameLines(path("a.zrk"), {{" e2-e4", " e7-e5", "Ng1-f3"}}, zrk::GameResult::WhiteWin);
+        writeGameLines(path("sub/b.zrk"), {{" e2-e4", " c7-c5"}}, zrk::GameResult::Draw);
         window = std::make_unique<zrk::TChess>(ports());
         window->New1Click();
         window->show();
         shownDialogs.clear();
     }
-    void cleanup() {
-        window.reset();
-        ui.reset();
-        dir.reset();
-    }
+    void cleanup() { dropWindow(); }
 
     void theLibraryMenuHoldsItsItems() {
         auto* menu = window->findChild<QMenu*>("Library1");
@@ -141,7 +79,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
         };
         window->action("Create1")->trigger();
-        QCOMPARE(shownDialogs, std::vector<QString>{"TDepthForm"});
+        QCOMPARE(shownDialogs, QStringList{"TDepthForm"});
         // Cancelled: nothing created, the depth typed stays.
         QCOMPARE(window->analysisDepth(), 11);
         QVERIFY(!std::filesystem::exists(path("LibFile1.dat")));
@@ -162,12 +100,12 @@ private slots:
         QVERIFY(std::filesystem::exists(path("LibFile2.dat")));
         QVERIFY(!libHit()->isVisible());
 
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         QVERIFY(libHit()->isVisible());
         QCOMPARE(libHit()->text(), QString("2 hits"));
         window->action("Ignore1")->trigger();
         QVERIFY(window->action("Ignore1")->isChecked());
-        play(kNew + "  e5");
+        playLine(kNew + "  e5");
         QVERIFY(!libHit()->isVisible());
         window->action("Ignore1")->trigger();
         QTest::keyClick(list(), Qt::Key_PageUp); // back one move
@@ -207,7 +145,7 @@ private slots:
     void theFirstActivationLoadsTheLibraryWhenSoSet() {
         zrk::PositionLibrary made;
         zrk::createLibrary(made, dir->path().toStdString(), 23);
-        writeGame(path("sub/b.zrk"), {{" d2-d4"}}, zrk::GameResult::Draw); // changed since
+        writeGameLines(path("sub/b.zrk"), {{" d2-d4"}}, zrk::GameResult::Draw); // changed since
         window.reset();
         window = std::make_unique<zrk::TChess>(ports());
         window->session().settings.loadLibraryOnStartup = true;

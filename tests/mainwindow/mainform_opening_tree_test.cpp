@@ -11,61 +11,26 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
-#include <filesystem>
-#include <functional>
-#include <memory>
 
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
 #include "mainwindow/qt/opening_tree_form.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
-#include "platform/quiet_ui.h"
-#include "record/game_file.h"
+#include "mainwindow/window_harness.h"
 #include "record/library_build.h"
 
 using zrk::Answer;
-using zrk::testing::FakeUi;
 
 namespace {
 
 const QString kNew = QString(QChar(0xA0));
 
-void writeGame(const std::string& path, const std::vector<std::string>& moves,
-               zrk::GameResult result) {
-    zrk::QuietUi ui;
-    zrk::Session session(ui);
-    for (const std::string& move : moves) {
-        session.computeLegalMoves();
-        for (const std::string& entry : session.legalMoves)
-            if (entry.substr(2) == move) {
-                session.playEntry(entry);
-                break;
-            }
-    }
-    session.header.result = result;
-    session.header.excludedFromLibrary = false;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    zrk::saveGame(session, path);
-}
-
 } // namespace
 
-class MainFormOpeningTreeTest : public QObject {
+class MainFormOpeningTreeTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    zrk::testing::FakeFileDialog dialogs;
-    std::unique_ptr<zrk::TChess> window;
-    std::function<void(QDialog&)> answerDialog;
-    std::vector<QString> shownDialogs;
-
-    std::string path(const char* name) { return dir->filePath(name).toStdString(); }
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     zrk::TTreeForm& form() { return window->treeForm(); }
     QAbstractItemModel* model() { return form().TreeGrid->model(); }
     QString cell(int row, int column) { return model()->index(row, column).data().toString(); }
@@ -91,34 +56,13 @@ private:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     }
-    void play(const QString& line) {
-        const auto items = list()->findItems(line, Qt::MatchExactly);
-        QVERIFY2(items.size() == 1, qPrintable("no line " + line));
-        list()->setFocus();
-        list()->setCurrentItem(items.front());
-        QTest::keyClick(list(), Qt::Key_Return);
-    }
-    zrk::MainWindowPorts ports() {
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &dialogs;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
-            shownDialogs.push_back(dialog.objectName());
-            if (answerDialog) answerDialog(dialog);
-            answerDialog = nullptr;
-            return dialog.result();
-        };
-        return ports;
-    }
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
-        writeGame(path("a.zrk"), {" e2-e4", " e7-e5", "Ng1-f3"}, zrk::GameResult::WhiteWin);
-        writeGame(path("sub/b.zrk"), {" e2-e4", " c7-c5"}, zrk::GameResult::Draw);
-        writeGame(path("c.zrk"), {" d2-d4", " d7-d5"}, zrk::GameResult::BlackWin);
+        freshWindowFakes();
+        writeGameLines(path("a.zrk"), {{" e2-e4", " e7-e5", "Ng1-f3"}}, zrk::GameResult::WhiteWin);
+        writeGameLines(path("sub/b.zrk"), {{" e2-e4", " c7-c5"}}, zrk::GameResult::Draw);
+        writeGameLines(path("c.zrk"), {{" d2-d4", " d7-d5"}}, zrk::GameResult::BlackWin);
         zrk::PositionLibrary made;
         zrk::createLibrary(made, dir->path().toStdString(), 23);
         window = std::make_unique<zrk::TChess>(ports());
@@ -126,11 +70,7 @@ private slots:
         window->show();
         shownDialogs.clear();
     }
-    void cleanup() {
-        window.reset();
-        ui.reset();
-        dir.reset();
-    }
+    void cleanup() { dropWindow(); }
 
     void theWindowOpensFromTheLibraryMenuWithItsKey() {
         QAction* item = window->action("Openingtree1");
@@ -172,7 +112,7 @@ private slots:
         QCOMPARE(rows(), (QStringList{"e4 2 75.0%", "d4 1 0.0%"}));
         QCOMPARE(cell(0, 2), QString("66.7%")); // its share of the tree's games
 
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         QCOMPARE(rows(), (QStringList{"c5 1 50.0%", "e5 1 0.0%"}));
         QTest::keyClick(list(), Qt::Key_PageUp); // back one move
         QCOMPARE(rows(), (QStringList{"e4 2 75.0%", "d4 1 0.0%"}));
@@ -214,8 +154,8 @@ private slots:
         window->action("Openingtree1")->trigger();
         window->action("Load1")->trigger();
         QTRY_VERIFY(!window->treeBuilding());
-        play(kNew + "  e4");
-        play(kNew + "  e5");
+        playLine(kNew + "  e4");
+        playLine(kNew + "  e5");
         QCOMPARE(rows(), (QStringList{"Nf3 1 100.0%"}));
         QVERIFY(!form().GamesBtn->isEnabled());
         form().TreeGrid->selectRow(0);

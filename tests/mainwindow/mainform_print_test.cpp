@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -28,12 +27,9 @@
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
 #include "mainwindow/qt/print_painter.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
-#include "platform/fixed_clock.h"
+#include "mainwindow/window_harness.h"
 
 using zrk::Answer;
-using zrk::testing::FakeUi;
 
 namespace {
 
@@ -53,18 +49,10 @@ double inkShare(const QImage& page, const QRect& area) {
 
 } // namespace
 
-class MainFormPrintTest : public QObject {
+class MainFormPrintTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    zrk::testing::FakeFileDialog dialogs;
-    zrk::testing::FixedClock clock{{1999, 12, 15}};
-    std::unique_ptr<zrk::TChess> window;
-    std::function<void(QDialog&)> answerDialog;
-    std::vector<QString> shownDialogs;
-
     // A new game, its details dialog left as it comes.
     void newGame() {
         window->New1Click();
@@ -78,44 +66,30 @@ private:
     zrk::TCalendarPanel* calendar() {
         return window->findChild<zrk::TCalendarPanel*>("CalendarGroup");
     }
-    QString path(const char* name) { return dir->filePath(name); }
     // The pages of a PDF file as pictures of 40 dots an inch.
     std::vector<QImage> pages(const QString& pdf) {
-        const int status = QProcess::execute("pdftoppm", {"-png", "-r", "40", pdf, path("page")});
+        const int status = QProcess::execute("pdftoppm", {"-png", "-r", "40", pdf, inDir("page")});
         if (status != 0) qWarning("pdftoppm (poppler-utils) did not run: %d", status);
         std::vector<QImage> images;
-        for (int k = 1; QFileInfo::exists(path("page") + QString("-%1.png").arg(k)); ++k)
-            images.emplace_back(path("page") + QString("-%1.png").arg(k));
+        for (int k = 1; QFileInfo::exists(inDir("page") + QString("-%1.png").arg(k)); ++k)
+            images.emplace_back(inDir("page") + QString("-%1.png").arg(k));
         return images;
     }
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &dialogs;
-        ports.clock = &clock;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
-            shownDialogs.push_back(dialog.objectName());
-            if (answerDialog) answerDialog(dialog);
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
+        freshWindowFakes();
+        clock = zrk::testing::FixedClock{{1999, 12, 15}};
+        answerEveryDialog = true;
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.clock = &clock;
+        window = std::make_unique<zrk::TChess>(windowPorts);
         window->show();
         // Never the machine's own printer: every print of these tests goes into a file.
         window->printer().setOutputFormat(QPrinter::PdfFormat);
         window->printer().setOutputFileName(QString());
     }
-    void cleanup() {
-        answerDialog = nullptr;
-        shownDialogs.clear();
-        window.reset();
-        ui.reset();
-        dir.reset();
-    }
+    void cleanup() { dropWindow(); }
 
     void setupAndPrintGiveTwoSheetsWithTheDiagram() {
         QVERIFY(!window->action("NewPrint1")->isEnabled());
@@ -127,7 +101,7 @@ private slots:
         ui->script({Answer::Yes});
         answerDialog = [this](QDialog& dialog) {
             if (auto* setup = qobject_cast<QPrintDialog*>(&dialog)) {
-                setup->printer()->setOutputFileName(path("game.pdf"));
+                setup->printer()->setOutputFileName(inDir("game.pdf"));
                 dialog.setResult(QDialog::Accepted);
             }
         };
@@ -138,11 +112,11 @@ private slots:
 
         answerDialog = [](QDialog& dialog) { dialog.setResult(QDialog::Rejected); };
         trigger("NewPrint1");
-        QCOMPARE(shownDialogs, (std::vector<QString>{"PrinterSetupDialog", "PrintFontDialog"}));
+        QCOMPARE(shownDialogs, (QStringList{"PrinterSetupDialog", "PrintFontDialog"}));
         QCOMPARE(window->printer().docName(), QString("ZAVERORU - Knights"));
         QVERIFY(ui->messages().empty());
 
-        const std::vector<QImage> sheets = pages(path("game.pdf"));
+        const std::vector<QImage> sheets = pages(inDir("game.pdf"));
         QCOMPARE(sheets.size(), size_t(2));
         // Places on the pictures, 40 dots an inch, from the printable area's top left corner and
         // in parts of its height H: the unit u is H/11.
@@ -168,16 +142,16 @@ private slots:
     void printingToAFileWithoutANameAsksForOne() {
         newGame();
         zrk::testing::playKnightMoves(window->session(), 3);
-        dialogs.scriptSave(std::nullopt);
+        dialogs->scriptSave(std::nullopt);
         trigger("NewPrint1");
         QVERIFY(shownDialogs.empty()); // cancelled before the font was asked for
-        dialogs.scriptSave(path("named.pdf").toStdString());
+        dialogs->scriptSave(inDir("named.pdf").toStdString());
         trigger("NewPrint1");
-        QCOMPARE(dialogs.calls.size(), size_t(2));
-        QVERIFY(dialogs.calls[1].save);
-        QCOMPARE(dialogs.calls[1].options.defaultExtension, std::string("pdf"));
-        QVERIFY(QFileInfo(path("named.pdf")).size() > 0);
-        QCOMPARE(pages(path("named.pdf")).size(), size_t(1));
+        QCOMPARE(dialogs->calls.size(), size_t(2));
+        QVERIFY(dialogs->calls[1].save);
+        QCOMPARE(dialogs->calls[1].options.defaultExtension, std::string("pdf"));
+        QVERIFY(QFileInfo(inDir("named.pdf")).size() > 0);
+        QCOMPARE(pages(inDir("named.pdf")).size(), size_t(1));
     }
 
     // A sheet painted as on an A4 printer of 150 dots an inch: the longest comment line stays
@@ -214,7 +188,7 @@ private slots:
     void aPrintThatCannotStartSaysSo() {
         newGame();
         zrk::testing::playKnightMoves(window->session(), 1);
-        window->printer().setOutputFileName(path("no/such/folder/game.pdf"));
+        window->printer().setOutputFileName(inDir("no/such/folder/game.pdf"));
         trigger("NewPrint1");
         QCOMPARE(ui->messages(), std::vector<std::string>{"Printing failed"});
     }
@@ -272,7 +246,7 @@ private slots:
             dialog.hide();
         };
         trigger("OtherTasks1");
-        QCOMPARE(shownDialogs, std::vector<QString>{"TRunningForm"});
+        QCOMPARE(shownDialogs, QStringList{"TRunningForm"});
         auto items = [&] {
             QStringList texts;
             for (int i = 0; i < form.Box->count(); ++i) texts << form.Box->item(i)->text();

@@ -7,13 +7,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "platform/qt/qt_text.h"
-
-using zrk::testing::FakeUi;
 
 namespace {
 
@@ -21,21 +18,11 @@ const QString kNew = QString(QChar(0xA0));
 
 } // namespace
 
-class MainFormTest : public QObject {
+class MainFormTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    FakeUi* ui = nullptr;
-    zrk::TChess* window = nullptr;
-
-    QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     QWidget* board() { return window->findChild<QWidget*>("BoardImage"); }
-    QStringList lines() {
-        QStringList texts;
-        for (int i = 0; i < list()->count(); ++i) texts << list()->item(i)->text();
-        return texts;
-    }
     // Clicks the list line with this text, as the user does.
     void clickLine(const QString& text, Qt::KeyboardModifiers modifiers = {}) {
         const QList<QListWidgetItem*> items = list()->findItems(text, Qt::MatchExactly);
@@ -55,23 +42,14 @@ private:
 
 private slots:
     void init() {
-        ui = new FakeUi;
-        zrk::MainWindowPorts ports;
-        ports.ui = ui;
+        freshWindowFakes();
         // The game details of every new game are cancelled, which leaves them as they are.
-        ports.runDialog = [](QDialog& dialog) {
-            dialog.reject();
-            return dialog.result();
-        };
-        window = new zrk::TChess(ports);
-        QVERIFY(window->startedWell());
+        cancelUnanswered = true;
+        createWindow(ports());
         window->New1Click();
         window->show();
     }
-    void cleanup() {
-        delete window;
-        delete ui;
-    }
+    void cleanup() { dropWindow(); }
 
     void startPosition() {
         QCOMPARE(label("NextMove"), QString());

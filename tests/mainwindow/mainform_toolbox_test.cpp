@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -19,8 +18,7 @@
 
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "record/game_file.h"
 
 using zrk::Answer;
@@ -40,23 +38,13 @@ public:
 
 } // namespace
 
-class MainFormToolboxTest : public QObject {
+class MainFormToolboxTest : public QObject, zrk::testing::MainWindowHarness<HookUi> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<HookUi> ui;
-    zrk::testing::FakeFileDialog dialogs;
-    std::unique_ptr<zrk::TChess> window;
-    std::function<void(QDialog&)> answerDialog;
-    std::vector<QString> shownDialogs;
-
     zrk::Session& session() { return window->session(); }
     QAction* item(const char* name) { return window->action(name); }
     QWidget* widget(const char* name) { return window->findChild<QWidget*>(name); }
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
-    QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
-    std::string path(const char* name) { return dir->filePath(name).toStdString(); }
     bool menuShown(const char* name) {
         auto* menu = window->menuBar()->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly);
         return menu && menu->menuAction()->isVisible();
@@ -116,29 +104,14 @@ private:
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<HookUi>();
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &dialogs;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
-            shownDialogs.push_back(dialog.objectName());
-            if (answerDialog) answerDialog(dialog);
-            answerDialog = nullptr;
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
+        freshWindowFakes();
+        window = std::make_unique<zrk::TChess>(ports());
         answerDialog = [](QDialog& dialog) { dialog.reject(); }; // the new game's details
         window->New1Click();
         window->show();
         shownDialogs.clear();
     }
-    void cleanup() {
-        window.reset();
-        ui.reset();
-        dir.reset();
-    }
+    void cleanup() { dropWindow(); }
 
     void setUpBuildsAStartPositionAndEverythingElseBeeps() {
         item("Create")->trigger();
@@ -201,9 +174,9 @@ private slots:
         QCOMPARE(label("NextMove2"), QString("1: White to move"));
 
         // Saved and read back: the set-up block brings the same start.
-        dialogs.scriptSave(path("setup.zrk"));
+        dialogs->scriptSave(path("setup.zrk"));
         window->SaveAsClick();
-        dialogs.scriptOpen(path("setup.zrk"));
+        dialogs->scriptOpen(path("setup.zrk"));
         window->OpenClick();
         QVERIFY(session().tree.setUpStart);
         QVERIFY(session().tree.startBoard == board);
@@ -264,9 +237,9 @@ private slots:
         const std::string other = path("other.zrk");
         writeOther(other, {" e2-e4", " c7-c5", "Ng1-f3"});
         ui->script({Answer::No}); // the two moves need not be saved first
-        dialogs.scriptOpen(other);
+        dialogs->scriptOpen(other);
         item("Merge1")->trigger();
-        QCOMPARE(dialogs.calls.back().options.title, std::string("Source of new variations"));
+        QCOMPARE(dialogs->calls.back().options.title, std::string("Source of new variations"));
         QCOMPARE(ui->messages(),
                  std::vector<std::string>{other + " has been merged into ? to give \"Merged\""});
         QCOMPARE(describeRing(session().tree.startNode->firstChild),
@@ -282,7 +255,7 @@ private slots:
         existing.write("kept");
         existing.close();
         ui->script({Answer::No});
-        dialogs.scriptSave(std::nullopt);
+        dialogs->scriptSave(std::nullopt);
         window->SaveClick();
         QCOMPARE(ui->questions().back(), path("Merged.zrk") + " already exists - Replace it?");
         QVERIFY(existing.open(QIODevice::ReadOnly));
@@ -304,12 +277,12 @@ private slots:
 
     void aMergeThatCannotReadTheFileChangesNothing() {
         play({" d2-d4"});
-        dialogs.scriptSave(path("mine.zrk"));
+        dialogs->scriptSave(path("mine.zrk"));
         window->SaveAsClick();
         play({" d7-d5"});
         const zrk::GameNode* current = session().tree.currentNode;
         ui->script({Answer::No}); // the unsaved move is not to be saved
-        dialogs.scriptOpen(path("missing.zrk"));
+        dialogs->scriptOpen(path("missing.zrk"));
         item("Merge1")->trigger();
         QCOMPARE(ui->messages(),
                  std::vector<std::string>{"Cannot restore from this file - absent or corrupt?"});
@@ -342,7 +315,7 @@ private slots:
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         };
         click("Vartext");
-        QCOMPARE(shownDialogs, std::vector<QString>{"Tdoc"});
+        QCOMPARE(shownDialogs, QStringList{"Tdoc"});
         QCOMPARE(session().tree.currentNode->longMove, std::string(" e7-e5"));
         QVERIFY(session().style.international);
         QVERIFY(item("Internationalaswell")->isChecked());
@@ -380,7 +353,7 @@ private slots:
             QVERIFY(!window->autoPlaying());
         };
         item("Autoplay1")->trigger();
-        QCOMPARE(shownDialogs, std::vector<QString>{"TAutoplay"});
+        QCOMPARE(shownDialogs, QStringList{"TAutoplay"});
         QVERIFY(!window->autoPlaying());
         QCOMPARE(window->timerInterval(), 60000);
         QVERIFY(list()->isVisible());

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -23,12 +22,10 @@
 #include "mainwindow/qt/lingo_select.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "rules/fen.h"
 
 using zrk::Answer;
-using zrk::testing::FakeUi;
 
 namespace {
 
@@ -36,30 +33,14 @@ const QString kNew = QString(QChar(0xA0));
 
 } // namespace
 
-class MainFormTreeTest : public QObject {
+class MainFormTreeTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    zrk::testing::FakeFileDialog dialogs;
-    std::unique_ptr<zrk::TChess> window;
-    // What the next modal dialog does instead of waiting for a user.
-    std::function<void(QDialog&)> answerDialog;
-    std::vector<QString> shownDialogs;
-
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
-    QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
     zrk::Session& session() { return window->session(); }
     const zrk::GameNode* current() { return session().tree.currentNode; }
     void click(const char* button) {
         QTest::mouseClick(window->findChild<QToolButton*>(button), Qt::LeftButton);
-    }
-    void play(const QString& line) {
-        const auto items = list()->findItems(line, Qt::MatchExactly);
-        QVERIFY2(items.size() == 1, qPrintable("no line " + line));
-        list()->setCurrentItem(items.front());
-        QTest::keyClick(list(), Qt::Key_Return);
     }
     QString selectedLine() {
         const auto selected = list()->selectedItems();
@@ -67,39 +48,24 @@ private:
     }
     // 1. e4 e5 2. Nf3 (Game) with the Variation 2. Nc3 Nf6 3. f4; the current node is f4.
     void buildTree() {
-        play(kNew + "  e4");
-        play(kNew + "  e5");
-        play(kNew + " Nf3");
+        playLine(kNew + "  e4");
+        playLine(kNew + "  e5");
+        playLine(kNew + " Nf3");
         QTest::keyClick(list(), Qt::Key_PageUp);
-        play(kNew + " Nc3");
-        play(kNew + " Nf6");
-        play(kNew + "  f4");
+        playLine(kNew + " Nc3");
+        playLine(kNew + " Nf6");
+        playLine(kNew + "  f4");
     }
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &dialogs;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [this](QDialog& dialog) {
-            shownDialogs.push_back(dialog.objectName());
-            if (answerDialog) answerDialog(dialog);
-            answerDialog = nullptr;
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
+        freshWindowFakes();
+        window = std::make_unique<zrk::TChess>(ports());
         window->New1Click();
         window->show();
         shownDialogs.clear();
     }
-    void cleanup() {
-        window.reset();
-        ui.reset();
-        dir.reset();
-    }
+    void cleanup() { dropWindow(); }
 
     void backtrackPreselectsTheFirstVariationMoveAndGoesBeforeTheClickedMove() {
         buildTree();
@@ -111,7 +77,7 @@ private slots:
                               box->visualItemRect(box->item(3)).center());
         };
         click("BackTrack");
-        QCOMPARE(shownDialogs, std::vector<QString>{"TBackTrakForm"});
+        QCOMPARE(shownDialogs, QStringList{"TBackTrakForm"});
         QCOMPARE(current()->longMove, std::string("Nb1-c3")); // the position before ...Nf6
         QCOMPARE(label("NextMove2"), QString("2: Black to move"));
     }
@@ -123,7 +89,7 @@ private slots:
         QCOMPARE(selectedLine(), QString("? Nc3"));
         // On the Game line there is no branch before the start: a beep and no move.
         QTest::keyClick(list(), Qt::Key_Home);
-        play("*  e4");
+        playLine("*  e4");
         ui->beeps.clear();
         click("BackTree");
         QCOMPARE(ui->beeps, std::vector<zrk::BeepKind>{zrk::BeepKind::Warning});
@@ -139,9 +105,9 @@ private slots:
         QVERIFY(list()->findItems("? Nc3", Qt::MatchExactly).isEmpty());
         QVERIFY(shownDialogs.empty());
 
-        play(kNew + " Nc3");
+        playLine(kNew + " Nc3");
         QTest::keyClick(list(), Qt::Key_PageUp);
-        play(kNew + "  d4");
+        playLine(kNew + "  d4");
         QTest::keyClick(list(), Qt::Key_PageUp);
         answerDialog = [](QDialog& dialog) {
             auto* vars = dialog.findChild<QListWidget*>("AvailVars");
@@ -150,7 +116,7 @@ private slots:
                               vars->visualItemRect(vars->item(0)).center());
         };
         click("Killvars");
-        QCOMPARE(shownDialogs, std::vector<QString>{"TKillVarForm"});
+        QCOMPARE(shownDialogs, QStringList{"TKillVarForm"});
         QCOMPARE(list()->findItems("?", Qt::MatchStartsWith).size(), 1);
 
         QTest::keyClick(list(), Qt::Key_Home);
@@ -170,9 +136,9 @@ private slots:
     }
 
     void theMaterialPanelShowsTheDifference() {
-        play(kNew + "  e4");
-        play(kNew + "  d5");
-        play(kNew + "  exd5");
+        playLine(kNew + "  e4");
+        playLine(kNew + "  d5");
+        playLine(kNew + "  exd5");
         click("Differ");
         auto* panel = window->findChild<QWidget*>("DifferPanel");
         QVERIFY(panel->isVisibleTo(window.get()));
@@ -192,13 +158,13 @@ private slots:
                 if (button->text() == "Deutsch") QTest::mouseClick(button, Qt::LeftButton);
         };
         window->action("Language1")->trigger();
-        QCOMPARE(shownDialogs, std::vector<QString>{"TLingoSelect"});
+        QCOMPARE(shownDialogs, QStringList{"TLingoSelect"});
         QVERIFY(session().tree.modified);
         QVERIFY(!list()->findItems(kNew + " Sf3", Qt::MatchExactly).isEmpty());
         // A Variation deleted in German notation is found as the list shows it.
-        play(kNew + " Sf3");
+        playLine(kNew + " Sf3");
         QTest::keyClick(list(), Qt::Key_PageUp);
-        play(kNew + " Sc3");
+        playLine(kNew + " Sc3");
         QTest::keyClick(list(), Qt::Key_PageUp);
         ui->script({Answer::Ok});
         click("Killvars");
@@ -238,7 +204,7 @@ private slots:
         QTest::mousePress(board, Qt::LeftButton, {}, at(5, 1));
         QTest::mouseRelease(board, Qt::LeftButton, {}, at(7, 2));
         QCOMPARE(current()->longMove, std::string(" O-O"));
-        play(kNew + " Kd7");
+        playLine(kNew + " Kd7");
         QTest::mousePress(board, Qt::LeftButton, {}, at(1, 7));
         QTest::mouseRelease(board, Qt::LeftButton, {}, at(1, 8));
         QCOMPARE(ui->messages().back(),
@@ -262,7 +228,7 @@ private slots:
     }
 
     void everyChangeOfTheCommentMarksTheGame() {
-        play(kNew + "  e4");
+        playLine(kNew + "  e4");
         session().tree.modified = false;
         auto* memo = window->findChild<QPlainTextEdit*>("CommentMemo");
         memo->setPlainText("pasted\nwith a line break"); // as a paste or a cut with the mouse does

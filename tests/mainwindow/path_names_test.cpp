@@ -16,12 +16,11 @@
 #include <memory>
 
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 #include "platform/file_bytes.h"
 #include "platform/quiet_ui.h"
 #include "record/game_file.h"
 
-using zrk::testing::FakeUi;
 using zrk::testing::readAll;
 
 namespace {
@@ -50,29 +49,20 @@ void answerOpenDialog(const QString& file, QString* shownDirectory) {
 
 } // namespace
 
-class PathNamesTest : public QObject {
+class PathNamesTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeUi> ui;
-    std::unique_ptr<zrk::TChess> window;
-
     // The path of a name in the directory, as the system's bytes and as Qt spells it.
     std::string bytesOf(const QString& name) const {
         return QFile::encodeName(dir->filePath(name)).toStdString();
     }
     // A window with the real file dialogs; every other dialog is cancelled.
     void create(std::vector<std::string> arguments = {}) {
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.startDir = QFile::encodeName(dir->path()).toStdString();
-        ports.runDialog = [](QDialog& dialog) {
-            dialog.reject();
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
-        QVERIFY(window->startedWell());
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.fileDialog = nullptr;
+        cancelUnanswered = true;
+        createWindow(windowPorts);
         window->setArguments(std::move(arguments));
         window->FormActivate();
     }
@@ -85,15 +75,8 @@ private:
     }
 
 private slots:
-    void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<FakeUi>();
-    }
-    void cleanup() {
-        window.reset();
-        ui.reset();
-        dir.reset();
-    }
+    void init() { freshWindowFakes(); }
+    void cleanup() { dropWindow(); }
 
     void aNonAsciiNameOpensEveryWayAndIsKeptAsItsBytes_data() {
         QTest::addColumn<QString>("name");

@@ -7,15 +7,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <map>
 #include <memory>
 
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
+#include "mainwindow/window_harness.h"
 
 namespace {
 
@@ -38,19 +36,13 @@ std::map<QString, QRect> geometries(QWidget* root) {
 
 } // namespace
 
-class WindowSizeTest : public QObject {
+class WindowSizeTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<zrk::testing::FakeUi> ui;
-    zrk::testing::FakeFileDialog dialogs;
-    std::unique_ptr<zrk::TChess> window;
-
     QWidget* widget(const char* name) { return window->findChild<QWidget*>(name); }
     QWidget* client() { return window->centralWidget(); }
     QWidget* board() { return widget("BoardImage"); }
-    QListWidget* list() { return window->findChild<QListWidget*>("ValidBox"); }
     QPlainTextEdit* comment() { return window->findChild<QPlainTextEdit*>("CommentMemo"); }
     int square() { return board()->width() / 8; }
     // The centre of a square with White at the bottom, at the board's present size.
@@ -69,31 +61,17 @@ private:
     }
     // The caption as the platform shows it, the placeholder worked out.
     QString shownCaption() { return window->windowHandle()->title(); }
-    std::string path(const char* name) { return dir->filePath(name).toStdString(); }
 
 private slots:
     void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        ui = std::make_unique<zrk::testing::FakeUi>();
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &dialogs;
-        ports.startDir = dir->path().toStdString();
-        ports.runDialog = [](QDialog& dialog) {
-            dialog.reject(); // the new game's details stay as they are
-            return dialog.result();
-        };
-        window = std::make_unique<zrk::TChess>(ports);
-        QVERIFY(window->startedWell());
+        freshWindowFakes();
+        cancelUnanswered = true; // the new game's details stay as they are
+        createWindow(ports());
         window->New1Click();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
-    void cleanup() {
-        window.reset();
-        ui.reset();
-        dir.reset();
-    }
+    void cleanup() { dropWindow(); }
 
     void theDefaultSizeIsTheFixedLayoutAndTheSmallest() {
         QCOMPARE(client()->size(), QSize(632, 433));
@@ -241,7 +219,7 @@ private slots:
         QVERIFY(window->isWindowModified());
         QCOMPARE(shownCaption(), QString("ZRK Chess : *"));
 
-        dialogs.scriptSave(path("a[*]b.zrk"));
+        dialogs->scriptSave(path("a[*]b.zrk"));
         window->action("SaveAs1")->trigger();
         QVERIFY(ui->messages().empty());
         const QString saved = "ZRK Chess : " + dir->filePath("a[*]b.zrk");
@@ -254,7 +232,7 @@ private slots:
         QVERIFY(window->isWindowModified());
         QCOMPARE(shownCaption(), saved + "*");
 
-        dialogs.scriptSave(path("plain.zrk"));
+        dialogs->scriptSave(path("plain.zrk"));
         window->action("SaveAs1")->trigger();
         QCOMPARE(window->windowTitle(), "ZRK Chess : " + dir->filePath("plain.zrk"));
         QCOMPARE(shownCaption(), window->windowTitle());

@@ -14,40 +14,21 @@
 
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
-#include "platform/fake_clipboard.h"
-#include "platform/fake_file_dialog.h"
-#include "platform/fake_ui.h"
-#include "platform/fixed_clock.h"
+#include "mainwindow/window_harness.h"
 #include "reports/qt/walk_input_guard.h"
 #include "reports/report_collection.h"
 
-using zrk::testing::FakeUi;
-
-namespace {} // namespace
-
-class ReportsWindowTest : public QObject {
+class ReportsWindowTest : public QObject, zrk::testing::MainWindowHarness<> {
     Q_OBJECT
 
 private:
     std::unique_ptr<zrk::testing::ReportCollection> collection;
-    std::unique_ptr<FakeUi> ui;
-    zrk::testing::FakeFileDialog dialogs;
-    zrk::testing::FixedClock clock{{2024, 3, 1}};
-    zrk::testing::FakeClipboard clipboard;
-    std::unique_ptr<zrk::TChess> window;
-    std::function<void(QDialog&)> answerDialog;
-    std::vector<QString> shownDialogs;
 
     void trigger(const char* item) {
         QAction* action = window->action(item);
         QVERIFY2(action, item);
         QVERIFY2(action->isEnabled(), item);
         action->trigger();
-    }
-    template <typename T> static T* child(QDialog& dialog, const char* name) {
-        T* found = dialog.findChild<T*>(name);
-        if (!found) qFatal("no control %s", name);
-        return found;
     }
     static void searchFor(QDialog& dialog, const QString& text, bool moves) {
         child<QCheckBox>(dialog, "Moves")->setChecked(moves);
@@ -63,29 +44,25 @@ private:
 private slots:
     void init() {
         collection = std::make_unique<zrk::testing::ReportCollection>();
-        ui = std::make_unique<FakeUi>();
-        zrk::MainWindowPorts ports;
-        ports.ui = ui.get();
-        ports.fileDialog = &dialogs;
-        ports.clock = &clock;
-        ports.clipboard = &clipboard;
-        ports.startDir = collection->top;
-        ports.runDialog = [this](QDialog& dialog) {
-            shownDialogs.push_back(dialog.objectName());
+        freshWindowFakes();
+        clock = zrk::testing::FixedClock{{2024, 3, 1}};
+        zrk::MainWindowPorts windowPorts = ports();
+        windowPorts.clock = &clock;
+        windowPorts.clipboard = &clipboard;
+        windowPorts.startDir = collection->top;
+        // Each dialog is on the screen while it is answered.
+        windowPorts.runDialog = [run = windowPorts.runDialog](QDialog& dialog) {
             dialog.show();
-            if (answerDialog) answerDialog(dialog);
-            answerDialog = nullptr;
+            run(dialog);
             dialog.hide();
             return dialog.result();
         };
-        window = std::make_unique<zrk::TChess>(ports);
+        window = std::make_unique<zrk::TChess>(windowPorts);
         window->show();
     }
     void cleanup() {
-        window.reset();
-        ui.reset();
+        dropWindow();
         collection.reset();
-        shownDialogs.clear();
     }
 
     void searchHitInACommentOpensTheGameAtThatMove() {
@@ -97,7 +74,7 @@ private slots:
             clickRow(dialog, 0);
         };
         trigger("TextSearch1");
-        QCOMPARE(shownDialogs, std::vector<QString>{"TSearchForm"});
+        QCOMPARE(shownDialogs, QStringList{"TSearchForm"});
         const zrk::Session& s = window->session();
         QCOMPARE(s.tree.fileName, collection->top + "/Aachen.zrk");
         QCOMPARE(s.tree.currentNode->id, 3);
@@ -228,7 +205,7 @@ private slots:
                      QString("After Nf3 : 0 game and 0 variation moves"));
         };
         trigger("Movestatistics1");
-        QCOMPARE(shownDialogs, std::vector<QString>{"TStatsForm"});
+        QCOMPARE(shownDialogs, QStringList{"TStatsForm"});
     }
 
     void agesOfTheLastGamesDirectory() {
@@ -247,7 +224,7 @@ private slots:
             QCOMPARE(dialog.windowTitle(), QString("Last Alterations to Games"));
         };
         trigger("Ages1");
-        QCOMPARE(shownDialogs.size(), 2u);
+        QCOMPARE(shownDialogs.size(), 2);
     }
 };
 

@@ -1,12 +1,12 @@
 #include "mainwindow/qt/bitmap_directory_list.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleHints>
 
 #include "mainwindow/bitmap_choice.h"
+#include "platform/qt/qt_path.h"
 
 namespace zrk {
 
@@ -28,8 +28,7 @@ void TBitmapDirectoryList::setDirectory(const std::string& directory) {
     const QIcon up = style()->standardIcon(QStyle::SP_FileDialogToParent);
     const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
     for (const std::string& entry : directoryListEntries(directory_)) {
-        auto* item = new QListWidgetItem(entry == ".." ? up : folder,
-                                         QFile::decodeName(QByteArray::fromStdString(entry)), this);
+        auto* item = new QListWidgetItem(entry == ".." ? up : folder, pathToQString(entry), this);
         item->setData(Qt::UserRole, QByteArray::fromStdString(entry));
     }
     if (count() > 0) setCurrentRow(0);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/qt/qt_path.h"
 #include "resources.h"
 
 namespace zrk {
@@ -27,7 +28,7 @@ std::optional<std::string> BitmapSet::loadSource(const BitmapSource& source) {
         const QString file =
             source.builtIn ? QStringLiteral(":/bitmaps/%1.bmp")
                                  .arg(QLatin1String(kBitmapNames[i].data(), kBitmapNames[i].size()))
-                           : QFile::decodeName(QByteArray::fromStdString(source.files[i]));
+                           : pathToQString(source.files[i]);
         // A file cut short is refused before the reader fills its missing rows with whatever
         // it finds.
         QFile input(file);

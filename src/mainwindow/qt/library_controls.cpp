@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -15,6 +14,7 @@
 #include "mainwindow/qt/library_controls.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_file.h"
 #include "record/position_key.h"
@@ -110,7 +110,7 @@ void LibraryControls::Create1Click() {
         hooks.gauge = [this](int percent) { LibGauge->setValue(percent); };
         hooks.reported = [this](const std::string& line) {
             LibraryReport->show();
-            LibraryReport->appendPlainText(QFile::decodeName(line.c_str()));
+            LibraryReport->appendPlainText(pathToQString(line));
         };
         struct Restore {
             LibraryControls& controls;

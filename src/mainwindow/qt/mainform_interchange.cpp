@@ -14,6 +14,7 @@
 #include "mainwindow/qt/lingo_select.h"
 #include "mainwindow/qt/main_dialogs.h"
 #include "mainwindow/qt/mainform.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 #include "record/game_file.h"
 
@@ -157,7 +158,7 @@ bool TChess::importSelectedRange() {
     if (begun) QApplication::restoreOverrideCursor();
     if (!report.started) return false;
     // The new folder becomes the current directory; the board shows the last game, saved there.
-    QDir::setCurrent(QFile::decodeName(report.folder.c_str()));
+    QDir::setCurrent(pathToQString(report.folder));
     files_.setImported(false);
     files_.setNameProposed(false);
     session_.tree.gameOpen = true;

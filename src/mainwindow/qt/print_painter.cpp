@@ -9,6 +9,7 @@
 
 #include "mainwindow/board_view.h"
 #include "platform/cp1252.h"
+#include "platform/qt/qt_path.h"
 #include "record/session.h"
 
 namespace zrk {
@@ -101,7 +102,7 @@ bool paintPrintLayout(QPagedPaintDevice& device, const PrintLayout& layout, cons
 
 PdfPrintResult printGameToPdf(const Session& session, const BitmapSet& bitmaps,
                               const std::string& path) {
-    QFile file(QFile::decodeName(path.c_str())); // a path: the system's bytes, not text
+    QFile file(pathToQString(path)); // a path: the system's bytes, not text
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {0, "cannot write " + path + ": " + file.errorString().toStdString()};
     QPdfWriter writer(&file);

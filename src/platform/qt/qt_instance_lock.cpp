@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/qt/qt_path.h"
+
 namespace zrk {
 
 QString QtInstanceLock::lockFilePath(const std::string& startDir, const QString& lockDirectory) {
     // One directory reached by two spellings (a link, a trailing separator) is one collection.
-    const QFileInfo start(QFile::decodeName(QByteArray::fromStdString(startDir)));
+    const QFileInfo start(pathToQString(startDir));
     QString key = start.canonicalFilePath();
     if (key.isEmpty()) key = QDir::cleanPath(start.absoluteFilePath());
     const QByteArray hash =

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,21 +16,10 @@
 #include <filesystem>
 
 #include "platform/qt/qt_directory_list.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrk {
-
-namespace {
-
-// Paths are the file system's own bytes, not Windows-1252 text.
-QString pathText(const std::string& path) {
-    return QFile::decodeName(path.c_str());
-}
-std::string nativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
 
 // The Ui of a run: boxes as everywhere else, progress on the window's own gauge.
 class TCompressForm::GaugeUi : public QtUi {
@@ -143,7 +131,7 @@ void TCompressForm::FormActivate() {
     Abandon->hide();
     OKBtn->setEnabled(true);
     compression_->clearAbandon();
-    DirListChange(startDir_.empty() ? nativePath(QDir::currentPath()) : startDir_);
+    DirListChange(startDir_.empty() ? pathFromQString(QDir::currentPath()) : startDir_);
 }
 
 void TCompressForm::DirListChange(const std::string& directory) {
@@ -151,16 +139,16 @@ void TCompressForm::DirListChange(const std::string& directory) {
     fillDirList();
     FileBox->clear();
     for (const std::string& name : listGameFiles(directory_).value_or(std::vector<std::string>{}))
-        FileBox->addItem(pathText(name));
+        FileBox->addItem(pathToQString(name));
     FCount->setText(QString::number(FileBox->count()) + " files");
 }
 
 void TCompressForm::fillDirList() {
-    fillDirectoryList(*DirList, pathText(directory_));
+    fillDirectoryList(*DirList, pathToQString(directory_));
 }
 
 void TCompressForm::DirListActivated(QListWidgetItem* item) {
-    if (item) DirListChange(nativePath(item->data(Qt::UserRole).toString()));
+    if (item) DirListChange(pathFromQString(item->data(Qt::UserRole).toString()));
 }
 
 void TCompressForm::DoItClick() {
@@ -180,7 +168,7 @@ void TCompressForm::DoItClick() {
 
     std::vector<std::string> names;
     for (int i = 0; i < FileBox->count(); ++i)
-        names.push_back(nativePath(FileBox->item(i)->text()));
+        names.push_back(pathFromQString(FileBox->item(i)->text()));
     const CompressionReport report = compression_->run(directory_, names);
 
     QApplication::restoreOverrideCursor();
@@ -217,7 +205,8 @@ void TCompressForm::showReport(const CompressionReport& report) {
         for (int c = 0; c < 4; ++c) {
             const std::string& cell = row[static_cast<size_t>(c)];
             CGrid->setItem(
-                r, c, new QTableWidgetItem(c == 0 && fileRow ? pathText(cell) : toQString(cell)));
+                r, c,
+                new QTableWidgetItem(c == 0 && fileRow ? pathToQString(cell) : toQString(cell)));
         }
     }
     CGrid->scrollToBottom(); // the last rows stay in view

@@ -1,6 +1,5 @@
 #include "record/qt/library_forms.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -13,17 +12,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 #include "record/library_build.h"
 
 namespace zrk {
 
 namespace {
-
-// Paths are the file system's own bytes, not Windows-1252 text.
-QString pathText(const std::string& path) {
-    return QFile::decodeName(path.c_str());
-}
 
 // F1 in any of the library windows asks for the library's help page.
 bool helpKey(QKeyEvent* event, const std::function<void()>& help) {
@@ -107,7 +102,7 @@ void TLoadingForm::begin() {
 }
 
 void TLoadingForm::finish(const std::vector<std::string>& omitted, const std::string& summary) {
-    for (const std::string& name : omitted) Omitted->addItem(pathText(name));
+    for (const std::string& name : omitted) Omitted->addItem(pathToQString(name));
     if (!summary.empty()) {
         Summary->setText(toQString(summary));
         Summary->show();
@@ -175,7 +170,7 @@ void THitForm::fillGrid() {
     for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
         const Row& hit = rows_[static_cast<size_t>(row)];
         const QString cells[5] = {toQString(hit.result), toQString(hit.sidePlayed),
-                                  pathText(hit.directory), pathText(hit.name),
+                                  pathToQString(hit.directory), pathToQString(hit.name),
                                   toQString(LibraryHit::nodeTextOf(hit.nodeId))};
         for (int column = 0; column < 5; ++column)
             hitGrid->setItem(row, column, new QTableWidgetItem(cells[column]));

@@ -1,7 +1,6 @@
 #include "reports/qt/ages_form.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,18 +13,12 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_directory_list.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrk {
 
 namespace {
-
-QString pathText(const std::string& path) {
-    return QFile::decodeName(path.c_str());
-}
-std::string nativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 constexpr int kWidths[3] = {96, 80, 50};
 
@@ -79,7 +72,7 @@ TAgesForm::TAgesForm(QWidget* parent) : QDialog(parent) {
     resize(560, 400);
 
     connect(DirList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        if (item) DirListChange(nativePath(item->data(Qt::UserRole).toString()));
+        if (item) DirListChange(pathFromQString(item->data(Qt::UserRole).toString()));
     });
     connect(SortName, &QPushButton::clicked, this, [this] { SortNameClick(true); });
     connect(Sortdate, &QPushButton::clicked, this, [this] { SortNameClick(false); });
@@ -109,7 +102,7 @@ void TAgesForm::FormActivate() {
     setWindowTitle("Last Alterations to Games");
     if (lastGamesDir_.empty()) {
         setListShown(false);
-        directory_ = startDir_.empty() ? nativePath(QDir::currentPath()) : startDir_;
+        directory_ = startDir_.empty() ? pathFromQString(QDir::currentPath()) : startDir_;
         fillDirList();
         return;
     }
@@ -128,7 +121,7 @@ void TAgesForm::DirListChange(const std::string& directory) {
 }
 
 void TAgesForm::listAgesOf() {
-    QString shown = pathText(directory_);
+    QString shown = pathToQString(directory_);
     while (shown.size() > 1 && shown.endsWith('/')) shown.chop(1);
     setWindowTitle("Ages of " + shown);
     for (int c = 0; c < 3; ++c) FileDetails->setColumnWidth(c, kWidths[c]);
@@ -145,7 +138,7 @@ void TAgesForm::showRows(int selectedColumn) {
     FileDetails->setRowCount(std::max<int>(1, static_cast<int>(rows_.size())));
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         const AgeRow& row = rows_[static_cast<size_t>(r)];
-        FileDetails->setItem(r, 0, new QTableWidgetItem(pathText(row.name)));
+        FileDetails->setItem(r, 0, new QTableWidgetItem(pathToQString(row.name)));
         FileDetails->setItem(r, 1, new QTableWidgetItem(toQString(row.date)));
         auto* days = new QTableWidgetItem(toQString(row.days));
         days->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -162,7 +155,7 @@ void TAgesForm::SortNameClick(bool byName) {
 }
 
 void TAgesForm::fillDirList() {
-    fillDirectoryList(*DirList, pathText(directory_));
+    fillDirectoryList(*DirList, pathToQString(directory_));
 }
 
 void TAgesForm::keyPressEvent(QKeyEvent* event) {

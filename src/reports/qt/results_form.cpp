@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "interchange/text_delivery.h"
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 #include "record/session.h"
 #include "reports/qt/walk_input_guard.h"
@@ -28,10 +29,6 @@ QTableWidget* makeGrid(QWidget* parent, int columns, int width) {
     grid->verticalHeader()->setDefaultSectionSize(18);
     for (int c = 0; c < columns; ++c) grid->setColumnWidth(c, width);
     return grid;
-}
-
-QString pathText(const std::string& path) {
-    return QString::fromLocal8Bit(path.c_str());
 }
 
 } // namespace
@@ -106,7 +103,7 @@ void TResultsForm::run(Session& session, const std::string& directory,
     for (const std::string& path : report_.inProgress) {
         const int row = ProgList->rowCount();
         ProgList->setRowCount(row + 1);
-        ProgList->setItem(row, 0, new QTableWidgetItem(pathText(path)));
+        ProgList->setItem(row, 0, new QTableWidgetItem(pathToQString(path)));
     }
     exit->setEnabled(true);
     exit->setFocus();
@@ -117,7 +114,7 @@ void TResultsForm::showRows(const ResultsReport& report) {
     Grid->setRowCount(rows);
     for (int r = 0; r < rows; ++r) {
         const ResultsRow& row = report.rows[static_cast<size_t>(r)];
-        Grid->setItem(r, 0, new QTableWidgetItem(pathText(row[0])));
+        Grid->setItem(r, 0, new QTableWidgetItem(pathToQString(row[0])));
         Grid->setItem(r, 1, new QTableWidgetItem(toQString(row[1])));
     }
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,24 +13,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
 #include "platform/typed_text.h"
 #include "record/session.h"
 #include "reports/qt/walk_input_guard.h"
 
 namespace zrk {
-
-namespace {
-
-// Paths are the file system's own bytes, not Windows-1252 text.
-QString pathText(const std::string& path) {
-    return QFile::decodeName(path.c_str());
-}
-std::string nativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
 
 TSearchForm::TSearchForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Search for Text in Files");
@@ -188,8 +176,8 @@ void TSearchForm::showHits() {
     DirList->setRowCount(static_cast<int>(hits.size()));
     for (int r = 0; r < static_cast<int>(hits.size()); ++r) {
         const SearchHit& hit = hits[static_cast<size_t>(r)];
-        DirList->setItem(r, 0, new QTableWidgetItem(pathText(hit.directory)));
-        DirList->setItem(r, 1, new QTableWidgetItem(pathText(hit.name)));
+        DirList->setItem(r, 0, new QTableWidgetItem(pathToQString(hit.directory)));
+        DirList->setItem(r, 1, new QTableWidgetItem(pathToQString(hit.name)));
         DirList->setItem(r, 2, new QTableWidgetItem(toQString(hit.firstField)));
     }
     DirList->clearSelection();
@@ -203,7 +191,7 @@ void TSearchForm::DirListClick(int row) {
         const QTableWidgetItem* item = DirList->item(row, column);
         return item ? item->text() : QString();
     };
-    SearchHit hit{nativePath(cell(0)), nativePath(cell(1)), fromQString(cell(2))};
+    SearchHit hit{pathFromQString(cell(0)), pathFromQString(cell(1)), fromQString(cell(2))};
     const bool listed = !(hit.directory.empty() && hit.name.empty());
     // The rows are the search's hits in order, and a hit knows where its text was found.
     if (listed && search_ && row >= 0 && static_cast<size_t>(row) < search_->hits().size())
