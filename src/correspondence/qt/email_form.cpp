@@ -13,7 +13,7 @@
 namespace zrk {
 
 TEmailForm::TEmailForm(Clipboard& clipboard, QWidget* parent)
-    : QDialog(parent), clipboard_(clipboard) {
+    : TDialog(kHelpTopic, parent), clipboard_(clipboard) {
     setWindowTitle("Email Composition");
     setModal(true);
 
@@ -114,14 +114,6 @@ void TEmailForm::reject() {
     QDialog::reject();
 }
 
-void TEmailForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 bool TEmailForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EMemo && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -129,12 +121,9 @@ bool TEmailForm::eventFilter(QObject* watched, QEvent* event) {
             if (onSignature) onSignature();
             return true;
         }
-        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-            emit helpRequested(kHelpTopic);
-            return true;
-        }
+        if (helpKeyFilter(event)) return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return TDialog::eventFilter(watched, event);
 }
 
 } // namespace zrk

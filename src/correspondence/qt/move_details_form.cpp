@@ -19,7 +19,7 @@ namespace zrk {
 
 TMoveDetails::TMoveDetails(Session& session, Clipboard& clipboard, const Clock& clock,
                            QWidget* parent)
-    : QDialog(parent), details_(session, clipboard, clock),
+    : TDialog(kHelpTopic, parent), details_(session, clipboard, clock),
       clipNum_([] { return kClipNumDefault; }) {
     setWindowTitle("Move Details");
     setModal(true);
@@ -223,17 +223,17 @@ void TMoveDetails::BitBtn1Click() {
     accept();
 }
 
+int TMoveDetails::helpTopicFor(const QWidget* focus) const {
+    return focus && (focus == Received || focus == Sent) ? kDatesHelpTopic : kHelpTopic;
+}
+
 bool TMoveDetails::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && (watched == Received || watched == Sent)) {
         details_.dateFieldLeft(watched == Received ? DateField::Received : DateField::Sent);
         showState();
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1) {
-            emit helpRequested(watched == Received || watched == Sent ? kDatesHelpTopic
-                                                                      : kHelpTopic);
-            return true;
-        }
+        if (helpKeyFilter(event)) return true;
         if (watched == Comment) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;
             const bool typing = !key->text().isEmpty() && key->text()[0].isPrint();
@@ -247,15 +247,7 @@ bool TMoveDetails::eventFilter(QObject* watched, QEvent* event) {
                 this, [this] { showState(); }, Qt::QueuedConnection);
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TMoveDetails::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return TDialog::eventFilter(watched, event);
 }
 
 } // namespace zrk

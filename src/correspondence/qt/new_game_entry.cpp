@@ -21,7 +21,7 @@ namespace zrk {
 
 TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock& clock,
                              QWidget* parent)
-    : QDialog(parent), entry_(session, offerReversal, clock) {
+    : TDialog(kHelpTopic, parent), entry_(session, offerReversal, clock) {
     setWindowTitle("Game details");
     setModal(true);
 
@@ -252,15 +252,7 @@ bool TNewGameEntry::eventFilter(QObject* watched, QEvent* event) {
             !entry_.roomForKey(fromQString(comment->toPlainText()), kMaxGameComment))
             return true;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TNewGameEntry::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return TDialog::eventFilter(watched, event);
 }
 
 } // namespace zrk

@@ -12,7 +12,7 @@
 
 namespace zrk {
 
-TSetClipForm::TSetClipForm(QWidget* parent) : QDialog(parent) {
+TSetClipForm::TSetClipForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("Correspondence moves to clipboard");
     setModal(true);
     ClipNum = new QGroupBox(this);
@@ -41,14 +41,6 @@ int TSetClipForm::clipNum() const {
 
 void TSetClipForm::setClipNum(int index) {
     if (QAbstractButton* item = items_->button(index)) item->setChecked(true);
-}
-
-void TSetClipForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

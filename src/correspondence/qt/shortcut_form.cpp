@@ -14,7 +14,7 @@
 
 namespace zrk {
 
-TShortcutForm::TShortcutForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TShortcutForm::TShortcutForm(Ui& ui, QWidget* parent) : TDialog(kHelpTopic, parent), ui_(ui) {
     setWindowTitle("My Short Cuts");
     setModal(true);
 
@@ -123,14 +123,6 @@ void TShortcutForm::done(int result) {
     if (const std::optional<int> selected = selectedIndex())
         SoFar->setText(toQString(list_.phrases()[*selected]));
     QDialog::done(result);
-}
-
-void TShortcutForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

@@ -22,7 +22,7 @@ constexpr int kRowsShown = 20;
 
 } // namespace
 
-TBackTrakForm::TBackTrakForm(QWidget* parent) : QDialog(parent) {
+TBackTrakForm::TBackTrakForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("ZAVEroru - Backtracking");
     setModal(true);
 
@@ -84,14 +84,6 @@ void TBackTrakForm::GameBoxClick(QListWidgetItem* item) {
     if (!item) return;
     chosen_ = GameBox->row(item);
     accept();
-}
-
-void TBackTrakForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

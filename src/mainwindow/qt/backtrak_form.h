@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <string>
 #include <vector>
+
+#include "platform/qt/qt_dialog.h"
 
 class QLabel;
 class QListWidget;
@@ -14,7 +15,7 @@ namespace zrk {
 // The Backtrack window: the moves of the path to the current position in four columns, the
 // first Variation move selected. A click on a move closes the window with that line chosen; the
 // main window then goes to the position before it. Cancel chooses nothing.
-class TBackTrakForm : public QDialog {
+class TBackTrakForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -35,12 +36,6 @@ public:
 
 public slots:
     void GameBoxClick(QListWidgetItem* item);
-
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int chosen_ = -1;

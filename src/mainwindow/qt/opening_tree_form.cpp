@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrk {
@@ -114,7 +115,7 @@ void TTreeForm::setStatus(const QString& text) {
 }
 
 void TTreeForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
+    if (isHelpKey(*event)) {
         emit helpRequested(kOpeningTreeHelpTopic);
         return;
     }

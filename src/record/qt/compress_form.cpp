@@ -49,7 +49,7 @@ private:
 };
 
 TCompressForm::TCompressForm(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<GaugeUi>(*this)),
+    : TDialog(kHelpTopic, parent), ui_(std::make_unique<GaugeUi>(*this)),
       compression_(std::make_unique<DirectoryCompression>(*ui_)) {
     setWindowTitle("ZRK Compression");
     setModal(true);
@@ -119,14 +119,6 @@ TCompressForm::TCompressForm(QWidget* parent)
 }
 
 TCompressForm::~TCompressForm() = default;
-
-void TCompressForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void TCompressForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <string>
 
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_ui.h"
 #include "record/compression.h"
 
@@ -20,7 +20,7 @@ namespace zrk {
 // report. It holds no compression logic; DoItClick hands the listed files to DirectoryCompression
 // and the grid shows the report rows as they come. The controls keep the names the program has
 // always used for them.
-class TCompressForm : public QDialog {
+class TCompressForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -52,12 +52,8 @@ public slots:
     void AbandonClick();
     void reject() override;
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class GaugeUi;

@@ -25,16 +25,9 @@ QString pathText(const std::string& path) {
     return QFile::decodeName(path.c_str());
 }
 
-// F1 in any of the library windows asks for the library's help page.
-bool helpKey(QKeyEvent* event, const std::function<void()>& help) {
-    if (event->key() != Qt::Key_F1) return false;
-    help();
-    return true;
-}
-
 } // namespace
 
-TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : TDialog(kLibraryHelpTopic, parent), ui_(ui) {
     setWindowTitle("Choose Analysis Depth in Half Moves");
     setModal(true);
     Choose = new QLineEdit(this);
@@ -72,12 +65,7 @@ void TDepthForm::ChooseChange() {
     if (entry.invalid) ui_.message("Invalid number");
 }
 
-void TDepthForm::keyPressEvent(QKeyEvent* event) {
-    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
-        QDialog::keyPressEvent(event);
-}
-
-TLoadingForm::TLoadingForm(QWidget* parent) : QDialog(parent) {
+TLoadingForm::TLoadingForm(QWidget* parent) : TDialog(kLibraryHelpTopic, parent) {
     setWindowTitle("Loading Library");
     auto* title = new QLabel("Omitted (changed since the library was created):", this);
     Omitted = new QListWidget(this);
@@ -121,11 +109,10 @@ void TLoadingForm::finish(const std::vector<std::string>& omitted, const std::st
 void TLoadingForm::keyPressEvent(QKeyEvent* event) {
     // The window closes only through its button once the loading is over.
     if (event->key() == Qt::Key_Escape && !exit->isEnabled()) return;
-    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
-        QDialog::keyPressEvent(event);
+    TDialog::keyPressEvent(event);
 }
 
-THitForm::THitForm(QWidget* parent) : QDialog(parent) {
+THitForm::THitForm(QWidget* parent) : TDialog(kLibraryHelpTopic, parent) {
     setWindowTitle("Hit List");
     setModal(true);
     hitGrid = new QTableWidget(0, 5, this);
@@ -208,11 +195,6 @@ void THitForm::hitGridClick(int row) {
     const Row hit = rows_[static_cast<size_t>(row)];
     if (onOpen) onOpen(hit.path, hit.nodeId);
     accept();
-}
-
-void THitForm::keyPressEvent(QKeyEvent* event) {
-    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

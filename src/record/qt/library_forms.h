@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/qt/qt_dialog.h"
 #include "platform/ui.h"
 #include "record/library.h"
 
@@ -21,7 +21,7 @@ constexpr int kLibraryHelpTopic = 29;
 
 // "Choose Analysis Depth in Half Moves": shows the depth limit plus one and sets the limit at
 // every change of its box, so a number typed before Cancel stays.
-class TDepthForm : public QDialog {
+class TDepthForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -39,12 +39,6 @@ public slots:
     void FormActivate();
     void ChooseChange();
 
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Ui& ui_;
     int* depth_ = nullptr;
@@ -53,7 +47,7 @@ private:
 // "Loading Library": the games left out because they changed since the creation, and the
 // summary once the files are read. Shown without waiting while the library loads; its close
 // button is enabled when the loading is over.
-class TLoadingForm : public QDialog {
+class TLoadingForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -67,16 +61,13 @@ public:
     QLabel* Summary;
     QPushButton* exit;
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
 // "Hit List": the games in which the position on the board occurred. A click on a row opens
 // that game at the position through onOpen and closes the window.
-class THitForm : public QDialog {
+class THitForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -96,11 +87,7 @@ public slots:
     void FormActivate();
     void hitGridClick(int row);
 
-signals:
-    void helpRequested(int topic);
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

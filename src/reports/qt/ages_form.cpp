@@ -31,7 +31,7 @@ constexpr int kWidths[3] = {96, 80, 50};
 
 } // namespace
 
-TAgesForm::TAgesForm(QWidget* parent) : QDialog(parent) {
+TAgesForm::TAgesForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("Last Alterations to Games");
     setModal(true);
     DirList = new QListWidget(this);
@@ -163,14 +163,6 @@ void TAgesForm::SortNameClick(bool byName) {
 
 void TAgesForm::fillDirList() {
     fillDirectoryList(*DirList, pathText(directory_));
-}
-
-void TAgesForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/qt/qt_dialog.h"
 #include "reports/file_ages.h"
 
 class QLabel;
@@ -18,7 +18,7 @@ namespace zrk {
 // "Last Alterations to Games": the game files of a directory with the date of each one's last
 // change and its age in days, oldest first. The rows come from listAges; the window shows them
 // and sorts them on request.
-class TAgesForm : public QDialog {
+class TAgesForm : public TDialog {
     Q_OBJECT
 public:
     explicit TAgesForm(QWidget* parent = nullptr);
@@ -47,12 +47,8 @@ public slots:
     void DirListChange(const std::string& directory);
     void SortNameClick(bool byName);
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void listAgesOf();

@@ -76,7 +76,7 @@ private:
 } // namespace
 
 Tdoc::Tdoc(Clipboard& clipboard, Ui& ui, QWidget* parent)
-    : QDialog(parent), clipboard_(clipboard), ui_(ui),
+    : TDialog(kHelpTopic, parent), clipboard_(clipboard), ui_(ui),
       model_(std::make_unique<AnalysisGridModel>(document_)) {
     setWindowTitle("Game & Analysis");
     setModal(true);
@@ -230,14 +230,6 @@ void Tdoc::DocGridDblClick() {
     }
     chosen_ = node;
     accept();
-}
-
-void Tdoc::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void Tdoc::CloseBtnClick() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
+#include "platform/qt/qt_dialog.h"
 #include "record/session.h"
 #include "reports/analysis_document.h"
 
@@ -20,7 +20,7 @@ class AnalysisGridModel;
 // columns the boxes of "Included with moves :-" ask for. The rows come from buildAnalysis; the
 // window shows them, copies the selected rows to the clipboard and hands back the node of a
 // double-clicked row, which the main window then goes to.
-class Tdoc : public QDialog {
+class Tdoc : public TDialog {
     Q_OBJECT
 
 public:
@@ -58,12 +58,6 @@ public slots:
     void TextClipClick();
     void DocGridDblClick();
     void CloseBtnClick();
-
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Clipboard& clipboard_;

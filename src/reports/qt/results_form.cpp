@@ -37,7 +37,7 @@ QString pathText(const std::string& path) {
 } // namespace
 
 TResultsForm::TResultsForm(Clipboard& clipboard, QWidget* parent)
-    : QDialog(parent), clipboard_(clipboard) {
+    : TDialog(kHelpTopic, parent), clipboard_(clipboard) {
     setWindowTitle("My Results");
     DirLabel = new QLabel("Directory", this);
     Legend = new QLabel(this);
@@ -133,14 +133,6 @@ void TResultsForm::InProgClick() {
 
 void TResultsForm::reject() {
     if (!running_) QDialog::reject();
-}
-
-void TResultsForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

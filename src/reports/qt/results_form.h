@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <string>
 
 #include "platform/clipboard.h"
+#include "platform/qt/qt_dialog.h"
 #include "reports/results_report.h"
 
 class QLabel;
@@ -18,7 +18,7 @@ class Session;
 // "My Results": the user's wins, draws, losses and games in progress folder by folder, and the
 // list of the games in progress. The window is shown beside the main window and filled while it
 // is on screen; Close stays disabled until the walk is done.
-class TResultsForm : public QDialog {
+class TResultsForm : public TDialog {
     Q_OBJECT
 public:
     TResultsForm(Clipboard& clipboard, QWidget* parent = nullptr);
@@ -44,11 +44,7 @@ public slots:
     void clipClick();
     void InProgClick();
 
-signals:
-    void helpRequested(int topic);
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:

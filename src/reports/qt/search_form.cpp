@@ -33,7 +33,7 @@ std::string nativePath(const QString& path) {
 
 } // namespace
 
-TSearchForm::TSearchForm(QWidget* parent) : QDialog(parent) {
+TSearchForm::TSearchForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("Search for Text in Files");
     setModal(true);
     Label2 = new QLabel("Required text is", this);
@@ -228,13 +228,9 @@ void TSearchForm::reject() {
 }
 
 void TSearchForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
     // Enter belongs to the text box; it must not press a default button as well.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
-    QDialog::keyPressEvent(event);
+    TDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

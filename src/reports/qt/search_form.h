@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/qt/qt_dialog.h"
 #include "reports/text_search.h"
 
 class QCheckBox;
@@ -20,7 +20,7 @@ class Session;
 // "Search for Text in Files": finds the game files that hold a text and opens one with a click,
 // at the move whose line held it. The search itself is TextSearch's; the window reads the boxes,
 // shows the hits and hands a clicked one to onOpenHit.
-class TSearchForm : public QDialog {
+class TSearchForm : public TDialog {
     Q_OBJECT
 public:
     explicit TSearchForm(QWidget* parent = nullptr);
@@ -55,9 +55,6 @@ public slots:
     void SearchClick();
     void CancelClick();
     void DirListClick(int row);
-
-signals:
-    void helpRequested(int topic);
 
 protected:
     void showEvent(QShowEvent* event) override;
