@@ -36,6 +36,11 @@ public:
 protected:
     // Makes the view ask again after the rows changed.
     void reset(int rows, int columns);
+    // The new counts, between beginInsertRows and endInsertRows.
+    void grow(int rows, int columns) {
+        rows_ = rows;
+        columns_ = columns;
+    }
 
 private:
     int rows_ = 0;
@@ -51,8 +56,11 @@ template <class Row> class RowsModel : public RowTableModel {
 public:
     using Column = std::function<QString(const Row&)>;
 
+    // The columns are there from the start, so a view can take their widths before any row.
     explicit RowsModel(std::vector<Column> columns, QObject* parent = nullptr)
-        : RowTableModel(parent), columns_(std::move(columns)) {}
+        : RowTableModel(parent), columns_(std::move(columns)) {
+        reset(0, static_cast<int>(columns_.size()));
+    }
 
     // Shows the caller's rows, which stay the caller's.
     void showRows(const std::vector<Row>& rows) {
@@ -67,6 +75,30 @@ public:
         reset(static_cast<int>(owned_.size()), static_cast<int>(columns_.size()));
     }
     void clear() { takeRows({}); }
+    // Keeps up with rows that only grow at their end or fill in their last row (a report while
+    // it is made): the model's copy has its last row written again and the new ones added, so
+    // each call costs the new rows only.
+    void followRows(const std::vector<Row>& source) {
+        if (rows_ != &owned_) clear();
+        if (source.size() < owned_.size()) {
+            takeRows(source);
+            return;
+        }
+        const size_t from = owned_.empty() ? 0 : owned_.size() - 1;
+        if (from < owned_.size()) {
+            owned_[from] = source[from];
+            const QModelIndex first = index(static_cast<int>(from), 0);
+            emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
+        }
+        if (source.size() > owned_.size()) {
+            const int first = static_cast<int>(owned_.size());
+            const int last = static_cast<int>(source.size()) - 1;
+            beginInsertRows({}, first, last);
+            owned_.insert(owned_.end(), source.begin() + first, source.end());
+            grow(static_cast<int>(owned_.size()), static_cast<int>(columns_.size()));
+            endInsertRows();
+        }
+    }
 
     const std::vector<Row>& rows() const { return rows_ ? *rows_ : owned_; }
     const Row& row(int row) const { return rows()[static_cast<size_t>(row)]; }

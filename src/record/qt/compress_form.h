@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "platform/qt/qt_ui.h"
 #include "record/compression.h"
 
@@ -12,7 +13,6 @@ class QListWidget;
 class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -39,7 +39,7 @@ public:
     QListWidget* FileBox; // hidden: the game files of the directory
     QLabel* FCount;       // "N files"
     QPushButton* DoIt;    // starts the run
-    QTableWidget* CGrid;  // the report
+    TRowTable* CGrid;     // the report
     QProgressBar* Gauge;  // files done in percent
     QPushButton* Abandon; // stops the run at the next pass
     QPushButton* OKBtn;   // closes the window
@@ -64,6 +64,7 @@ private:
     std::string startDir_;
     std::string directory_;
     bool running_ = false;
+    RowsModel<CompressionRow>* gridModel_ = nullptr;
     std::unique_ptr<GaugeUi> ui_;
     std::unique_ptr<DirectoryCompression> compression_;
 };

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_text.h"
@@ -112,14 +111,19 @@ void TLoadingForm::keyPressEvent(QKeyEvent* event) {
     TDialog::keyPressEvent(event);
 }
 
-THitForm::THitForm(QWidget* parent) : TDialog(kLibraryHelpTopic, parent) {
+THitForm::THitForm(QWidget* parent)
+    : TDialog(kLibraryHelpTopic, parent),
+      gridModel_({[](const Row& hit) { return toQString(hit.result); },
+                  [](const Row& hit) { return toQString(hit.sidePlayed); },
+                  [](const Row& hit) { return pathText(hit.directory); },
+                  [](const Row& hit) { return pathText(hit.name); },
+                  [](const Row& hit) { return toQString(LibraryHit::nodeTextOf(hit.nodeId)); }}) {
     setWindowTitle("Hit List");
     setModal(true);
-    hitGrid = new QTableWidget(0, 5, this);
+    hitGrid = new TRowTable(this);
     hitGrid->setObjectName("hitGrid");
+    hitGrid->setModel(&gridModel_);
     hitGrid->horizontalHeader()->hide();
-    hitGrid->verticalHeader()->hide();
-    hitGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Column 2 is shown selected in every row; a click opens a game rather than selecting.
     hitGrid->setSelectionMode(QAbstractItemView::NoSelection);
     hitGrid->verticalHeader()->setDefaultSectionSize(18);
@@ -137,13 +141,14 @@ THitForm::THitForm(QWidget* parent) : TDialog(kLibraryHelpTopic, parent) {
     layout->addLayout(buttons);
     resize(40 + 50 + 280 + 120 + 48, 320);
 
-    connect(hitGrid, &QTableWidget::cellClicked, this, [this](int row, int) { hitGridClick(row); });
-    connect(hitGrid, &QTableWidget::cellDoubleClicked, this,
+    connect(hitGrid, &TRowTable::cellClicked, this, [this](int row, int) { hitGridClick(row); });
+    connect(hitGrid, &TRowTable::cellDoubleClicked, this,
             [this](int row, int) { hitGridClick(row); });
     connect(close, &QPushButton::clicked, this, &THitForm::reject);
 }
 
 void THitForm::setHits(const HitList& hits) {
+    gridModel_.clear(); // the rows it shows are about to change
     rows_.clear();
     rows_.reserve(hits.rows.size());
     for (const LibraryHit& hit : hits.rows)
@@ -156,25 +161,14 @@ void THitForm::setHits(const HitList& hits) {
 
 void THitForm::fillGrid() {
     gridFilled_ = true;
-    hitGrid->setUpdatesEnabled(false);
-    hitGrid->clearSelection();
-    hitGrid->setRowCount(static_cast<int>(rows_.size()));
-    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
-        const Row& hit = rows_[static_cast<size_t>(row)];
-        const QString cells[5] = {toQString(hit.result), toQString(hit.sidePlayed),
-                                  pathText(hit.directory), pathText(hit.name),
-                                  toQString(LibraryHit::nodeTextOf(hit.nodeId))};
-        for (int column = 0; column < 5; ++column)
-            hitGrid->setItem(row, column, new QTableWidgetItem(cells[column]));
-    }
+    gridModel_.showRows(rows_);
     // Column 2 shown selected in every row, in one selection rather than one per row.
     if (!rows_.empty()) {
-        QAbstractItemModel* model = hitGrid->model();
         hitGrid->selectionModel()->select(
-            QItemSelection(model->index(0, 2), model->index(static_cast<int>(rows_.size()) - 1, 2)),
+            QItemSelection(gridModel_.index(0, 2),
+                           gridModel_.index(static_cast<int>(rows_.size()) - 1, 2)),
             QItemSelectionModel::Select);
     }
-    hitGrid->setUpdatesEnabled(true);
 }
 
 void THitForm::FormActivate() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "platform/ui.h"
 #include "record/library.h"
 
@@ -12,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -80,7 +80,7 @@ public:
     // Opens the game of a hit at its node.
     std::function<void(const std::string& path, NodeId node)> onOpen;
 
-    QTableWidget* hitGrid;
+    TRowTable* hitGrid; // result, side, directory, name and the node (hidden), a row per hit
     QLabel* Total;
 
 public slots:
@@ -98,6 +98,7 @@ private:
     };
     void fillGrid();
     std::vector<Row> rows_;
+    RowsModel<Row> gridModel_;
     bool gridFilled_ = true;
 };
 

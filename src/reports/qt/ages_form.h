@@ -5,13 +5,13 @@
 
 #include "platform/clock.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "reports/file_ages.h"
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -33,7 +33,7 @@ public:
     const std::vector<AgeRow>& rows() const { return rows_; }
 
     QListWidget* DirList;
-    QTableWidget* FileDetails;
+    TRowTable* FileDetails; // name, date and days, a row per file
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -61,6 +61,7 @@ private:
     std::string directory_;
     Date today_;
     std::vector<AgeRow> rows_;
+    RowsModel<AgeRow> ageModel_;
 };
 
 } // namespace zrk

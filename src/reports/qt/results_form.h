@@ -5,11 +5,11 @@
 
 #include "platform/clipboard.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "reports/results_report.h"
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -34,8 +34,8 @@ public:
 
     QLabel* DirLabel;
     QLabel* Legend;
-    QTableWidget* Grid;
-    QTableWidget* ProgList;
+    TRowTable* Grid;     // a row per folder, then an empty row and the total
+    TRowTable* ProgList; // the heading, then the games in progress
     QPushButton* clip;
     QPushButton* InProg;
     QPushButton* exit;
@@ -50,6 +50,8 @@ protected:
 private:
     void showRows(const ResultsReport& report);
 
+    RowsModel<ResultsRow> gridModel_;
+    RowsModel<std::string> progModel_;
     Clipboard& clipboard_;
     ResultsReport report_;
     bool running_ = false;

@@ -6,12 +6,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_text.h"
@@ -33,7 +33,11 @@ std::string nativePath(const QString& path) {
 
 } // namespace
 
-TSearchForm::TSearchForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
+TSearchForm::TSearchForm(QWidget* parent)
+    : TDialog(kHelpTopic, parent),
+      dirModel_({[](const SearchHit& hit) { return pathText(hit.directory); },
+                 [](const SearchHit& hit) { return pathText(hit.name); },
+                 [](const SearchHit& hit) { return toQString(hit.firstField); }}) {
     setWindowTitle("Search for Text in Files");
     setModal(true);
     Label2 = new QLabel("Required text is", this);
@@ -60,13 +64,13 @@ TSearchForm::TSearchForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     OnlyCurrent->setObjectName("OnlyCurrent");
     Label3 = new QLabel("Directory", this);
     Label1 = new QLabel("Filename", this);
-    DirList = new QTableWidget(1, 3, this);
+    DirList = new TRowTable(this);
     DirList->setObjectName("DirList");
+    DirList->setModel(&dirModel_);
+    dirModel_.takeRows({SearchHit{}}); // one empty row until there are hits
     DirList->setToolTip("Click to load a file");
     DirList->horizontalHeader()->hide();
-    DirList->verticalHeader()->hide();
     DirList->verticalHeader()->setDefaultSectionSize(18);
-    DirList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DirList->setSelectionMode(QAbstractItemView::MultiSelection);
     DirList->setMinimumSize(390 + 130 + 24, 220);
     HitNumberBox = new QLabel(this);
@@ -103,8 +107,8 @@ TSearchForm::TSearchForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     connect(Search, &QPushButton::clicked, this, &TSearchForm::SearchClick);
     connect(UserText, &QLineEdit::returnPressed, this, &TSearchForm::SearchClick);
     connect(Cancel, &QPushButton::clicked, this, &TSearchForm::CancelClick);
-    connect(DirList, &QTableWidget::cellClicked, this, [this](int row, int) { DirListClick(row); });
-    connect(DirList, &QTableWidget::cellDoubleClicked, this,
+    connect(DirList, &TRowTable::cellClicked, this, [this](int row, int) { DirListClick(row); });
+    connect(DirList, &TRowTable::cellDoubleClicked, this,
             [this](int row, int) { DirListClick(row); });
 }
 
@@ -123,8 +127,7 @@ void TSearchForm::showEvent(QShowEvent* event) {
 }
 
 void TSearchForm::resetDialog() {
-    DirList->clearContents();
-    DirList->setRowCount(1);
+    dirModel_.takeRows({SearchHit{}});
     DirList->hide();
     HitNumberBox->hide();
     Label1->hide();
@@ -144,9 +147,7 @@ void TSearchForm::FormActivate() {
 
 void TSearchForm::SearchClick() {
     if (searching_ || !session_) return;
-    DirList->clearContents();
-    DirList->setRowCount(1);
-    DirList->setItem(0, 2, new QTableWidgetItem("1"));
+    dirModel_.takeRows({SearchHit{"", "", "1"}});
     const std::string text = blankControlCharacters(fromQString(UserText->text()));
     if (text.empty()) {
         session_->ui.message("No text given");
@@ -185,24 +186,17 @@ void TSearchForm::showHits() {
     const std::vector<SearchHit>& hits = search_->hits();
     HitNumberBox->setText(toQString(search_->countText()));
     if (hits.empty()) return;
-    DirList->setRowCount(static_cast<int>(hits.size()));
-    for (int r = 0; r < static_cast<int>(hits.size()); ++r) {
-        const SearchHit& hit = hits[static_cast<size_t>(r)];
-        DirList->setItem(r, 0, new QTableWidgetItem(pathText(hit.directory)));
-        DirList->setItem(r, 1, new QTableWidgetItem(pathText(hit.name)));
-        DirList->setItem(r, 2, new QTableWidgetItem(toQString(hit.firstField)));
-    }
-    DirList->clearSelection();
-    for (int r = 0; r < DirList->rowCount(); ++r) DirList->item(r, 1)->setSelected(true);
+    dirModel_.takeRows(hits);
+    // The names shown selected in every row, in one selection rather than one per row.
+    DirList->selectionModel()->select(
+        QItemSelection(dirModel_.index(0, 1), dirModel_.index(dirModel_.rowCount() - 1, 1)),
+        QItemSelectionModel::ClearAndSelect);
     DirList->scrollToTop();
 }
 
 void TSearchForm::DirListClick(int row) {
     if (searching_) return;
-    const auto cell = [&](int column) {
-        const QTableWidgetItem* item = DirList->item(row, column);
-        return item ? item->text() : QString();
-    };
+    const auto cell = [&](int column) { return DirList->text(row, column); };
     SearchHit hit{nativePath(cell(0)), nativePath(cell(1)), fromQString(cell(2))};
     const bool listed = !(hit.directory.empty() && hit.name.empty());
     // The rows are the search's hits in order, and a hit knows where its text was found.

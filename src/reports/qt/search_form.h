@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "reports/text_search.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -43,7 +43,7 @@ public:
     QCheckBox* Moves;
     QCheckBox* MeOnly;
     QCheckBox* OnlyCurrent;
-    QTableWidget* DirList;
+    TRowTable* DirList; // directory, name and the hidden first field, a row per hit
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -65,6 +65,7 @@ private:
     void resetDialog();
     void showHits();
 
+    RowsModel<SearchHit> dirModel_;
     Session* session_ = nullptr;
     std::string startDir_;
     std::unique_ptr<TextSearch> search_;
