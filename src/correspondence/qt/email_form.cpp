@@ -29,8 +29,7 @@ TEmailForm::TEmailForm(Clipboard& clipboard, QWidget* parent)
 
     OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Close", this);
     OKBtn->setObjectName("OKBtn");
-    HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help", this);
-    HelpBtn->setObjectName("HelpBtn");
+    HelpBtn = makeButton(Button::Help, "HelpBtn");
     CloseSet = new QPushButton("&Set Clipboard && Clear All ", this);
     CloseSet->setObjectName("CloseSet");
     CloseSet->setToolTip("to the current contents");
@@ -48,7 +47,6 @@ TEmailForm::TEmailForm(Clipboard& clipboard, QWidget* parent)
 
     connect(OKBtn, &QPushButton::clicked, this, &TEmailForm::OKBtnClick);
     connect(CloseSet, &QPushButton::clicked, this, &TEmailForm::CloseSetClick);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
 }
 
 void TEmailForm::showEvent(QShowEvent* event) {

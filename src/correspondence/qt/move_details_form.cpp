@@ -77,12 +77,9 @@ TMoveDetails::TMoveDetails(Session& session, Clipboard& clipboard, const Clock& 
     ClipSet->setStyleSheet("color: navy;");
     Add = new QCheckBox("Add Clipboard to Email Window on -->>>", this);
     Add->setObjectName("Add");
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1 = TDialog::makeButton(Button::OK, "BitBtn1");
     BitBtn1->setDefault(true);
-    CancelBtn =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
+    CancelBtn = TDialog::makeButton(Button::Cancel, "CancelBtn");
     HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help", this);
     HelpBtn->setObjectName("HelpBtn");
 
@@ -155,7 +152,6 @@ TMoveDetails::TMoveDetails(Session& session, Clipboard& clipboard, const Clock& 
     connect(ddmmmSent, &QPushButton::clicked, this,
             [this] { DateButtonClick(DateField::Sent, false); });
     connect(BitBtn1, &QPushButton::clicked, this, &TMoveDetails::BitBtn1Click);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpButtonTopic); });
 }
 

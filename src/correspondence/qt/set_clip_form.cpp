@@ -27,8 +27,7 @@ TSetClipForm::TSetClipForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
         column->addWidget(item);
     }
     setClipNum(kClipNumDefault);
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    OKBtn->setObjectName("OKBtn");
+    OKBtn = makeButton(Button::OK, "OKBtn");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ClipNum);
     layout->addWidget(OKBtn, 0, Qt::AlignHCenter);

@@ -29,8 +29,7 @@ TShortcutForm::TShortcutForm(Ui& ui, QWidget* parent) : TDialog(kHelpTopic, pare
     Delete->setObjectName("Delete");
     ShortList = new QListWidget(this);
     ShortList->setObjectName("ShortList");
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    OKBtn->setObjectName("OKBtn");
+    OKBtn = makeButton(Button::OK, "OKBtn");
     CancelBtn =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
     CancelBtn->setObjectName("CancelBtn");

@@ -92,8 +92,8 @@ TCompressForm::TCompressForm(QWidget* parent)
     Gauge->hide();
     Abandon = new QPushButton("Abandon", this);
     Abandon->hide();
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help", this);
+    OKBtn = makeButton(Button::OK, "OKBtn");
+    HelpBtn = makeButton(Button::Help, "HelpBtn");
 
     auto* choice = new QHBoxLayout;
     choice->addWidget(DirList, 1);
@@ -122,7 +122,6 @@ TCompressForm::TCompressForm(QWidget* parent)
     connect(DoIt, &QPushButton::clicked, this, &TCompressForm::DoItClick);
     connect(Abandon, &QPushButton::clicked, this, &TCompressForm::AbandonClick);
     connect(OKBtn, &QPushButton::clicked, this, &TCompressForm::accept);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
     compression_->onReportChanged = [this](const CompressionReport& report) { showReport(report); };
 }
 

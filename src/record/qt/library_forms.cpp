@@ -31,11 +31,9 @@ TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : TDialog(kLibraryHelpTopic, par
     setModal(true);
     Choose = new QLineEdit(this);
     Choose->setObjectName("Choose");
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1 = makeButton(Button::OK, "BitBtn1");
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2 = makeButton(Button::Cancel, "BitBtn2");
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn1);
@@ -47,7 +45,6 @@ TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : TDialog(kLibraryHelpTopic, par
 
     connect(Choose, &QLineEdit::textEdited, this, &TDepthForm::ChooseChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TDepthForm::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &TDepthForm::reject);
 }
 
 void TDepthForm::FormActivate() {
