@@ -72,7 +72,7 @@ void TShortcutForm::fillList() {
     for (const std::string& phrase : list_.phrases()) ShortList->addItem(toQString(phrase));
 }
 
-std::optional<int> TShortcutForm::selectedIndex() const {
+std::optional<int> TShortcutForm::chosen() const {
     const QList<QListWidgetItem*> selected = ShortList->selectedItems();
     if (selected.isEmpty()) return std::nullopt;
     return ShortList->row(selected.front());
@@ -102,7 +102,7 @@ void TShortcutForm::InsertClick() {
 }
 
 void TShortcutForm::DeleteClick() {
-    const std::optional<int> selected = selectedIndex();
+    const std::optional<int> selected = chosen();
     if (!selected) {
         ui_.message("Nothing selected");
         return;
@@ -119,7 +119,7 @@ void TShortcutForm::CancelClick() {
 void TShortcutForm::done(int result) {
     // Escape and the title bar's close are a Cancel too: no phrase is taken.
     if (result != Accepted) ShortList->clearSelection();
-    if (const std::optional<int> selected = selectedIndex())
+    if (const std::optional<int> selected = chosen())
         SoFar->setText(toQString(list_.phrases()[*selected]));
     QDialog::done(result);
 }

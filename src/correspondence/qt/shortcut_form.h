@@ -26,8 +26,9 @@ public:
     ShortcutList& list() { return list_; }
     // Reads ShortCut.TXT of the start directory into the list.
     void load(const std::string& startDir);
-    // The selected phrase's index, nothing when none is selected.
-    std::optional<int> selectedIndex() const;
+    // The selected phrase's index, nothing when none is selected (after Cancel none is): the
+    // phrase chosen, read after the window closes.
+    std::optional<int> chosen() const;
 
     static constexpr int kHelpTopic = 41;
 

@@ -65,7 +65,7 @@ TBackTrakForm::TBackTrakForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
 
 void TBackTrakForm::setLines(const std::vector<std::string>& lines, int preselected,
                              const std::vector<std::string>& annotations) {
-    chosen_ = -1;
+    chosen_.reset();
     GameBox->clear();
     for (size_t i = 0; i < lines.size(); ++i)
         GameBox->addItem(toQString(lines[i]) + (i < annotations.size()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ public:
     // shows the annotations of its move (UTF-8) after it, where there are any.
     void setLines(const std::vector<std::string>& lines, int preselected,
                   const std::vector<std::string>& annotations = {});
-    // The line clicked, or -1 when the window was cancelled.
-    int chosenLine() const { return chosen_; }
+    // The line clicked, nothing when the window was cancelled.
+    std::optional<int> chosen() const { return chosen_; }
 
     static constexpr int kHelpTopic = 14;
 
@@ -38,7 +39,7 @@ public slots:
     void GameBoxClick(QListWidgetItem* item);
 
 private:
-    int chosen_ = -1;
+    std::optional<int> chosen_;
 };
 
 } // namespace zrk

@@ -81,7 +81,9 @@ void TChess::Create1Click() {
     TDepthForm& depth = dialogs_->depthForm;
     depth.setDepth(analysisDepth_);
     depth.FormActivate();
-    if (runDialog(depth) != QDialog::Accepted) return;
+    const int result = runDialog(depth);
+    analysisDepth_ = depth.chosen(); // a number typed before Cancel stays
+    if (result != QDialog::Accepted) return;
     {
         WaitCursor wait;
         enableGameControls();

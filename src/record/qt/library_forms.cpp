@@ -48,7 +48,7 @@ TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : TDialog(kLibraryHelpTopic, par
 }
 
 void TDepthForm::FormActivate() {
-    Choose->setText(QString::number(depth_ ? *depth_ + 1 : kDefaultAnalysisDepth + 1));
+    Choose->setText(QString::number(depth_ + 1));
     ChooseChange();
     Choose->selectAll();
     Choose->setFocus();
@@ -56,7 +56,7 @@ void TDepthForm::FormActivate() {
 
 void TDepthForm::ChooseChange() {
     const DepthEntry entry = depthEntry(fromQString(Choose->text()));
-    if (entry.analysisDepth && depth_) *depth_ = *entry.analysisDepth;
+    if (entry.analysisDepth) depth_ = *entry.analysisDepth;
     BitBtn1->setEnabled(entry.okEnabled);
     if (entry.invalid) ui_.message("Invalid number");
 }

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_row_table.h"
 #include "platform/ui.h"
 #include "record/library.h"
+#include "record/library_build.h"
 
 class QLabel;
 class QLineEdit;
@@ -27,9 +28,11 @@ class TDepthForm : public TDialog {
 public:
     TDepthForm(Ui& ui, QWidget* parent = nullptr);
 
-    // The limit the box shows and sets; the box shows it when the window is about to be shown
-    // (FormActivate).
-    void setDepth(int& analysisDepth) { depth_ = &analysisDepth; }
+    // The limit the box shows when the window is about to be shown (FormActivate).
+    void setDepth(int analysisDepth) { depth_ = analysisDepth; }
+    // The limit as the box last held a valid one: after OK, and after Cancel too, so a number
+    // typed before Cancel stays.
+    int chosen() const { return depth_; }
 
     QLineEdit* Choose;
     QPushButton* BitBtn1; // OK
@@ -41,7 +44,7 @@ public slots:
 
 private:
     Ui& ui_;
-    int* depth_ = nullptr;
+    int depth_ = kDefaultAnalysisDepth;
 };
 
 // "Loading Library": the games left out because they changed since the creation, and the
