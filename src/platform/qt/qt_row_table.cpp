@@ -38,7 +38,7 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         static_cast<size_t>(section) < headings_.size())
         return headings_[static_cast<size_t>(section)];
-    return QAbstractTableModel::headerData(section, orientation, role);
+    return {};
 }
 
 void RowTableModel::setHeadings(std::vector<QString> headings) {

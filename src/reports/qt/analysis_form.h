@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "record/session.h"
 #include "reports/analysis_document.h"
 
@@ -13,8 +14,6 @@ class QPushButton;
 class QTableView;
 
 namespace zrk {
-
-class AnalysisGridModel;
 
 // "Game & Analysis": the whole tree of the current game as a table, one row per move, with the
 // columns the boxes of "Included with moves :-" ask for. The rows come from buildAnalysis; the
@@ -69,7 +68,7 @@ private:
     AnalysisDocument document_;
     // Selected cells are drawn without their highlight while the rows are copied.
     bool copying_ = false;
-    std::unique_ptr<AnalysisGridModel> model_;
+    std::unique_ptr<RowsModel<AnalysisRow>> model_; // the document's rows as the grid reads them
 };
 
 } // namespace zrk
