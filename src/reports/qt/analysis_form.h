@@ -30,7 +30,7 @@ public:
     // the document. The session is used until the window closes.
     void FormActivate(Session& session);
     // The node of the row double-clicked, or null when the window was closed otherwise.
-    GameNode* chosenNode() const { return chosen_; }
+    GameNode* chosen() const { return chosen_; }
     const AnalysisDocument& document() const { return document_; }
     AnalysisOptions options() const;
     // Where the pasted text also goes, when there is an e-mail window.
