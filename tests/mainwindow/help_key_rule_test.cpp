@@ -2,7 +2,11 @@
 // F1 with Shift, Ctrl or Alt opens none, in the main window and in every window it owns.
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "mainwindow/qt/help_window.h"
@@ -76,6 +80,28 @@ private slots:
         for (const QString& problem : problems) qWarning("%s", qPrintable(problem));
         QVERIFY(windows > 20);
         QVERIFY2(problems.isEmpty(), "the help key is not the same everywhere");
+    }
+
+    // In the move details the two date boxes have the dates' topic, the rest the window's, and
+    // the Help button its own; F1 asks for the topic of the box the key goes to.
+    void f1InTheMoveDetailsAsksForTheTopicOfTheBox() {
+        zrk::TMoveDetails& details = window->dialogs().moveDetails;
+        details.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&details));
+        QSignalSpy asked(&details, &zrk::TDialog::helpRequested);
+        QWidget* comment = details.Comment;
+        const std::pair<QWidget*, int> rows[] = {
+            {details.Received, zrk::TMoveDetails::kDatesHelpTopic},
+            {details.Sent, zrk::TMoveDetails::kDatesHelpTopic},
+            {comment, zrk::TMoveDetails::kHelpTopic}};
+        for (const auto& [box, topic] : rows) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_F1);
+            QCOMPARE(asked.takeFirst().front().toInt(), topic);
+        }
+        QTest::mouseClick(details.HelpBtn, Qt::LeftButton);
+        QCOMPARE(asked.takeFirst().front().toInt(), zrk::TMoveDetails::kHelpButtonTopic);
+        details.hide();
     }
 };
 

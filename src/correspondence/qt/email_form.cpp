@@ -119,7 +119,7 @@ bool TEmailForm::eventFilter(QObject* watched, QEvent* event) {
             if (onSignature) onSignature();
             return true;
         }
-        if (helpKeyFilter(event)) return true;
+        if (helpKeyFilter(watched, event)) return true;
     }
     return TDialog::eventFilter(watched, event);
 }

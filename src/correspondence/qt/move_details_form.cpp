@@ -229,7 +229,7 @@ bool TMoveDetails::eventFilter(QObject* watched, QEvent* event) {
         showState();
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (helpKeyFilter(event)) return true;
+        if (helpKeyFilter(watched, event)) return true;
         if (watched == Comment) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;
             const bool typing = !key->text().isEmpty() && key->text()[0].isPrint();

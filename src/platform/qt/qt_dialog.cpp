@@ -47,10 +47,11 @@ void TDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool TDialog::helpKeyFilter(const QEvent* event) {
+bool TDialog::helpKeyFilter(const QObject* watched, const QEvent* event) {
     if (event->type() != QEvent::KeyPress || !isHelpKey(static_cast<const QKeyEvent&>(*event)))
         return false;
-    askHelp();
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    emit helpRequested(helpTopicFor(widget ? widget : QApplication::focusWidget()));
     return true;
 }
 

@@ -41,9 +41,9 @@ protected:
     virtual int helpTopicFor(const QWidget* focus) const;
     // Handles the help key; a dialog that takes other keys calls this first.
     void keyPressEvent(QKeyEvent* event) override;
-    // For event filters of controls that keep their keys: true (and help asked for) when the
-    // event is the help key.
-    bool helpKeyFilter(const QEvent* event);
+    // For event filters of controls that keep their keys: true (and help asked for, with the
+    // topic for the control the key was meant for) when the event is the help key.
+    bool helpKeyFilter(const QObject* watched, const QEvent* event);
 
 private:
     int helpTopic_;
