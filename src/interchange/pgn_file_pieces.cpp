@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace zrk {
@@ -84,6 +85,16 @@ void scanPiece(const std::string& path, Piece& piece, bool last) {
     piece.stands = cutStands && !reader.failed();
 }
 
+// A piece that fails (out of memory) does not stand, and the scan from the start has its say.
+void scanPieceSafely(const std::string& path, Piece& piece, bool last) {
+    try {
+        scanPiece(path, piece, last);
+    } catch (...) {
+        piece.stands = false;
+        std::vector<PgnListRow>().swap(piece.rows);
+    }
+}
+
 std::string numberText(std::string_view number, int by) {
     int value = 0;
     std::from_chars(number.data(), number.data() + number.size(), value);
@@ -134,10 +145,16 @@ std::optional<PgnPiecesScan> scanPgnInPieces(const std::string& path, int pieces
     parts.back().end = size;
     {
         std::vector<std::thread> threads;
-        for (size_t k = 1; k < parts.size(); ++k)
-            threads.emplace_back(scanPiece, std::cref(path), std::ref(parts[k]),
-                                 k + 1 == parts.size());
-        scanPiece(path, parts[0], parts.size() == 1);
+        threads.reserve(parts.size());
+        for (size_t k = 1; k < parts.size(); ++k) {
+            const bool last = k + 1 == parts.size();
+            try {
+                threads.emplace_back(scanPieceSafely, std::cref(path), std::ref(parts[k]), last);
+            } catch (const std::system_error&) { // no thread to be had: the piece is read here
+                scanPieceSafely(path, parts[k], last);
+            }
+        }
+        scanPieceSafely(path, parts[0], parts.size() == 1);
         for (std::thread& thread : threads) thread.join();
     }
     if (!std::all_of(parts.begin(), parts.end(), [](const Piece& p) { return p.stands; }))
