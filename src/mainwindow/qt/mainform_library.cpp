@@ -186,11 +186,10 @@ void TChess::lookupHits() {
 
 void TChess::LibHitClick() {
     THitForm& form = dialogs_->hitForm;
-    form.onOpen = [this](const std::string& path, NodeId node) {
-        runCommand([&] { openHit(path, node); });
-    };
     form.FormActivate();
     runDialog(form);
+    if (const std::optional<HitChoice> hit = form.chosen())
+        runCommand([&] { openHit(hit->path, hit->nodeId); });
     CommentMemo->setFocus();
 }
 

@@ -169,6 +169,7 @@ void THitForm::fillGrid() {
 }
 
 void THitForm::FormActivate() {
+    chosen_.reset();
     if (!gridFilled_) fillGrid();
     const int widths[5] = {40, 50, 280, 120, 0};
     for (int column = 0; column < 5; ++column) hitGrid->setColumnWidth(column, widths[column]);
@@ -183,8 +184,8 @@ void THitForm::showEvent(QShowEvent* event) {
 void THitForm::hitGridClick(int row) {
     // A row without a game does nothing.
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    const Row hit = rows_[static_cast<size_t>(row)];
-    if (onOpen) onOpen(hit.path, hit.nodeId);
+    const Row& hit = rows_[static_cast<size_t>(row)];
+    chosen_ = HitChoice{hit.path, hit.nodeId};
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// "Hit List": the games in which the position on the board occurred. A click on a row opens
-// that game at the position through onOpen and closes the window.
+// A game of the Hit List and the node of the position in it.
+struct HitChoice {
+    std::string path;
+    NodeId nodeId = 0;
+};
+
+// "Hit List": the games in which the position on the board occurred. A click on a row chooses
+// that game at the position and closes the window.
 class THitForm : public TDialog {
     Q_OBJECT
 
@@ -80,8 +87,8 @@ public:
     // (FormActivate), not at every move that finds hits for the tool bar's button.
     void setHits(const HitList& hits);
 
-    // Opens the game of a hit at its node.
-    std::function<void(const std::string& path, NodeId node)> onOpen;
+    // The hit clicked, nothing when the window was closed otherwise. Forgotten at FormActivate.
+    const std::optional<HitChoice>& chosen() const { return chosen_; }
 
     TRowTable* hitGrid; // result, side, directory, name and the node (hidden), a row per hit
     QLabel* Total;
@@ -102,6 +109,7 @@ private:
     void fillGrid();
     std::vector<Row> rows_;
     RowsModel<Row> gridModel_;
+    std::optional<HitChoice> chosen_;
     bool gridFilled_ = true;
 };
 

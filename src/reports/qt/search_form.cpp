@@ -117,6 +117,7 @@ TSearchForm::~TSearchForm() = default;
 void TSearchForm::prepare(Session& session, const std::string& startDir) {
     session_ = &session;
     startDir_ = startDir;
+    chosen_.reset();
     search_ = std::make_unique<TextSearch>(session.ui);
     search_->onFileDone = [this] { HitNumberBox->setText(toQString(search_->countText())); };
 }
@@ -204,8 +205,8 @@ void TSearchForm::DirListClick(int row) {
         hit = search_->hits()[static_cast<size_t>(row)];
     resetDialog();
     if (!listed) return; // a click on an empty list
+    chosen_ = hit;
     QDialog::accept();
-    if (onOpenHit) onOpenHit(hit);
 }
 
 void TSearchForm::CancelClick() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/qt/qt_dialog.h"
@@ -19,7 +20,7 @@ class Session;
 
 // "Search for Text in Files": finds the game files that hold a text and opens one with a click,
 // at the move whose line held it. The search itself is TextSearch's; the window reads the boxes,
-// shows the hits and hands a clicked one to onOpenHit.
+// shows the hits and gives a clicked one by chosen().
 class TSearchForm : public TDialog {
     Q_OBJECT
 public:
@@ -31,8 +32,8 @@ public:
     // What a search works on: the session (its Ui and fileName), the collection's directory and
     // the current game's file.
     void prepare(Session& session, const std::string& startDir);
-    // Opens a clicked hit; the dialog has closed by then.
-    std::function<void(const SearchHit& hit)> onOpenHit;
+    // The hit clicked, nothing when the window was closed otherwise. Forgotten at prepare.
+    const std::optional<SearchHit>& chosen() const { return chosen_; }
 
     bool searching() const { return searching_; }
 
@@ -66,6 +67,7 @@ private:
     void showHits();
 
     RowsModel<SearchHit> dirModel_;
+    std::optional<SearchHit> chosen_;
     Session* session_ = nullptr;
     std::string startDir_;
     std::unique_ptr<TextSearch> search_;
