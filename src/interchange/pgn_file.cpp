@@ -589,6 +589,7 @@ PgnFile::Failure PgnFile::readLines(int firstNumber, std::uint64_t offset, Visit
 }
 
 void PgnFile::scan(bool keepRows) {
+    if (keepRows && !inMemory_ && !decompress_ && !opened_ && scanInPieces()) return;
     rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
     PgnGameScanner scanner(false);
     auto take = [&] {

@@ -57,6 +57,12 @@ public:
     // " : " and the value of every tag met before the first game.
     const std::string& headingDetails() const { return heading_; }
     int gamesStarted() const { return count_; }
+    // True when a whole Event tag line fed now would start a new game just as it would in a
+    // scanner that had been fed nothing: the scan can be cut before such a line and each piece
+    // read on its own (see scanPgnInPieces).
+    bool eventStartsAGame() const {
+        return block_ == Block::None || (block_ == Block::Game && (hasMoves_ || hasEvent_));
+    }
 
 private:
     enum class Block { None, Pending, Game };
@@ -132,6 +138,7 @@ private:
     // from any game's place.
     enum class Access { Once, FromStart, Anywhere };
     void scan(bool keepRows);
+    bool scanInPieces();
     // Finds out whether the file can be read, and holds a UTF-16 file converted.
     void probe(Access access);
     std::shared_ptr<std::istream> openStream() const;

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -73,9 +72,9 @@ const char* const kVariationPgn = "[Event \"Club\"]\n"
                                   "\n"
                                   "1. e4 (1. d4 {queen} d5 (1... Nf6 {Indian})) e5 *\n";
 
-QStringList rowOf(QTableWidget* grid, int row) {
+QStringList rowOf(const zrk::TRowTable* grid, int row) {
     QStringList cells;
-    for (int c = 0; c < grid->columnCount(); ++c) cells << grid->item(row, c)->text();
+    for (int c = 0; c < grid->columnCount(); ++c) cells << grid->text(row, c);
     return cells;
 }
 

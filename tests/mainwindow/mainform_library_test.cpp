@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -117,20 +116,19 @@ private slots:
 
         ui->script({Answer::No}); // the game in progress is not saved
         answerDialog = [](QDialog& dialog) {
-            auto* grid = dialog.findChild<QTableWidget*>("hitGrid");
+            auto* grid = dialog.findChild<zrk::TRowTable*>("hitGrid");
             QCOMPARE(grid->rowCount(), 1);
-            QCOMPARE(grid->item(0, 0)->text(), QString("1-0"));
-            QCOMPARE(grid->item(0, 3)->text(), QString("a.zrk"));
+            QCOMPARE(grid->text(0, 0), QString("1-0"));
+            QCOMPARE(grid->text(0, 3), QString("a.zrk"));
             // The path's column is shown selected, and it alone.
-            QVERIFY(grid->item(0, 2)->isSelected());
-            QCOMPARE(grid->selectedItems().size(), 1);
+            QVERIFY(grid->isCellSelected(0, 2));
+            QCOMPARE(grid->selectionModel()->selectedIndexes().size(), 1);
             QCOMPARE(dialog.findChild<QLabel*>("Total")->text(),
                      QString("1 White, 0 Drawn, 0 Black."));
             // A row that holds no game does nothing.
             static_cast<zrk::THitForm&>(dialog).hitGridClick(1);
             QCOMPARE(dialog.result(), 0);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualItemRect(grid->item(0, 2)).center());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 2).center());
         };
         QTest::mouseClick(libHit(), Qt::LeftButton);
         QCOMPARE(shownDialogs.back(), QString("THitForm"));

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 
 #include "mainwindow/qt/main_dialogs.h"
@@ -163,13 +162,12 @@ private slots:
 
         ui->script({Answer::No}); // the game in progress is not saved
         answerDialog = [](QDialog& dialog) {
-            auto* grid = dialog.findChild<QTableWidget*>("hitGrid");
+            auto* grid = dialog.findChild<zrk::TRowTable*>("hitGrid");
             QCOMPARE(grid->rowCount(), 1);
-            QCOMPARE(grid->item(0, 3)->text(), QString("a.zrk"));
+            QCOMPARE(grid->text(0, 3), QString("a.zrk"));
             QCOMPARE(dialog.findChild<QLabel*>("Total")->text(),
                      QString("1 White, 0 Drawn, 0 Black."));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualItemRect(grid->item(0, 2)).center());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 2).center());
         };
         QTest::mouseClick(form().GamesBtn, Qt::LeftButton);
         QCOMPARE(shownDialogs.back(), QString("THitForm"));

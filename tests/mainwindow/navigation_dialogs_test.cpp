@@ -50,17 +50,17 @@ private slots:
         clickItem(form.GameBox, 1);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(form.chosenLine(), 1);
+        QCOMPARE(form.chosen(), std::optional<int>(1));
 
         // The next showing starts without a choice and without a selection.
         form.setLines(kPath, -1);
-        QCOMPARE(form.chosenLine(), -1);
+        QVERIFY(!form.chosen());
         QVERIFY(form.GameBox->selectedItems().isEmpty());
         form.open();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
         QVERIFY(!form.isVisible());
-        QCOMPARE(form.chosenLine(), -1);
+        QVERIFY(!form.chosen());
     }
 
     void backtrackListRunsDownColumns() {

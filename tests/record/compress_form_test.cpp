@@ -3,7 +3,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -28,10 +27,9 @@ void writeFile(const QString& path, const std::string& text) {
     std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << text;
 }
 
-QStringList gridRow(const QTableWidget* grid, int row) {
+QStringList gridRow(const zrk::TRowTable* grid, int row) {
     QStringList cells;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString("<none>"));
+    for (int c = 0; c < grid->columnCount(); ++c) cells << grid->text(row, c);
     return cells;
 }
 

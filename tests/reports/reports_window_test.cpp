@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -36,9 +35,8 @@ private:
         QTest::keyClick(child<QLineEdit>(dialog, "UserText"), Qt::Key_Return);
     }
     static void clickRow(QDialog& dialog, int row) {
-        auto* grid = child<QTableWidget>(dialog, "DirList");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(row, 1)).center());
+        auto* grid = child<zrk::TRowTable>(dialog, "DirList");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, 1).center());
     }
 
 private slots:
@@ -106,7 +104,7 @@ private slots:
         // No text: the message and no search.
         answerDialog = [](QDialog& dialog) {
             QTest::mouseClick(child<QPushButton>(dialog, "Search"), Qt::LeftButton);
-            QVERIFY(!child<QTableWidget>(dialog, "DirList")->isVisible());
+            QVERIFY(!child<zrk::TRowTable>(dialog, "DirList")->isVisible());
         };
         trigger("TextSearch1");
         QCOMPARE(ui->messages(), std::vector<std::string>{"No text given"});
@@ -163,8 +161,8 @@ private slots:
         auto& form = window->dialogs().resultsForm;
         QVERIFY(form.isVisible());
         QCOMPARE(form.Grid->rowCount(), 4);
-        QCOMPARE(form.Grid->item(3, 0)->text(), QString("Total"));
-        QCOMPARE(form.Grid->item(3, 1)->text(), QString(" +1, =1, -1, (50.0%); ?1, &1"));
+        QCOMPARE(form.Grid->text(3, 0), QString("Total"));
+        QCOMPARE(form.Grid->text(3, 1), QString(" +1, =1, -1, (50.0%); ?1, &1"));
         QCOMPARE(form.ProgList->rowCount(), 2);
         QVERIFY(form.exit->isEnabled());
         QVERIFY(!form.ProgList->isVisible());
@@ -213,13 +211,13 @@ private slots:
         answerDialog = [this](QDialog& dialog) {
             QCOMPARE(dialog.windowTitle(), "Ages of " + QString::fromStdString(collection->top));
             QCOMPARE(child<QLabel>(dialog, "Number")->text(), QString("2 files"));
-            QCOMPARE(child<QTableWidget>(dialog, "FileDetails")->rowCount(), 2);
+            QCOMPARE(child<zrk::TRowTable>(dialog, "FileDetails")->rowCount(), 2);
         };
         trigger("Ages1");
         // Without a directory only the directory list is shown.
         window->session().settings.lastGamesDir.clear();
         answerDialog = [](QDialog& dialog) {
-            QVERIFY(!child<QTableWidget>(dialog, "FileDetails")->isVisible());
+            QVERIFY(!child<zrk::TRowTable>(dialog, "FileDetails")->isVisible());
             QVERIFY(!child<QLabel>(dialog, "Number")->isVisible());
             QCOMPARE(dialog.windowTitle(), QString("Last Alterations to Games"));
         };

@@ -31,7 +31,7 @@ QCheckBox* box(QWidget* parent, const char* name, const char* caption, bool chec
 
 } // namespace
 
-TMyClipboard::TMyClipboard(QWidget* parent) : QDialog(parent) {
+TMyClipboard::TMyClipboard(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("Copy to Clipboard");
     setModal(true);
 
@@ -160,14 +160,6 @@ void TMyClipboard::FormActivate() {
 void TMyClipboard::press(ClipboardLayout layout) {
     if (!onExport) return;
     if (onExport(layout, choices()).closeDialog) accept();
-}
-
-void TMyClipboard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
 #include "interchange/clipboard_export.h"
+#include "platform/qt/qt_dialog.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,7 +17,7 @@ namespace zrk {
 // that steer them. It holds no layout: a button hands its layout and the boxes' choices to
 // onExport, which writes through the text exports, and the window closes unless the outcome says
 // it stays (a cancelled choice of the figurine's translation file).
-class TMyClipboard : public QDialog {
+class TMyClipboard : public TDialog {
     Q_OBJECT
 
 public:
@@ -56,12 +56,8 @@ public slots:
     void FormActivate();
     void press(ClipboardLayout layout);
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QButtonGroup* formats_;

@@ -13,7 +13,7 @@
 namespace zrk {
 
 TEmailForm::TEmailForm(Clipboard& clipboard, QWidget* parent)
-    : QDialog(parent), clipboard_(clipboard) {
+    : TDialog(kHelpTopic, parent), clipboard_(clipboard) {
     setWindowTitle("Email Composition");
     setModal(true);
 
@@ -29,8 +29,7 @@ TEmailForm::TEmailForm(Clipboard& clipboard, QWidget* parent)
 
     OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Close", this);
     OKBtn->setObjectName("OKBtn");
-    HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help", this);
-    HelpBtn->setObjectName("HelpBtn");
+    HelpBtn = makeButton(Button::Help, "HelpBtn");
     CloseSet = new QPushButton("&Set Clipboard && Clear All ", this);
     CloseSet->setObjectName("CloseSet");
     CloseSet->setToolTip("to the current contents");
@@ -48,7 +47,6 @@ TEmailForm::TEmailForm(Clipboard& clipboard, QWidget* parent)
 
     connect(OKBtn, &QPushButton::clicked, this, &TEmailForm::OKBtnClick);
     connect(CloseSet, &QPushButton::clicked, this, &TEmailForm::CloseSetClick);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
 }
 
 void TEmailForm::showEvent(QShowEvent* event) {
@@ -114,14 +112,6 @@ void TEmailForm::reject() {
     QDialog::reject();
 }
 
-void TEmailForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 bool TEmailForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EMemo && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -129,12 +119,9 @@ bool TEmailForm::eventFilter(QObject* watched, QEvent* event) {
             if (onSignature) onSignature();
             return true;
         }
-        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-            emit helpRequested(kHelpTopic);
-            return true;
-        }
+        if (helpKeyFilter(watched, event)) return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return TDialog::eventFilter(watched, event);
 }
 
 } // namespace zrk

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
 #include "correspondence/email_composition.h"
 #include "platform/clipboard.h"
+#include "platform/qt/qt_dialog.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ namespace zrk {
 // until the whole letter goes to the clipboard in one piece. The text and the remembered caret
 // live in an EmailComposition for the whole run; the window shows them while it is open and
 // hands them back when it closes. It is the e-mail window every export pastes into.
-class TEmailForm : public QDialog, public EmailWindow {
+class TEmailForm : public TDialog, public EmailWindow {
     Q_OBJECT
 
 public:
@@ -41,13 +41,9 @@ public slots:
     void CloseSetClick();
     void reject() override;
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void keepMemoText();

@@ -19,7 +19,7 @@ namespace zrk {
 
 TMoveDetails::TMoveDetails(Session& session, Clipboard& clipboard, const Clock& clock,
                            QWidget* parent)
-    : QDialog(parent), details_(session, clipboard, clock),
+    : TDialog(kHelpTopic, parent), details_(session, clipboard, clock),
       clipNum_([] { return kClipNumDefault; }) {
     setWindowTitle("Move Details");
     setModal(true);
@@ -77,12 +77,9 @@ TMoveDetails::TMoveDetails(Session& session, Clipboard& clipboard, const Clock& 
     ClipSet->setStyleSheet("color: navy;");
     Add = new QCheckBox("Add Clipboard to Email Window on -->>>", this);
     Add->setObjectName("Add");
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1 = TDialog::makeButton(Button::OK, "BitBtn1");
     BitBtn1->setDefault(true);
-    CancelBtn =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
+    CancelBtn = TDialog::makeButton(Button::Cancel, "CancelBtn");
     HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help", this);
     HelpBtn->setObjectName("HelpBtn");
 
@@ -155,7 +152,6 @@ TMoveDetails::TMoveDetails(Session& session, Clipboard& clipboard, const Clock& 
     connect(ddmmmSent, &QPushButton::clicked, this,
             [this] { DateButtonClick(DateField::Sent, false); });
     connect(BitBtn1, &QPushButton::clicked, this, &TMoveDetails::BitBtn1Click);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpButtonTopic); });
 }
 
@@ -223,17 +219,17 @@ void TMoveDetails::BitBtn1Click() {
     accept();
 }
 
+int TMoveDetails::helpTopicFor(const QWidget* focus) const {
+    return focus && (focus == Received || focus == Sent) ? kDatesHelpTopic : kHelpTopic;
+}
+
 bool TMoveDetails::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && (watched == Received || watched == Sent)) {
         details_.dateFieldLeft(watched == Received ? DateField::Received : DateField::Sent);
         showState();
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1) {
-            emit helpRequested(watched == Received || watched == Sent ? kDatesHelpTopic
-                                                                      : kHelpTopic);
-            return true;
-        }
+        if (helpKeyFilter(watched, event)) return true;
         if (watched == Comment) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return true;
             const bool typing = !key->text().isEmpty() && key->text()[0].isPrint();
@@ -247,15 +243,7 @@ bool TMoveDetails::eventFilter(QObject* watched, QEvent* event) {
                 this, [this] { showState(); }, Qt::QueuedConnection);
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TMoveDetails::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return TDialog::eventFilter(watched, event);
 }
 
 } // namespace zrk

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
 #include "correspondence/move_details.h"
+#include "platform/qt/qt_dialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +17,7 @@ namespace zrk {
 // buttons, the days taken with the totals, the comment, and the correspondence extract kept on
 // the clipboard while the window is open. All of the work is MoveDetails'; the window fills its
 // controls from it and forwards every edit. The controls keep the program's names for them.
-class TMoveDetails : public QDialog {
+class TMoveDetails : public TDialog {
     Q_OBJECT
 
 public:
@@ -66,12 +66,10 @@ public slots:
     void DateButtonClick(DateField field, bool pgnForm);
     void BitBtn1Click();
 
-signals:
-    void helpRequested(int topic);
-
 protected:
+    // The two date boxes have the dates' topic.
+    int helpTopicFor(const QWidget* focus) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showState();

@@ -21,7 +21,7 @@ namespace zrk {
 
 TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock& clock,
                              QWidget* parent)
-    : QDialog(parent), entry_(session, offerReversal, clock) {
+    : TDialog(kHelpTopic, parent), entry_(session, offerReversal, clock) {
     setWindowTitle("Game details");
     setModal(true);
 
@@ -85,11 +85,9 @@ TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock&
                    {"White", "Black", "Neither"}, meButtons);
     Excluded = new QCheckBox("Exclude from library", this);
     Excluded->setObjectName("Excluded");
-    Ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    Ok->setObjectName("Ok");
+    Ok = TDialog::makeButton(Button::OK, "Ok");
     Ok->setDefault(true);
-    Cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
-    Cancel->setObjectName("Cancel");
+    Cancel = TDialog::makeButton(Button::Cancel, "Cancel");
 
     auto* form = new QGridLayout;
     int row = 0;
@@ -145,7 +143,6 @@ TNewGameEntry::TNewGameEntry(Session& session, bool& offerReversal, const Clock&
     connect(UsePGN, &QPushButton::clicked, this, &TNewGameEntry::UsePGNClick);
     connect(dmy, &QPushButton::clicked, this, &TNewGameEntry::dmyClick);
     connect(Ok, &QPushButton::clicked, this, &TNewGameEntry::OkClick);
-    connect(Cancel, &QPushButton::clicked, this, &TNewGameEntry::reject);
     connect(comment, &QPlainTextEdit::textChanged, this, [this] {
         // A paste may bring more than the field holds, or line ends; the field shows what is kept.
         const std::string text = fromQString(comment->toPlainText());
@@ -252,15 +249,7 @@ bool TNewGameEntry::eventFilter(QObject* watched, QEvent* event) {
             !entry_.roomForKey(fromQString(comment->toPlainText()), kMaxGameComment))
             return true;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TNewGameEntry::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return TDialog::eventFilter(watched, event);
 }
 
 } // namespace zrk

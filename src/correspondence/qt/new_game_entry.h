@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDialog>
-
 #include "correspondence/game_details.h"
+#include "platform/qt/qt_dialog.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,7 +17,7 @@ namespace zrk {
 // played and the library exclusion of the current game. GameDetailsEntry does the work; the
 // window fills its controls from the entry's fields and hands them back at OK. Closing the window
 // any other way is Cancel. The controls keep the program's names for them.
-class TNewGameEntry : public QDialog {
+class TNewGameEntry : public TDialog {
     Q_OBJECT
 
 public:
@@ -60,12 +59,8 @@ public slots:
     void OkClick();
     void reject() override;
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fillControls();

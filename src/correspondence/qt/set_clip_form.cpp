@@ -12,7 +12,7 @@
 
 namespace zrk {
 
-TSetClipForm::TSetClipForm(QWidget* parent) : QDialog(parent) {
+TSetClipForm::TSetClipForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("Correspondence moves to clipboard");
     setModal(true);
     ClipNum = new QGroupBox(this);
@@ -27,8 +27,7 @@ TSetClipForm::TSetClipForm(QWidget* parent) : QDialog(parent) {
         column->addWidget(item);
     }
     setClipNum(kClipNumDefault);
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    OKBtn->setObjectName("OKBtn");
+    OKBtn = makeButton(Button::OK, "OKBtn");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ClipNum);
     layout->addWidget(OKBtn, 0, Qt::AlignHCenter);
@@ -41,14 +40,6 @@ int TSetClipForm::clipNum() const {
 
 void TSetClipForm::setClipNum(int index) {
     if (QAbstractButton* item = items_->button(index)) item->setChecked(true);
-}
-
-void TSetClipForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

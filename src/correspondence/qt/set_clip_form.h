@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/qt/qt_dialog.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -11,7 +11,7 @@ namespace zrk {
 // "Correspondence moves to clipboard": how many moves the correspondence extract holds, from
 // "Just the last move" (which shortens every game layout to the current move) to seven pairs.
 // The choice is the radio group's; it starts at "3 move pairs" with every run and is not saved.
-class TSetClipForm : public QDialog {
+class TSetClipForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -25,12 +25,6 @@ public:
 
     QGroupBox* ClipNum;
     QPushButton* OKBtn;
-
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QButtonGroup* items_;

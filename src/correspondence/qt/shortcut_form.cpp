@@ -14,7 +14,7 @@
 
 namespace zrk {
 
-TShortcutForm::TShortcutForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TShortcutForm::TShortcutForm(Ui& ui, QWidget* parent) : TDialog(kHelpTopic, parent), ui_(ui) {
     setWindowTitle("My Short Cuts");
     setModal(true);
 
@@ -29,8 +29,7 @@ TShortcutForm::TShortcutForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui)
     Delete->setObjectName("Delete");
     ShortList = new QListWidget(this);
     ShortList->setObjectName("ShortList");
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    OKBtn->setObjectName("OKBtn");
+    OKBtn = makeButton(Button::OK, "OKBtn");
     CancelBtn =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
     CancelBtn->setObjectName("CancelBtn");
@@ -73,7 +72,7 @@ void TShortcutForm::fillList() {
     for (const std::string& phrase : list_.phrases()) ShortList->addItem(toQString(phrase));
 }
 
-std::optional<int> TShortcutForm::selectedIndex() const {
+std::optional<int> TShortcutForm::chosen() const {
     const QList<QListWidgetItem*> selected = ShortList->selectedItems();
     if (selected.isEmpty()) return std::nullopt;
     return ShortList->row(selected.front());
@@ -103,7 +102,7 @@ void TShortcutForm::InsertClick() {
 }
 
 void TShortcutForm::DeleteClick() {
-    const std::optional<int> selected = selectedIndex();
+    const std::optional<int> selected = chosen();
     if (!selected) {
         ui_.message("Nothing selected");
         return;
@@ -120,17 +119,9 @@ void TShortcutForm::CancelClick() {
 void TShortcutForm::done(int result) {
     // Escape and the title bar's close are a Cancel too: no phrase is taken.
     if (result != Accepted) ShortList->clearSelection();
-    if (const std::optional<int> selected = selectedIndex())
+    if (const std::optional<int> selected = chosen())
         SoFar->setText(toQString(list_.phrases()[*selected]));
     QDialog::done(result);
-}
-
-void TShortcutForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

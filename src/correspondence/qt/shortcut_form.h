@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <optional>
 #include <string>
 
 #include "correspondence/shortcut_texts.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/ui.h"
 
 class QLabel;
@@ -17,7 +17,7 @@ namespace zrk {
 // "My Short Cuts": the stock phrases of ShortCut.TXT, sorted, with a field that finds a phrase
 // as it is typed and buttons that add and remove phrases. It holds the list for the whole run;
 // the main window offers it on F5 and takes the phrase chosen when it closes.
-class TShortcutForm : public QDialog {
+class TShortcutForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -26,8 +26,9 @@ public:
     ShortcutList& list() { return list_; }
     // Reads ShortCut.TXT of the start directory into the list.
     void load(const std::string& startDir);
-    // The selected phrase's index, nothing when none is selected.
-    std::optional<int> selectedIndex() const;
+    // The selected phrase's index, nothing when none is selected (after Cancel none is): the
+    // phrase chosen, read after the window closes.
+    std::optional<int> chosen() const;
 
     static constexpr int kHelpTopic = 41;
 
@@ -47,12 +48,8 @@ public slots:
     void CancelClick();
     void done(int result) override;
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fillList();

@@ -7,12 +7,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -27,17 +27,21 @@ constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::preferr
 
 } // namespace
 
-TSelectPGNForm::TSelectPGNForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TSelectPGNForm::TSelectPGNForm(Ui& ui, QWidget* parent)
+    : TDialog(kHelpTopic, parent),
+      choiceModel_({[](const PgnListRow& row) { return toQString(row.number); },
+                    [](const PgnListRow& row) { return toQString(row.line); },
+                    [](const PgnListRow& row) { return toQString(row.details); }}),
+      ui_(ui) {
     setWindowTitle("Select from PGN games");
     setModal(true);
     resize(640, 460);
 
-    Choice = new QTableWidget(0, 3, this);
+    Choice = new TRowTable(this);
     Choice->setObjectName("Choice");
+    Choice->setModel(&choiceModel_);
     Choice->setToolTip("Click row to import");
     Choice->horizontalHeader()->hide();
-    Choice->verticalHeader()->hide();
-    Choice->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Choice->setSelectionMode(QAbstractItemView::SingleSelection);
     Choice->setWordWrap(false);
     // A click in the wide details column would scroll the numbers out of sight.
@@ -114,7 +118,7 @@ TSelectPGNForm::TSelectPGNForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(u
         if (!ok) return std::nullopt;
         return fromQString(text);
     };
-    connect(Choice, &QTableWidget::cellClicked, this, [this](int row, int) { ChoiceClick(row); });
+    connect(Choice, &TRowTable::cellClicked, this, [this](int row, int) { ChoiceClick(row); });
     connect(Search, &QPushButton::clicked, this, &TSelectPGNForm::SearchClick);
     connect(ImportAll, &QPushButton::clicked, this, &TSelectPGNForm::ImportAllClick);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
@@ -138,19 +142,13 @@ void TSelectPGNForm::FormShow(const std::string& path) {
 }
 
 void TSelectPGNForm::fillChoice() {
-    const std::vector<PgnListRow>& rows = file_->rows();
-    Choice->clearContents();
-    Choice->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const PgnListRow& row = rows[static_cast<size_t>(r)];
-        int column = 0;
-        for (const std::string* cell : {&row.number, &row.line, &row.details}) {
-            auto* item = new QTableWidgetItem(toQString(*cell));
-            // The heading row is a row like the others (a search finds it) but looks fixed.
-            if (r == 0) item->setBackground(palette().button());
-            Choice->setItem(r, column++, item);
-        }
-    }
+    // The heading row is a row like the others (a search finds it) but looks fixed.
+    choiceModel_.setFixedRows(1, palette().button());
+    choiceModel_.showRows(file_->rows());
+    // The column widths were set; the view need not measure the rows.
+    Choice->setColumnWidth(0, 30);
+    Choice->setColumnWidth(1, 50);
+    Choice->setColumnWidth(2, 1200);
 }
 
 bool TSelectPGNForm::excludeFromLibrary() const {
@@ -190,8 +188,8 @@ void TSelectPGNForm::SearchClick() {
     searchText_ = *text;
     int start = 0;
     if (RadioLatest->isChecked()) {
-        const QList<QTableWidgetSelectionRange> selection = Choice->selectedRanges();
-        start = (selection.isEmpty() ? Choice->currentRow() : selection.front().topRow()) + 1;
+        const QModelIndexList selection = Choice->selectionModel()->selectedIndexes();
+        start = (selection.isEmpty() ? Choice->currentRow() : selection.front().row()) + 1;
     }
     const std::optional<GridCell> found = searchGameList(ui_, file_->rows(), searchText_, start);
     if (!found) {
@@ -201,7 +199,7 @@ void TSelectPGNForm::SearchClick() {
     Choice->setCurrentCell(found->row, found->column);
     RadioLatest->setChecked(true);
     // The row goes to the top; the list stays at its left edge, where the numbers are.
-    Choice->scrollToItem(Choice->item(found->row, 0), QAbstractItemView::PositionAtTop);
+    Choice->scrollToRow(found->row, QAbstractItemView::PositionAtTop);
 }
 
 void TSelectPGNForm::ImportAllClick() {
@@ -211,17 +209,9 @@ void TSelectPGNForm::ImportAllClick() {
 
 void TSelectPGNForm::done(int result) {
     // The file is read again at the next opening.
+    choiceModel_.clear();
     file_.reset();
-    Choice->setRowCount(0);
     QDialog::done(result);
-}
-
-void TSelectPGNForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "interchange/pgn_file.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "platform/ui.h"
 
 class QButtonGroup;
@@ -15,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -23,7 +23,7 @@ namespace zrk {
 // finds a text in the list, and Import selection reads a range of games into a new folder. The
 // window holds the scanned file while it is open and forgets it when it closes; the imports
 // themselves are the main window's (importGame, importRange), reached through the two hooks.
-class TSelectPGNForm : public QDialog {
+class TSelectPGNForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -55,7 +55,7 @@ public:
 
     static constexpr int kHelpTopic = 33;
 
-    QTableWidget* Choice;
+    TRowTable* Choice; // the heading row, then a row per game: number, line, details
     QPushButton* Search;
     QGroupBox* Radio; // "From": Top, Latest
     QRadioButton* RadioTop;
@@ -75,16 +75,11 @@ public slots:
     void ImportAllClick();
     void done(int result) override;
 
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void fillChoice();
 
     std::optional<PgnFile> file_;
+    RowsModel<PgnListRow> choiceModel_;
     Ui& ui_;
     std::string startDir_;
     std::string searchText_;

@@ -11,7 +11,7 @@
 namespace zrk {
 
 TAboutBox::TAboutBox(Clipboard& clipboard, Ui& ui, EmailWindow* email, QWidget* parent)
-    : QDialog(parent), clipboard_(clipboard), ui_(ui), email_(email) {
+    : TDialog(kHelpTopic, parent), clipboard_(clipboard), ui_(ui), email_(email) {
     setObjectName("TAboutBox");
     setWindowTitle("About ZRK Chess");
     setModal(true);
@@ -61,14 +61,6 @@ TAboutBox::TAboutBox(Clipboard& clipboard, Ui& ui, EmailWindow* email, QWidget* 
 void TAboutBox::CopyAddressClick() {
     copyHomePageAddress(clipboard_, email_);
     ui_.beep(BeepKind::Default);
-}
-
-void TAboutBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
 #include "platform/clipboard.h"
 #include "platform/email_window.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/ui.h"
 
 class QLabel;
@@ -15,7 +14,7 @@ namespace zrk {
 // home-page address on to the clipboard and the e-mail window. It is created once and shown
 // modally by Help > About. The e-mail window may come later than the box; until it is handed in,
 // the address goes to the clipboard alone.
-class TAboutBox : public QDialog {
+class TAboutBox : public TDialog {
     Q_OBJECT
 
 public:
@@ -36,12 +35,6 @@ public:
 
 public slots:
     void CopyAddressClick();
-
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Clipboard& clipboard_;

@@ -22,7 +22,7 @@ constexpr int kRowsShown = 20;
 
 } // namespace
 
-TBackTrakForm::TBackTrakForm(QWidget* parent) : QDialog(parent) {
+TBackTrakForm::TBackTrakForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("ZAVEroru - Backtracking");
     setModal(true);
 
@@ -65,7 +65,7 @@ TBackTrakForm::TBackTrakForm(QWidget* parent) : QDialog(parent) {
 
 void TBackTrakForm::setLines(const std::vector<std::string>& lines, int preselected,
                              const std::vector<std::string>& annotations) {
-    chosen_ = -1;
+    chosen_.reset();
     GameBox->clear();
     for (size_t i = 0; i < lines.size(); ++i)
         GameBox->addItem(toQString(lines[i]) + (i < annotations.size()
@@ -84,14 +84,6 @@ void TBackTrakForm::GameBoxClick(QListWidgetItem* item) {
     if (!item) return;
     chosen_ = GameBox->row(item);
     accept();
-}
-
-void TBackTrakForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

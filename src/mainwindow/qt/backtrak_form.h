@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/qt/qt_dialog.h"
 
 class QLabel;
 class QListWidget;
@@ -14,7 +16,7 @@ namespace zrk {
 // The Backtrack window: the moves of the path to the current position in four columns, the
 // first Variation move selected. A click on a move closes the window with that line chosen; the
 // main window then goes to the position before it. Cancel chooses nothing.
-class TBackTrakForm : public QDialog {
+class TBackTrakForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -24,8 +26,8 @@ public:
     // shows the annotations of its move (UTF-8) after it, where there are any.
     void setLines(const std::vector<std::string>& lines, int preselected,
                   const std::vector<std::string>& annotations = {});
-    // The line clicked, or -1 when the window was cancelled.
-    int chosenLine() const { return chosen_; }
+    // The line clicked, nothing when the window was cancelled.
+    std::optional<int> chosen() const { return chosen_; }
 
     static constexpr int kHelpTopic = 14;
 
@@ -36,14 +38,8 @@ public:
 public slots:
     void GameBoxClick(QListWidgetItem* item);
 
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    int chosen_ = -1;
+    std::optional<int> chosen_;
 };
 
 } // namespace zrk

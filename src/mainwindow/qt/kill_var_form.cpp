@@ -11,7 +11,7 @@
 
 namespace zrk {
 
-TKillVarForm::TKillVarForm(QWidget* parent) : QDialog(parent) {
+TKillVarForm::TKillVarForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("Select Variation to remove");
     setModal(true);
 
@@ -46,14 +46,6 @@ void TKillVarForm::AvailVarsClick(QListWidgetItem* item) {
     if (!item) return;
     chosen_ = markedLineFromQString(item->text());
     accept();
-}
-
-void TKillVarForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

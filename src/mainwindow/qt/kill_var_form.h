@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/qt/qt_dialog.h"
 
 class QListWidget;
 class QListWidgetItem;
@@ -13,7 +14,7 @@ namespace zrk {
 
 // The choice of the Variation to remove when the position has several: a click on one closes
 // the window with that list line chosen. Cancel chooses nothing.
-class TKillVarForm : public QDialog {
+class TKillVarForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -31,12 +32,6 @@ public:
 
 public slots:
     void AvailVarsClick(QListWidgetItem* item);
-
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::optional<std::string> chosen_;

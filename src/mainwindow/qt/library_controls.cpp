@@ -88,7 +88,9 @@ void LibraryControls::Create1Click() {
     TDepthForm& depth = window_.dialogs_->depthForm;
     depth.setDepth(analysisDepth_);
     depth.FormActivate();
-    if (window_.runDialog(depth) != QDialog::Accepted) return;
+    const int result = window_.runDialog(depth);
+    analysisDepth_ = depth.chosen(); // a number typed before Cancel stays
+    if (result != QDialog::Accepted) return;
     {
         WaitCursor wait;
         window_.enableGameControls();
@@ -198,11 +200,10 @@ void LibraryControls::LibHitClick() {
     // it is refused then, so no game is opened under the set-up panel.
     if (window_.refusedInSetUp()) return;
     THitForm& form = window_.dialogs_->hitForm;
-    form.onOpen = [this](const std::string& path, NodeId node) {
-        window_.runCommand([&] { openHit(path, node); });
-    };
     form.FormActivate();
     window_.runDialog(form);
+    if (const std::optional<HitChoice> hit = form.chosen())
+        window_.runCommand([&] { openHit(hit->path, hit->nodeId); });
     window_.CommentMemo->setFocus();
 }
 

@@ -13,7 +13,7 @@
 
 namespace zrk {
 
-TLingoSelect::TLingoSelect(QWidget* parent) : QDialog(parent) {
+TLingoSelect::TLingoSelect(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("Select language for moves");
     setModal(true);
 
@@ -77,26 +77,18 @@ bool TLingoSelect::eventFilter(QObject* watched, QEvent* event) {
     // The arrow keys move the check from language to language. Left to the radio buttons they
     // would click the next language, which closes the window before the user got to the one
     // wanted.
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress) return TDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
                      : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
                                                                  : 0;
-    if (step == 0) return QDialog::eventFilter(watched, event);
+    if (step == 0) return TDialog::eventFilter(watched, event);
     const int count = static_cast<int>(languageButtons.size());
     const int from = std::max(0, buttons_->checkedId());
     QRadioButton* next = languageButtons[static_cast<size_t>((from + step + count) % count)];
     next->setChecked(true);
     next->setFocus();
     return true;
-}
-
-void TLingoSelect::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <optional>
 
+#include "platform/qt/qt_dialog.h"
 #include "rules/notation.h"
 
 class QButtonGroup;
@@ -16,7 +16,7 @@ namespace zrk {
 // The language of the piece letters: a click on a language closes the window with it chosen; the
 // arrow keys move the choice and Enter or OK takes it. Esc, Cancel or closing the window chooses
 // nothing, and so does a click beside the languages.
-class TLingoSelect : public QDialog {
+class TLingoSelect : public TDialog {
     Q_OBJECT
 
 public:
@@ -40,12 +40,8 @@ public slots:
     void GroupClick(int index);
     void OKBtnClick();
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QButtonGroup* buttons_;

@@ -18,7 +18,7 @@ void TChess::AnalysisClick() {
     doc.FormActivate(session_);
     runDialog(doc);
     syncChecks(); // the International box is the main window's switch
-    if (GameNode* node = doc.chosenNode()) {
+    if (GameNode* node = doc.chosen()) {
         session_.goToNode(node, true);
         selectedFrom_.reset();
         preselectMove_.clear();

@@ -97,7 +97,7 @@ void TChess::ShortcutTextsClick() {
     if (!offerShortcuts(form.list(), ui_, clipboard())) return;
     runDialog(form);
     const std::optional<std::string> phrase =
-        chooseShortcut(form.list(), form.selectedIndex(), clipboard());
+        chooseShortcut(form.list(), form.chosen(), clipboard());
     // Only a phrase chosen from the list goes into the comment, never whatever else the
     // clipboard may hold.
     if (!phrase) return;

@@ -13,6 +13,7 @@
 #include "mainwindow/game_steps.h"
 #include "mainwindow/qt/mainform.h"
 #include "platform/fatal_error.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_text.h"
 #include "platform/typed_text.h"
 #include "platform/unicode_text.h"
@@ -273,7 +274,7 @@ void TChess::mousePressEvent(QMouseEvent* event) {
 }
 
 void TChess::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    if (isHelpKey(*event)) {
         helpAt(QCursor::pos(), QApplication::focusWidget());
         return;
     }
@@ -284,7 +285,7 @@ bool TChess::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) layoutClient();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+        if (isHelpKey(*key)) {
             // F1 on an open menu asks for the topic of the item under the cursor.
             if (auto* menu = qobject_cast<QMenu*>(watched))
                 helpForWidget(menu->activeAction() ? static_cast<QObject*>(menu->activeAction())

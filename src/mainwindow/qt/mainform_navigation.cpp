@@ -57,8 +57,8 @@ void TChess::BackTrackClick() {
     TBackTrakForm& form = dialogs_->backTrakForm;
     form.setLines(path.lines, path.preselected, path.annotations);
     runDialog(form);
-    if (form.chosenLine() < 0) return;
-    if (backtrackTo(session_, form.chosenLine())) afterNavigation();
+    if (!form.chosen()) return;
+    if (backtrackTo(session_, *form.chosen())) afterNavigation();
 }
 
 void TChess::BackTreeClick() {

@@ -40,8 +40,9 @@ void TChess::Movestatistics1Click() {
 void TChess::TextSearch1Click() {
     TSearchForm& form = dialogs_->searchForm;
     form.prepare(session_, session_.settings.startDir);
-    form.onOpenHit = [this](const SearchHit& hit) { runCommand([&] { openSearchHit(hit); }); };
     runDialog(form);
+    if (const std::optional<SearchHit> hit = form.chosen())
+        runCommand([&] { openSearchHit(*hit); });
 }
 
 void TChess::openSearchHit(const SearchHit& hit) {

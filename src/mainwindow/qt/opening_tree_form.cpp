@@ -8,13 +8,35 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_text.h"
 
 namespace zrk {
 
+namespace {
+
+std::vector<TreeMoveModel::Column> treeColumns() {
+    std::vector<TreeMoveModel::Column> columns;
+    for (size_t c = 0; c < TreeMoveModel::kColumns; ++c)
+        columns.push_back(
+            [c](const std::array<QString, TreeMoveModel::kColumns>& row) { return row[c]; });
+    return columns;
+}
+
+} // namespace
+
+TreeMoveModel::TreeMoveModel(QObject* parent) : RowsModel(treeColumns(), parent) {
+    std::vector<QString> headings;
+    for (const char* title :
+         {"Move", "Games", "Share", "Score", "1-0", "\xC2\xBD-\xC2\xBD", "0-1", "Open", "Mine"})
+        headings.push_back(QString::fromUtf8(title));
+    setHeadings(std::move(headings));
+    for (int c = 0; c < kColumns; ++c)
+        setAlignment(c, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+}
+
 void TreeMoveModel::setTree(const PositionTree& tree, const NotationStyle& style) {
-    beginResetModel();
-    rows_.clear();
+    std::vector<std::array<QString, kColumns>> rows;
     for (const TreeMove& move : tree.moves) {
         std::string text = style.shortAlgebraic ? move.shortMove : move.longMove;
         if (text.starts_with(' ')) text.erase(0, 1);
@@ -23,37 +45,12 @@ void TreeMoveModel::setTree(const PositionTree& tree, const NotationStyle& style
         QString mine = move.myGames > 0
                            ? QString::number(move.myGames) + ": " + toQString(move.myResultsText())
                            : QString();
-        rows_.push_back({toQString(translateMove(text, style.language)),
-                         QString::number(move.games), share,
-                         toQString(move.scoreText(tree.whiteToMove)),
-                         QString::number(move.whiteWins), QString::number(move.draws),
-                         QString::number(move.blackWins), QString::number(move.unfinished), mine});
+        rows.push_back({toQString(translateMove(text, style.language)), QString::number(move.games),
+                        share, toQString(move.scoreText(tree.whiteToMove)),
+                        QString::number(move.whiteWins), QString::number(move.draws),
+                        QString::number(move.blackWins), QString::number(move.unfinished), mine});
     }
-    endResetModel();
-}
-
-int TreeMoveModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int TreeMoveModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumns;
-}
-
-QVariant TreeMoveModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    if (role == Qt::DisplayRole) return rows_[static_cast<size_t>(index.row())][index.column()];
-    if (role == Qt::TextAlignmentRole)
-        return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                   : int(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
-}
-
-QVariant TreeMoveModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const titles[kColumns] = {
-        "Move", "Games", "Share", "Score", "1-0", "\xC2\xBD-\xC2\xBD", "0-1", "Open", "Mine"};
-    return QString::fromUtf8(titles[section]);
+    takeRows(std::move(rows));
 }
 
 TTreeForm::TTreeForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
@@ -114,7 +111,7 @@ void TTreeForm::setStatus(const QString& text) {
 }
 
 void TTreeForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
+    if (isHelpKey(*event)) {
         emit helpRequested(kOpeningTreeHelpTopic);
         return;
     }

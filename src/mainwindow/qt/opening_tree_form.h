@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <vector>
 
+#include "platform/qt/qt_row_table.h"
 #include "record/opening_tree.h"
 #include "rules/notation.h"
 
@@ -21,20 +21,12 @@ constexpr int kOpeningTreeHelpTopic = 43;
 // The moves of a tree as rows of text, read-only: the move, its games, their share of all the
 // tree's games, the score of the side to move, White wins, draws, Black wins, unfinished games
 // and the user's own results with the side to move.
-class TreeMoveModel : public QAbstractTableModel {
-    Q_OBJECT
+class TreeMoveModel : public RowsModel<std::array<QString, 9>> {
 public:
     static constexpr int kColumns = 9;
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit TreeMoveModel(QObject* parent = nullptr);
 
     void setTree(const PositionTree& tree, const NotationStyle& style);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    std::vector<std::array<QString, kColumns>> rows_;
 };
 
 // "Opening Tree": a window beside the board with the moves played next from the position on it

@@ -11,7 +11,7 @@
 
 namespace zrk {
 
-TRunningForm::TRunningForm(QWidget* parent) : QDialog(parent) {
+TRunningForm::TRunningForm(QWidget* parent) : TDialog(kMainWindowTopic, parent) {
     setWindowTitle("Other Tasks");
     setModal(true);
     resize(260, 300);
@@ -47,14 +47,6 @@ void TRunningForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isVisible() && isActiveWindow())
         FormActivate();
-}
-
-void TRunningForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kMainWindowTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
+#include "platform/qt/qt_dialog.h"
 #include "platform/running_tasks.h"
 
 class QListWidget;
@@ -13,7 +13,7 @@ namespace zrk {
 // "Other Tasks": the other programs running on the machine, by module name and sorted, refilled
 // from the system's process list each time the window becomes active. A click in the list does
 // nothing; Cancel closes the window.
-class TRunningForm : public QDialog {
+class TRunningForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -29,13 +29,9 @@ public:
     QListWidget* Box;
     QPushButton* CancelBtn;
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ProcRunningTasks procTasks_;

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -37,7 +36,7 @@ private:
 };
 
 TCompressForm::TCompressForm(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<GaugeUi>(*this)),
+    : TDialog(kHelpTopic, parent), ui_(std::make_unique<GaugeUi>(*this)),
       compression_(std::make_unique<DirectoryCompression>(*ui_)) {
     setWindowTitle("ZRK Compression");
     setModal(true);
@@ -50,11 +49,20 @@ TCompressForm::TCompressForm(QWidget* parent)
     FCount->setStyleSheet("color: red;");
     DoIt = new QPushButton("Compress selected directory (*.ZRK only)", this);
 
-    CGrid = new QTableWidget(0, 4, this);
+    // The names of the files are the file system's; the headings and the total are the
+    // program's own text.
+    gridModel_ = new RowsModel<CompressionRow>(
+        {[](const CompressionRow& row) {
+             return row[0] == kCompressionTotalName ? toQString(row[0]) : pathToQString(row[0]);
+         },
+         [](const CompressionRow& row) { return toQString(row[1]); },
+         [](const CompressionRow& row) { return toQString(row[2]); },
+         [](const CompressionRow& row) { return toQString(row[3]); }},
+        this);
+    CGrid = new TRowTable(this);
+    CGrid->setModel(gridModel_);
     CGrid->horizontalHeader()->hide();
-    CGrid->verticalHeader()->hide();
     CGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    CGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The column widths were laid out for an 8-point font; a larger one would cut the headings.
     QFont gridFont = CGrid->font();
     gridFont.setPointSize(8);
@@ -72,8 +80,8 @@ TCompressForm::TCompressForm(QWidget* parent)
     Gauge->hide();
     Abandon = new QPushButton("Abandon", this);
     Abandon->hide();
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    HelpBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "Help", this);
+    OKBtn = makeButton(Button::OK, "OKBtn");
+    HelpBtn = makeButton(Button::Help, "HelpBtn");
 
     auto* choice = new QHBoxLayout;
     choice->addWidget(DirList, 1);
@@ -102,19 +110,10 @@ TCompressForm::TCompressForm(QWidget* parent)
     connect(DoIt, &QPushButton::clicked, this, &TCompressForm::DoItClick);
     connect(Abandon, &QPushButton::clicked, this, &TCompressForm::AbandonClick);
     connect(OKBtn, &QPushButton::clicked, this, &TCompressForm::accept);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
     compression_->onReportChanged = [this](const CompressionReport& report) { showReport(report); };
 }
 
 TCompressForm::~TCompressForm() = default;
-
-void TCompressForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void TCompressForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -123,7 +122,7 @@ void TCompressForm::showEvent(QShowEvent* event) {
 
 void TCompressForm::FormActivate() {
     CGrid->hide();
-    CGrid->setRowCount(0);
+    gridModel_->clear();
     DirList->show();
     DoIt->show();
     FCount->show();
@@ -156,7 +155,7 @@ void TCompressForm::DoItClick() {
     running_ = true;
     Gauge->setValue(0);
     Gauge->show();
-    CGrid->setRowCount(0);
+    gridModel_->clear();
     CGrid->show();
     Abandon->show();
     DirList->hide();
@@ -194,21 +193,9 @@ void TCompressForm::reject() {
 }
 
 // The report only ever grows at its end or fills in its last row, so only the rows from the
-// last one shown onward are (re)written.
+// last one shown onward are copied.
 void TCompressForm::showReport(const CompressionReport& report) {
-    const int rows = static_cast<int>(report.rows.size());
-    const int from = std::max(0, std::min(CGrid->rowCount(), rows) - 1);
-    CGrid->setRowCount(rows);
-    for (int r = from; r < rows; ++r) {
-        const CompressionRow& row = report.rows[static_cast<size_t>(r)];
-        const bool fileRow = r > 0 && row[0] != kCompressionTotalName;
-        for (int c = 0; c < 4; ++c) {
-            const std::string& cell = row[static_cast<size_t>(c)];
-            CGrid->setItem(
-                r, c,
-                new QTableWidgetItem(c == 0 && fileRow ? pathToQString(cell) : toQString(cell)));
-        }
-    }
+    gridModel_->followRows(report.rows);
     CGrid->scrollToBottom(); // the last rows stay in view
 }
 

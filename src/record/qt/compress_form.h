@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <string>
 
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "platform/qt/qt_ui.h"
 #include "record/compression.h"
 
@@ -12,7 +13,6 @@ class QListWidget;
 class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -20,7 +20,7 @@ namespace zrk {
 // report. It holds no compression logic; DoItClick hands the listed files to DirectoryCompression
 // and the grid shows the report rows as they come. The controls keep the names the program has
 // always used for them.
-class TCompressForm : public QDialog {
+class TCompressForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -39,7 +39,7 @@ public:
     QListWidget* FileBox; // hidden: the game files of the directory
     QLabel* FCount;       // "N files"
     QPushButton* DoIt;    // starts the run
-    QTableWidget* CGrid;  // the report
+    TRowTable* CGrid;     // the report
     QProgressBar* Gauge;  // files done in percent
     QPushButton* Abandon; // stops the run at the next pass
     QPushButton* OKBtn;   // closes the window
@@ -52,12 +52,8 @@ public slots:
     void AbandonClick();
     void reject() override;
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class GaugeUi;
@@ -68,6 +64,7 @@ private:
     std::string startDir_;
     std::string directory_;
     bool running_ = false;
+    RowsModel<CompressionRow>* gridModel_ = nullptr;
     std::unique_ptr<GaugeUi> ui_;
     std::unique_ptr<DirectoryCompression> compression_;
 };

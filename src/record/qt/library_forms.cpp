@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_path.h"
@@ -18,27 +17,14 @@
 
 namespace zrk {
 
-namespace {
-
-// F1 in any of the library windows asks for the library's help page.
-bool helpKey(QKeyEvent* event, const std::function<void()>& help) {
-    if (event->key() != Qt::Key_F1) return false;
-    help();
-    return true;
-}
-
-} // namespace
-
-TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : TDialog(kLibraryHelpTopic, parent), ui_(ui) {
     setWindowTitle("Choose Analysis Depth in Half Moves");
     setModal(true);
     Choose = new QLineEdit(this);
     Choose->setObjectName("Choose");
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
-    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1 = makeButton(Button::OK, "BitBtn1");
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2 = makeButton(Button::Cancel, "BitBtn2");
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn1);
@@ -50,11 +36,10 @@ TDepthForm::TDepthForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
 
     connect(Choose, &QLineEdit::textEdited, this, &TDepthForm::ChooseChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TDepthForm::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &TDepthForm::reject);
 }
 
 void TDepthForm::FormActivate() {
-    Choose->setText(QString::number(depth_ ? *depth_ + 1 : kDefaultAnalysisDepth + 1));
+    Choose->setText(QString::number(depth_ + 1));
     ChooseChange();
     Choose->selectAll();
     Choose->setFocus();
@@ -62,17 +47,12 @@ void TDepthForm::FormActivate() {
 
 void TDepthForm::ChooseChange() {
     const DepthEntry entry = depthEntry(fromQString(Choose->text()));
-    if (entry.analysisDepth && depth_) *depth_ = *entry.analysisDepth;
+    if (entry.analysisDepth) depth_ = *entry.analysisDepth;
     BitBtn1->setEnabled(entry.okEnabled);
     if (entry.invalid) ui_.message("Invalid number");
 }
 
-void TDepthForm::keyPressEvent(QKeyEvent* event) {
-    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
-        QDialog::keyPressEvent(event);
-}
-
-TLoadingForm::TLoadingForm(QWidget* parent) : QDialog(parent) {
+TLoadingForm::TLoadingForm(QWidget* parent) : TDialog(kLibraryHelpTopic, parent) {
     setWindowTitle("Loading Library");
     auto* title = new QLabel("Omitted (changed since the library was created):", this);
     Omitted = new QListWidget(this);
@@ -116,18 +96,22 @@ void TLoadingForm::finish(const std::vector<std::string>& omitted, const std::st
 void TLoadingForm::keyPressEvent(QKeyEvent* event) {
     // The window closes only through its button once the loading is over.
     if (event->key() == Qt::Key_Escape && !exit->isEnabled()) return;
-    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
-        QDialog::keyPressEvent(event);
+    TDialog::keyPressEvent(event);
 }
 
-THitForm::THitForm(QWidget* parent) : QDialog(parent) {
+THitForm::THitForm(QWidget* parent)
+    : TDialog(kLibraryHelpTopic, parent),
+      gridModel_({[](const Row& hit) { return toQString(hit.result); },
+                  [](const Row& hit) { return toQString(hit.sidePlayed); },
+                  [](const Row& hit) { return pathToQString(hit.directory); },
+                  [](const Row& hit) { return pathToQString(hit.name); },
+                  [](const Row& hit) { return toQString(LibraryHit::nodeTextOf(hit.nodeId)); }}) {
     setWindowTitle("Hit List");
     setModal(true);
-    hitGrid = new QTableWidget(0, 5, this);
+    hitGrid = new TRowTable(this);
     hitGrid->setObjectName("hitGrid");
+    hitGrid->setModel(&gridModel_);
     hitGrid->horizontalHeader()->hide();
-    hitGrid->verticalHeader()->hide();
-    hitGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Column 2 is shown selected in every row; a click opens a game rather than selecting.
     hitGrid->setSelectionMode(QAbstractItemView::NoSelection);
     hitGrid->verticalHeader()->setDefaultSectionSize(18);
@@ -145,13 +129,14 @@ THitForm::THitForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(40 + 50 + 280 + 120 + 48, 320);
 
-    connect(hitGrid, &QTableWidget::cellClicked, this, [this](int row, int) { hitGridClick(row); });
-    connect(hitGrid, &QTableWidget::cellDoubleClicked, this,
+    connect(hitGrid, &TRowTable::cellClicked, this, [this](int row, int) { hitGridClick(row); });
+    connect(hitGrid, &TRowTable::cellDoubleClicked, this,
             [this](int row, int) { hitGridClick(row); });
     connect(close, &QPushButton::clicked, this, &THitForm::reject);
 }
 
 void THitForm::setHits(const HitList& hits) {
+    gridModel_.clear(); // the rows it shows are about to change
     rows_.clear();
     rows_.reserve(hits.rows.size());
     for (const LibraryHit& hit : hits.rows)
@@ -164,28 +149,18 @@ void THitForm::setHits(const HitList& hits) {
 
 void THitForm::fillGrid() {
     gridFilled_ = true;
-    hitGrid->setUpdatesEnabled(false);
-    hitGrid->clearSelection();
-    hitGrid->setRowCount(static_cast<int>(rows_.size()));
-    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
-        const Row& hit = rows_[static_cast<size_t>(row)];
-        const QString cells[5] = {toQString(hit.result), toQString(hit.sidePlayed),
-                                  pathToQString(hit.directory), pathToQString(hit.name),
-                                  toQString(LibraryHit::nodeTextOf(hit.nodeId))};
-        for (int column = 0; column < 5; ++column)
-            hitGrid->setItem(row, column, new QTableWidgetItem(cells[column]));
-    }
+    gridModel_.showRows(rows_);
     // Column 2 shown selected in every row, in one selection rather than one per row.
     if (!rows_.empty()) {
-        QAbstractItemModel* model = hitGrid->model();
         hitGrid->selectionModel()->select(
-            QItemSelection(model->index(0, 2), model->index(static_cast<int>(rows_.size()) - 1, 2)),
+            QItemSelection(gridModel_.index(0, 2),
+                           gridModel_.index(static_cast<int>(rows_.size()) - 1, 2)),
             QItemSelectionModel::Select);
     }
-    hitGrid->setUpdatesEnabled(true);
 }
 
 void THitForm::FormActivate() {
+    chosen_.reset();
     if (!gridFilled_) fillGrid();
     const int widths[5] = {40, 50, 280, 120, 0};
     for (int column = 0; column < 5; ++column) hitGrid->setColumnWidth(column, widths[column]);
@@ -200,14 +175,9 @@ void THitForm::showEvent(QShowEvent* event) {
 void THitForm::hitGridClick(int row) {
     // A row without a game does nothing.
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    const Row hit = rows_[static_cast<size_t>(row)];
-    if (onOpen) onOpen(hit.path, hit.nodeId);
+    const Row& hit = rows_[static_cast<size_t>(row)];
+    chosen_ = HitChoice{hit.path, hit.nodeId};
     accept();
-}
-
-void THitForm::keyPressEvent(QKeyEvent* event) {
-    if (!helpKey(event, [this] { emit helpRequested(kLibraryHelpTopic); }))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

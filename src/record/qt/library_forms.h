@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "platform/ui.h"
 #include "record/library.h"
+#include "record/library_build.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -21,15 +23,17 @@ constexpr int kLibraryHelpTopic = 29;
 
 // "Choose Analysis Depth in Half Moves": shows the depth limit plus one and sets the limit at
 // every change of its box, so a number typed before Cancel stays.
-class TDepthForm : public QDialog {
+class TDepthForm : public TDialog {
     Q_OBJECT
 
 public:
     TDepthForm(Ui& ui, QWidget* parent = nullptr);
 
-    // The limit the box shows and sets; the box shows it when the window is about to be shown
-    // (FormActivate).
-    void setDepth(int& analysisDepth) { depth_ = &analysisDepth; }
+    // The limit the box shows when the window is about to be shown (FormActivate).
+    void setDepth(int analysisDepth) { depth_ = analysisDepth; }
+    // The limit as the box last held a valid one: after OK, and after Cancel too, so a number
+    // typed before Cancel stays.
+    int chosen() const { return depth_; }
 
     QLineEdit* Choose;
     QPushButton* BitBtn1; // OK
@@ -39,21 +43,15 @@ public slots:
     void FormActivate();
     void ChooseChange();
 
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Ui& ui_;
-    int* depth_ = nullptr;
+    int depth_ = kDefaultAnalysisDepth;
 };
 
 // "Loading Library": the games left out because they changed since the creation, and the
 // summary once the files are read. Shown without waiting while the library loads; its close
 // button is enabled when the loading is over.
-class TLoadingForm : public QDialog {
+class TLoadingForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -67,16 +65,19 @@ public:
     QLabel* Summary;
     QPushButton* exit;
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// "Hit List": the games in which the position on the board occurred. A click on a row opens
-// that game at the position through onOpen and closes the window.
-class THitForm : public QDialog {
+// A game of the Hit List and the node of the position in it.
+struct HitChoice {
+    std::string path;
+    NodeId nodeId = 0;
+};
+
+// "Hit List": the games in which the position on the board occurred. A click on a row chooses
+// that game at the position and closes the window.
+class THitForm : public TDialog {
     Q_OBJECT
 
 public:
@@ -86,21 +87,17 @@ public:
     // (FormActivate), not at every move that finds hits for the tool bar's button.
     void setHits(const HitList& hits);
 
-    // Opens the game of a hit at its node.
-    std::function<void(const std::string& path, NodeId node)> onOpen;
+    // The hit clicked, nothing when the window was closed otherwise. Forgotten at FormActivate.
+    const std::optional<HitChoice>& chosen() const { return chosen_; }
 
-    QTableWidget* hitGrid;
+    TRowTable* hitGrid; // result, side, directory, name and the node (hidden), a row per hit
     QLabel* Total;
 
 public slots:
     void FormActivate();
     void hitGridClick(int row);
 
-signals:
-    void helpRequested(int topic);
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -111,6 +108,8 @@ private:
     };
     void fillGrid();
     std::vector<Row> rows_;
+    RowsModel<Row> gridModel_;
+    std::optional<HitChoice> chosen_;
     bool gridFilled_ = true;
 };
 

@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_directory_list.h"
@@ -24,19 +23,24 @@ constexpr int kWidths[3] = {96, 80, 50};
 
 } // namespace
 
-TAgesForm::TAgesForm(QWidget* parent) : QDialog(parent) {
+TAgesForm::TAgesForm(QWidget* parent)
+    : TDialog(kHelpTopic, parent),
+      ageModel_({[](const AgeRow& row) { return pathToQString(row.name); },
+                 [](const AgeRow& row) { return toQString(row.date); },
+                 [](const AgeRow& row) { return toQString(row.days); }}) {
     setWindowTitle("Last Alterations to Games");
     setModal(true);
     DirList = new QListWidget(this);
     DirList->setObjectName("DirList");
     DirList->setToolTip("Double click to choose directory");
     DirList->setIconSize(QSize(16, 16));
-    FileDetails = new QTableWidget(1, 3, this);
+    ageModel_.setAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    ageModel_.takeRows({AgeRow{}}); // one empty row until there are files
+    FileDetails = new TRowTable(this);
     FileDetails->setObjectName("FileDetails");
+    FileDetails->setModel(&ageModel_);
     FileDetails->horizontalHeader()->hide();
-    FileDetails->verticalHeader()->hide();
     FileDetails->verticalHeader()->setDefaultSectionSize(18);
-    FileDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FileDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FileDetails->setFixedWidth(kWidths[0] + kWidths[1] + kWidths[2] + 24);
     Label1 = new QLabel("File", this);
@@ -134,16 +138,8 @@ void TAgesForm::listAgesOf() {
 }
 
 void TAgesForm::showRows(int selectedColumn) {
-    FileDetails->clearContents();
-    FileDetails->setRowCount(std::max<int>(1, static_cast<int>(rows_.size())));
-    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-        const AgeRow& row = rows_[static_cast<size_t>(r)];
-        FileDetails->setItem(r, 0, new QTableWidgetItem(pathToQString(row.name)));
-        FileDetails->setItem(r, 1, new QTableWidgetItem(toQString(row.date)));
-        auto* days = new QTableWidgetItem(toQString(row.days));
-        days->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        FileDetails->setItem(r, 2, days);
-    }
+    // An empty directory still shows one (empty) row.
+    ageModel_.takeRows(rows_.empty() ? std::vector<AgeRow>{AgeRow{}} : rows_);
     FileDetails->scrollToTop();
     FileDetails->setCurrentCell(0, selectedColumn);
 }
@@ -156,14 +152,6 @@ void TAgesForm::SortNameClick(bool byName) {
 
 void TAgesForm::fillDirList() {
     fillDirectoryList(*DirList, pathToQString(directory_));
-}
-
-void TAgesForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

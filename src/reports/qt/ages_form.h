@@ -1,24 +1,24 @@
 #pragma once
 
-#include <QDialog>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "reports/file_ages.h"
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
 // "Last Alterations to Games": the game files of a directory with the date of each one's last
 // change and its age in days, oldest first. The rows come from listAges; the window shows them
 // and sorts them on request.
-class TAgesForm : public QDialog {
+class TAgesForm : public TDialog {
     Q_OBJECT
 public:
     explicit TAgesForm(QWidget* parent = nullptr);
@@ -33,7 +33,7 @@ public:
     const std::vector<AgeRow>& rows() const { return rows_; }
 
     QListWidget* DirList;
-    QTableWidget* FileDetails;
+    TRowTable* FileDetails; // name, date and days, a row per file
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -47,12 +47,8 @@ public slots:
     void DirListChange(const std::string& directory);
     void SortNameClick(bool byName);
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void listAgesOf();
@@ -65,6 +61,7 @@ private:
     std::string directory_;
     Date today_;
     std::vector<AgeRow> rows_;
+    RowsModel<AgeRow> ageModel_;
 };
 
 } // namespace zrk

@@ -1,6 +1,5 @@
 #include "reports/qt/analysis_form.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,32 +14,16 @@
 
 namespace zrk {
 
-// The document's rows as the grid reads them. Each cell's text is converted when it is drawn,
-// so a tree of tens of thousands of moves opens at once.
-class AnalysisGridModel : public QAbstractTableModel {
-public:
-    explicit AnalysisGridModel(const AnalysisDocument& document) : document_(document) {}
-    void reset() {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(document_.rows.size());
-    }
-    int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : kAnalysisColumns;
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
-        return toQString(document_.rows[static_cast<size_t>(index.row())]
-                             .cells[static_cast<size_t>(index.column())]);
-    }
-
-private:
-    const AnalysisDocument& document_;
-};
-
 namespace {
+
+// The grid's columns: cell n of each row. Each cell's text is converted when it is drawn, so a
+// tree of tens of thousands of moves opens at once.
+std::vector<RowsModel<AnalysisRow>::Column> analysisColumns() {
+    std::vector<RowsModel<AnalysisRow>::Column> columns;
+    for (size_t c = 0; c < kAnalysisColumns; ++c)
+        columns.push_back([c](const AnalysisRow& row) { return toQString(row.cells[c]); });
+    return columns;
+}
 
 // Cells as the document draws them: yellow when selected (not while copying), black text before
 // the boundary row and red from it on, a frame just outside the left, top and bottom edges, the
@@ -76,8 +59,8 @@ private:
 } // namespace
 
 Tdoc::Tdoc(Clipboard& clipboard, Ui& ui, QWidget* parent)
-    : QDialog(parent), clipboard_(clipboard), ui_(ui),
-      model_(std::make_unique<AnalysisGridModel>(document_)) {
+    : TDialog(kHelpTopic, parent), clipboard_(clipboard), ui_(ui),
+      model_(std::make_unique<RowsModel<AnalysisRow>>(analysisColumns())) {
     setWindowTitle("Game & Analysis");
     setModal(true);
     setFixedSize(632, 460);
@@ -175,7 +158,7 @@ void Tdoc::rebuild() {
     const AnalysisOptions opts = options();
     document_ = buildAnalysis(session_->tree, session_->style, opts,
                               analysisRememberedNode(remembered_, opts.incVariations));
-    model_->reset();
+    model_->showRows(document_.rows);
     for (int c = 0; c < kAnalysisColumns; ++c) {
         const int width = document_.columnWidths[static_cast<size_t>(c)];
         DocGrid->setColumnHidden(c, width == 0);
@@ -230,14 +213,6 @@ void Tdoc::DocGridDblClick() {
     }
     chosen_ = node;
     accept();
-}
-
-void Tdoc::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void Tdoc::CloseBtnClick() {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "record/session.h"
 #include "reports/analysis_document.h"
 
@@ -14,13 +15,11 @@ class QTableView;
 
 namespace zrk {
 
-class AnalysisGridModel;
-
 // "Game & Analysis": the whole tree of the current game as a table, one row per move, with the
 // columns the boxes of "Included with moves :-" ask for. The rows come from buildAnalysis; the
 // window shows them, copies the selected rows to the clipboard and hands back the node of a
 // double-clicked row, which the main window then goes to.
-class Tdoc : public QDialog {
+class Tdoc : public TDialog {
     Q_OBJECT
 
 public:
@@ -31,7 +30,7 @@ public:
     // the document. The session is used until the window closes.
     void FormActivate(Session& session);
     // The node of the row double-clicked, or null when the window was closed otherwise.
-    GameNode* chosenNode() const { return chosen_; }
+    GameNode* chosen() const { return chosen_; }
     const AnalysisDocument& document() const { return document_; }
     AnalysisOptions options() const;
     // Where the pasted text also goes, when there is an e-mail window.
@@ -59,12 +58,6 @@ public slots:
     void DocGridDblClick();
     void CloseBtnClick();
 
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Clipboard& clipboard_;
     Ui& ui_;
@@ -75,7 +68,7 @@ private:
     AnalysisDocument document_;
     // Selected cells are drawn without their highlight while the rows are copied.
     bool copying_ = false;
-    std::unique_ptr<AnalysisGridModel> model_;
+    std::unique_ptr<RowsModel<AnalysisRow>> model_; // the document's rows as the grid reads them
 };
 
 } // namespace zrk

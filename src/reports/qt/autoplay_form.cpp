@@ -9,7 +9,7 @@
 
 namespace zrk {
 
-TAutoplay::TAutoplay(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TAutoplay::TAutoplay(Ui& ui, QWidget* parent) : TDialog(kHelpTopic, parent), ui_(ui) {
     setWindowTitle("Auto play");
     // No system buttons: the window is closed by Cancel or by the end of the game.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -76,14 +76,6 @@ void TAutoplay::PauseClick() {
 
 void TAutoplay::CancelClick() {
     reject();
-}
-
-void TAutoplay::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

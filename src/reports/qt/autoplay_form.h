@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
+#include "platform/qt/qt_dialog.h"
 #include "platform/ui.h"
 #include "reports/autoplay.h"
 
@@ -14,7 +13,7 @@ namespace zrk {
 // "Auto play": the small window shown while the main window's timer replays the Game line. It
 // holds the speed and the Pause button's state and tells the main window of every change; the
 // moves themselves are played by the main window's timer.
-class TAutoplay : public QDialog {
+class TAutoplay : public TDialog {
     Q_OBJECT
 
 public:
@@ -42,10 +41,6 @@ public slots:
 signals:
     void intervalChanged(int intervalMs);
     void pausedChanged(bool paused);
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showRate();

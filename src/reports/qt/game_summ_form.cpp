@@ -19,7 +19,7 @@
 namespace zrk {
 
 TGameSummForm::TGameSummForm(Clipboard& clipboard, QWidget* parent)
-    : QDialog(parent), clipboard_(clipboard) {
+    : TDialog(kHelpTopic, parent), clipboard_(clipboard) {
     setWindowTitle("Games Summary --> Clipboard");
     setModal(true);
     auto* fields = new QGroupBox("Fields selected", this);
@@ -123,14 +123,6 @@ void TGameSummForm::reject() {
     Memo1->clear();
     Memo1->hide();
     QDialog::reject();
-}
-
-void TGameSummForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <functional>
 #include <string>
 
 #include "platform/clipboard.h"
+#include "platform/qt/qt_dialog.h"
 #include "reports/games_summary.h"
 
 class QCheckBox;
@@ -20,7 +20,7 @@ class Session;
 // "Games Summary --> Clipboard": the ticked header fields of every game file, one line a game,
 // to the clipboard. The walk is collectSummary's; the window only reads the boxes and shows the
 // text.
-class TGameSummForm : public QDialog {
+class TGameSummForm : public TDialog {
     Q_OBJECT
 public:
     TGameSummForm(Clipboard& clipboard, QWidget* parent = nullptr);
@@ -45,12 +45,8 @@ public slots:
     void PerformClick();
     void CloseClick();
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:

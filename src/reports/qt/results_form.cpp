@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "interchange/text_delivery.h"
@@ -21,29 +20,32 @@ namespace zrk {
 
 namespace {
 
-QTableWidget* makeGrid(QWidget* parent, int columns, int width) {
-    auto* grid = new QTableWidget(0, columns, parent);
+TRowTable* makeGrid(QWidget* parent, RowTableModel* model, int width) {
+    auto* grid = new TRowTable(parent);
+    grid->setModel(model);
     grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setDefaultSectionSize(18);
-    for (int c = 0; c < columns; ++c) grid->setColumnWidth(c, width);
+    for (int c = 0; c < model->columnCount(); ++c) grid->setColumnWidth(c, width);
     return grid;
 }
 
 } // namespace
 
 TResultsForm::TResultsForm(Clipboard& clipboard, QWidget* parent)
-    : QDialog(parent), clipboard_(clipboard) {
+    : TDialog(kHelpTopic, parent),
+      gridModel_({[](const ResultsRow& row) { return pathToQString(row[0]); },
+                  [](const ResultsRow& row) { return toQString(row[1]); }}),
+      progModel_({[](const std::string& path) { return pathToQString(path); }}),
+      clipboard_(clipboard) {
     setWindowTitle("My Results");
     DirLabel = new QLabel("Directory", this);
     Legend = new QLabel(this);
     Legend->setObjectName("Legend");
     Legend->setText(QString::fromUtf8(kResultsLegend).replace("&&", "&"));
     Legend->setStyleSheet("color: red;");
-    Grid = makeGrid(this, 2, 290);
+    Grid = makeGrid(this, &gridModel_, 290);
     Grid->setObjectName("Grid");
-    ProgList = makeGrid(this, 1, 380);
+    ProgList = makeGrid(this, &progModel_, 380);
     ProgList->setObjectName("ProgList");
     clip = new QPushButton("Copy to Clipboard", this);
     clip->setObjectName("clip");
@@ -79,9 +81,8 @@ void TResultsForm::run(Session& session, const std::string& directory,
                        const std::function<bool()>& offerSave) {
     if (running_) return;
     exit->setEnabled(false);
-    Grid->setRowCount(0);
-    ProgList->setRowCount(1);
-    ProgList->setItem(0, 0, new QTableWidgetItem(kInProgressTitle));
+    gridModel_.clear();
+    progModel_.takeRows({kInProgressTitle});
     ProgList->hide();
     report_ = {};
     show();
@@ -100,23 +101,16 @@ void TResultsForm::run(Session& session, const std::string& directory,
     }
     running_ = false;
     showRows(report_);
-    for (const std::string& path : report_.inProgress) {
-        const int row = ProgList->rowCount();
-        ProgList->setRowCount(row + 1);
-        ProgList->setItem(row, 0, new QTableWidgetItem(pathToQString(path)));
-    }
+    std::vector<std::string> progRows{kInProgressTitle};
+    progRows.insert(progRows.end(), report_.inProgress.begin(), report_.inProgress.end());
+    progModel_.takeRows(std::move(progRows));
     exit->setEnabled(true);
     exit->setFocus();
 }
 
 void TResultsForm::showRows(const ResultsReport& report) {
-    const int rows = static_cast<int>(report.rows.size());
-    Grid->setRowCount(rows);
-    for (int r = 0; r < rows; ++r) {
-        const ResultsRow& row = report.rows[static_cast<size_t>(r)];
-        Grid->setItem(r, 0, new QTableWidgetItem(pathToQString(row[0])));
-        Grid->setItem(r, 1, new QTableWidgetItem(toQString(row[1])));
-    }
+    // The report grows at its end while the walk goes on.
+    gridModel_.followRows(report.rows);
 }
 
 void TResultsForm::clipClick() {
@@ -130,14 +124,6 @@ void TResultsForm::InProgClick() {
 
 void TResultsForm::reject() {
     if (!running_) QDialog::reject();
-}
-
-void TResultsForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

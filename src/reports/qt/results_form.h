@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <string>
 
 #include "platform/clipboard.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "reports/results_report.h"
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -18,7 +18,7 @@ class Session;
 // "My Results": the user's wins, draws, losses and games in progress folder by folder, and the
 // list of the games in progress. The window is shown beside the main window and filled while it
 // is on screen; Close stays disabled until the walk is done.
-class TResultsForm : public QDialog {
+class TResultsForm : public TDialog {
     Q_OBJECT
 public:
     TResultsForm(Clipboard& clipboard, QWidget* parent = nullptr);
@@ -34,8 +34,8 @@ public:
 
     QLabel* DirLabel;
     QLabel* Legend;
-    QTableWidget* Grid;
-    QTableWidget* ProgList;
+    TRowTable* Grid;     // a row per folder, then an empty row and the total
+    TRowTable* ProgList; // the heading, then the games in progress
     QPushButton* clip;
     QPushButton* InProg;
     QPushButton* exit;
@@ -44,16 +44,14 @@ public slots:
     void clipClick();
     void InProgClick();
 
-signals:
-    void helpRequested(int topic);
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:
     void showRows(const ResultsReport& report);
 
+    RowsModel<ResultsRow> gridModel_;
+    RowsModel<std::string> progModel_;
     Clipboard& clipboard_;
     ResultsReport report_;
     bool running_ = false;

@@ -5,12 +5,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_path.h"
@@ -21,7 +21,11 @@
 
 namespace zrk {
 
-TSearchForm::TSearchForm(QWidget* parent) : QDialog(parent) {
+TSearchForm::TSearchForm(QWidget* parent)
+    : TDialog(kHelpTopic, parent),
+      dirModel_({[](const SearchHit& hit) { return pathToQString(hit.directory); },
+                 [](const SearchHit& hit) { return pathToQString(hit.name); },
+                 [](const SearchHit& hit) { return toQString(hit.firstField); }}) {
     setWindowTitle("Search for Text in Files");
     setModal(true);
     Label2 = new QLabel("Required text is", this);
@@ -48,13 +52,13 @@ TSearchForm::TSearchForm(QWidget* parent) : QDialog(parent) {
     OnlyCurrent->setObjectName("OnlyCurrent");
     Label3 = new QLabel("Directory", this);
     Label1 = new QLabel("Filename", this);
-    DirList = new QTableWidget(1, 3, this);
+    DirList = new TRowTable(this);
     DirList->setObjectName("DirList");
+    DirList->setModel(&dirModel_);
+    dirModel_.takeRows({SearchHit{}}); // one empty row until there are hits
     DirList->setToolTip("Click to load a file");
     DirList->horizontalHeader()->hide();
-    DirList->verticalHeader()->hide();
     DirList->verticalHeader()->setDefaultSectionSize(18);
-    DirList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DirList->setSelectionMode(QAbstractItemView::MultiSelection);
     DirList->setMinimumSize(390 + 130 + 24, 220);
     HitNumberBox = new QLabel(this);
@@ -91,8 +95,8 @@ TSearchForm::TSearchForm(QWidget* parent) : QDialog(parent) {
     connect(Search, &QPushButton::clicked, this, &TSearchForm::SearchClick);
     connect(UserText, &QLineEdit::returnPressed, this, &TSearchForm::SearchClick);
     connect(Cancel, &QPushButton::clicked, this, &TSearchForm::CancelClick);
-    connect(DirList, &QTableWidget::cellClicked, this, [this](int row, int) { DirListClick(row); });
-    connect(DirList, &QTableWidget::cellDoubleClicked, this,
+    connect(DirList, &TRowTable::cellClicked, this, [this](int row, int) { DirListClick(row); });
+    connect(DirList, &TRowTable::cellDoubleClicked, this,
             [this](int row, int) { DirListClick(row); });
 }
 
@@ -101,6 +105,7 @@ TSearchForm::~TSearchForm() = default;
 void TSearchForm::prepare(Session& session, const std::string& startDir) {
     session_ = &session;
     startDir_ = startDir;
+    chosen_.reset();
     search_ = std::make_unique<TextSearch>(session.ui);
     search_->onFileDone = [this] { HitNumberBox->setText(toQString(search_->countText())); };
 }
@@ -111,8 +116,7 @@ void TSearchForm::showEvent(QShowEvent* event) {
 }
 
 void TSearchForm::resetDialog() {
-    DirList->clearContents();
-    DirList->setRowCount(1);
+    dirModel_.takeRows({SearchHit{}});
     DirList->hide();
     HitNumberBox->hide();
     Label1->hide();
@@ -132,9 +136,7 @@ void TSearchForm::FormActivate() {
 
 void TSearchForm::SearchClick() {
     if (searching_ || !session_) return;
-    DirList->clearContents();
-    DirList->setRowCount(1);
-    DirList->setItem(0, 2, new QTableWidgetItem("1"));
+    dirModel_.takeRows({SearchHit{"", "", "1"}});
     const std::string text = blankControlCharacters(fromQString(UserText->text()));
     if (text.empty()) {
         session_->ui.message("No text given");
@@ -173,24 +175,17 @@ void TSearchForm::showHits() {
     const std::vector<SearchHit>& hits = search_->hits();
     HitNumberBox->setText(toQString(search_->countText()));
     if (hits.empty()) return;
-    DirList->setRowCount(static_cast<int>(hits.size()));
-    for (int r = 0; r < static_cast<int>(hits.size()); ++r) {
-        const SearchHit& hit = hits[static_cast<size_t>(r)];
-        DirList->setItem(r, 0, new QTableWidgetItem(pathToQString(hit.directory)));
-        DirList->setItem(r, 1, new QTableWidgetItem(pathToQString(hit.name)));
-        DirList->setItem(r, 2, new QTableWidgetItem(toQString(hit.firstField)));
-    }
-    DirList->clearSelection();
-    for (int r = 0; r < DirList->rowCount(); ++r) DirList->item(r, 1)->setSelected(true);
+    dirModel_.takeRows(hits);
+    // The names shown selected in every row, in one selection rather than one per row.
+    DirList->selectionModel()->select(
+        QItemSelection(dirModel_.index(0, 1), dirModel_.index(dirModel_.rowCount() - 1, 1)),
+        QItemSelectionModel::ClearAndSelect);
     DirList->scrollToTop();
 }
 
 void TSearchForm::DirListClick(int row) {
     if (searching_) return;
-    const auto cell = [&](int column) {
-        const QTableWidgetItem* item = DirList->item(row, column);
-        return item ? item->text() : QString();
-    };
+    const auto cell = [&](int column) { return DirList->text(row, column); };
     SearchHit hit{pathFromQString(cell(0)), pathFromQString(cell(1)), fromQString(cell(2))};
     const bool listed = !(hit.directory.empty() && hit.name.empty());
     // The rows are the search's hits in order, and a hit knows where its text was found.
@@ -198,8 +193,8 @@ void TSearchForm::DirListClick(int row) {
         hit = search_->hits()[static_cast<size_t>(row)];
     resetDialog();
     if (!listed) return; // a click on an empty list
+    chosen_ = hit;
     QDialog::accept();
-    if (onOpenHit) onOpenHit(hit);
 }
 
 void TSearchForm::CancelClick() {
@@ -216,13 +211,9 @@ void TSearchForm::reject() {
 }
 
 void TSearchForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
     // Enter belongs to the text box; it must not press a default button as well.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
-    QDialog::keyPressEvent(event);
+    TDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_row_table.h"
 #include "reports/text_search.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace zrk {
 
@@ -19,8 +20,8 @@ class Session;
 
 // "Search for Text in Files": finds the game files that hold a text and opens one with a click,
 // at the move whose line held it. The search itself is TextSearch's; the window reads the boxes,
-// shows the hits and hands a clicked one to onOpenHit.
-class TSearchForm : public QDialog {
+// shows the hits and gives a clicked one by chosen().
+class TSearchForm : public TDialog {
     Q_OBJECT
 public:
     explicit TSearchForm(QWidget* parent = nullptr);
@@ -31,8 +32,8 @@ public:
     // What a search works on: the session (its Ui and fileName), the collection's directory and
     // the current game's file.
     void prepare(Session& session, const std::string& startDir);
-    // Opens a clicked hit; the dialog has closed by then.
-    std::function<void(const SearchHit& hit)> onOpenHit;
+    // The hit clicked, nothing when the window was closed otherwise. Forgotten at prepare.
+    const std::optional<SearchHit>& chosen() const { return chosen_; }
 
     bool searching() const { return searching_; }
 
@@ -43,7 +44,7 @@ public:
     QCheckBox* Moves;
     QCheckBox* MeOnly;
     QCheckBox* OnlyCurrent;
-    QTableWidget* DirList;
+    TRowTable* DirList; // directory, name and the hidden first field, a row per hit
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -56,9 +57,6 @@ public slots:
     void CancelClick();
     void DirListClick(int row);
 
-signals:
-    void helpRequested(int topic);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -68,6 +66,8 @@ private:
     void resetDialog();
     void showHits();
 
+    RowsModel<SearchHit> dirModel_;
+    std::optional<SearchHit> chosen_;
     Session* session_ = nullptr;
     std::string startDir_;
     std::unique_ptr<TextSearch> search_;

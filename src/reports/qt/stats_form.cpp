@@ -11,7 +11,7 @@
 
 namespace zrk {
 
-TStatsForm::TStatsForm(QWidget* parent) : QDialog(parent) {
+TStatsForm::TStatsForm(QWidget* parent) : TDialog(kHelpTopic, parent) {
     setWindowTitle("Move Statistics");
     setModal(true);
     Overall = new QLabel(this);
@@ -33,14 +33,6 @@ void TStatsForm::showStatistics(const GameTree& tree, Language language) {
     Overall->setText(toQString(overallText(stats.overall)));
     const std::string move = tree.currentNode ? tree.currentNode->shortMove : std::string();
     At->setText(toQString(afterText(move, language, stats.after)));
-}
-
-void TStatsForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        emit helpRequested(kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zrk

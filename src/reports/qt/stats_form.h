@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
+#include "platform/qt/qt_dialog.h"
 #include "reports/move_statistics.h"
 
 class QLabel;
@@ -11,7 +10,7 @@ namespace zrk {
 
 // "Move Statistics": the Game and variation moves of the whole game and of what follows the
 // current move.
-class TStatsForm : public QDialog {
+class TStatsForm : public TDialog {
     Q_OBJECT
 public:
     explicit TStatsForm(QWidget* parent = nullptr);
@@ -24,12 +23,6 @@ public:
     QLabel* Overall;
     QLabel* At;
     QPushButton* CloseBtn;
-
-signals:
-    void helpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace zrk
