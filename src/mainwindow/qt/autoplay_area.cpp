@@ -1,15 +1,11 @@
 // Move | Auto play: the Game line replayed on the board by the main window's timer.
 #include "mainwindow/qt/autoplay_area.h"
 
-#include <QLabel>
-#include <QListWidget>
 #include <QMenu>
-#include <QTimer>
 
+#include "mainwindow/qt/area_host.h"
 #include "mainwindow/qt/main_dialogs.h"
-#include "mainwindow/qt/mainform.h"
 #include "platform/fatal_error.h"
-#include "platform/qt/qt_text.h"
 
 namespace zrk {
 
@@ -20,28 +16,29 @@ constexpr int kIdleInterval = 60000;
 } // namespace
 
 void AutoPlayArea::createMenus() {
-    window_.addItem(window_.Move1, "Autoplay1", "&Auto play", [this] { AutoplayClick(); });
+    window_.addItem(window_.topMenu("Move1", "&Move"), "Autoplay1", "&Auto play",
+                    [this] { AutoplayClick(); });
 }
 
 void AutoPlayArea::connectDialog() {
-    TAutoplay& form = window_.dialogs_->autoplay;
-    QObject::connect(&form, &TAutoplay::intervalChanged, &window_, [this](int interval) {
-        if (autoPlaying_) window_.Timer->setInterval(interval);
+    TAutoplay& form = window_.dialogs().autoplay;
+    QObject::connect(&form, &TAutoplay::intervalChanged, &form, [this](int interval) {
+        if (autoPlaying_) window_.setTickInterval(interval);
     });
-    QObject::connect(&form, &TAutoplay::pausedChanged, &window_,
+    QObject::connect(&form, &TAutoplay::pausedChanged, &form,
                      [this](bool paused) { timerSuspended_ = autoPlaying_ && paused; });
 }
 
 void AutoPlayArea::AutoplayClick() {
     if (!session_.tree.gameOpen || autoPlaying_ || window_.refusedInSetUp()) return;
-    window_.Startofgame1Click();
-    TAutoplay& form = window_.dialogs_->autoplay;
+    window_.goToStartOfGame();
+    TAutoplay& form = window_.dialogs().autoplay;
     form.start();
     start(form.interval());
-    window_.LastFewBox->show();
+    window_.showLatestMoves(true);
     window_.refillLastFew();
-    window_.ValidBox->hide();
-    window_.MovesTitle->hide();
+    window_.showMoveList(false);
+    window_.showMovesTitle(false);
     window_.runDialog(form);
     // Cancel, or the end of the Game line, closed the window.
     stop();
@@ -49,10 +46,10 @@ void AutoPlayArea::AutoplayClick() {
 
 void AutoPlayArea::start(int intervalMs) {
     if (!session_.tree.gameOpen) return;
-    lastFewBeforeAutoPlay_ = window_.LastFewBox->isVisible();
+    lastFewBeforeAutoPlay_ = window_.latestMovesShown();
     autoPlaying_ = true;
     timerSuspended_ = false;
-    window_.Timer->start(intervalMs);
+    window_.setTickInterval(intervalMs);
 }
 
 void AutoPlayArea::timerTick() {
@@ -63,7 +60,7 @@ void AutoPlayArea::timerTick() {
 
 void AutoPlayArea::tick() {
     inAutoPlayTick_ = true;
-    runGuarded(window_.ui_, [&] {
+    runGuarded(window_.ui(), [&] {
         GameNode* game = GameTree::gameChild(session_.tree.currentNode);
         if (!game) {
             stop();
@@ -77,19 +74,20 @@ void AutoPlayArea::tick() {
 }
 
 void AutoPlayArea::stop() {
-    if (window_.dialogs_->autoplay.isVisible()) window_.dialogs_->autoplay.reject();
+    TAutoplay& form = window_.dialogs().autoplay;
+    if (form.isVisible()) form.reject();
     if (!autoPlaying_) return;
-    window_.Timer->setInterval(kIdleInterval);
+    window_.setTickInterval(kIdleInterval);
     autoPlaying_ = false;
     timerSuspended_ = false;
     window_.redraw();
     // The list comes back as it stands; the end of the game was announced by the last tick.
     const PositionOutcome outcome = session_.computeLegalMoves();
     window_.refillMoveListBox();
-    window_.MovesTitle->setText(toQString(validMovesTitle(outcome.moveCount)));
-    window_.ValidBox->show();
-    window_.MovesTitle->show();
-    window_.LastFewBox->setVisible(lastFewBeforeAutoPlay_);
+    window_.setMovesTitle(validMovesTitle(outcome.moveCount));
+    window_.showMoveList(true);
+    window_.showMovesTitle(true);
+    window_.showLatestMoves(lastFewBeforeAutoPlay_);
 }
 
 } // namespace zrk

@@ -2,8 +2,8 @@
 
 namespace zrk {
 
+class AreaHost;
 class Session;
-class TChess;
 
 // Move | Auto play: the Game line replayed on the board by the main window's timer, from the
 // start of the game, while the auto play window is open. The latest moves are shown in place of
@@ -11,7 +11,7 @@ class TChess;
 // back and the latest moves are shown as they were before.
 class AutoPlayArea {
 public:
-    AutoPlayArea(TChess& window, Session& session) : window_(window), session_(session) {}
+    AutoPlayArea(AreaHost& window, Session& session) : window_(window), session_(session) {}
     AutoPlayArea(const AutoPlayArea&) = delete;
     AutoPlayArea& operator=(const AutoPlayArea&) = delete;
 
@@ -30,7 +30,7 @@ public:
     bool autoPlaying() const { return autoPlaying_; }
 
 private:
-    TChess& window_;
+    AreaHost& window_;
     Session& session_;
     bool autoPlaying_ = false;
     bool timerSuspended_ = false;

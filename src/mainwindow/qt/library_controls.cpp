@@ -3,19 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
-#include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QToolButton>
-#include <algorithm>
 
+#include "mainwindow/qt/area_host.h"
 #include "mainwindow/qt/library_controls.h"
 #include "mainwindow/qt/main_dialogs.h"
-#include "mainwindow/qt/mainform.h"
 #include "platform/qt/qt_path.h"
 #include "platform/qt/qt_text.h"
+#include "record/file_commands.h"
 #include "record/game_file.h"
 #include "record/position_key.h"
 
@@ -39,31 +37,28 @@ void LibraryControls::createMenus() {
         menu, "LoadonStartup1", "Load on &Startup", [this] { LoadonStartup1Click(); }, true);
     window_.addItem(
         menu, "Ignore1", "&Ignore", [this] { Ignore1Click(); }, true);
-    QObject::connect(menu, &QMenu::aboutToShow, &window_, [this] { syncLibraryChecks(); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { syncLibraryChecks(); });
 }
 
 void LibraryControls::createControls() {
     session_.library = &library_;
-    // Right of the tool bar's buttons, whichever there are.
-    int left = 4;
-    for (const QToolButton* button : window_.ToolBar->findChildren<QToolButton*>())
-        left = std::max(left, button->geometry().right() + 1);
-    LibHit = new QToolButton(window_.ToolBar);
+    LibHit = new QToolButton;
+    window_.addToToolBar(LibHit);
     LibHit->setObjectName("LibHit");
-    LibHit->setGeometry(left + 8, 3, 64, 27);
+    LibHit->resize(64, 27);
     LibHit->setToolTip("Games of the library with this position");
     LibHit->setFocusPolicy(Qt::NoFocus);
     LibHit->hide();
-    QObject::connect(LibHit, &QToolButton::clicked, &window_,
+    QObject::connect(LibHit, &QToolButton::clicked, LibHit,
                      [this] { window_.runCommand([this] { LibHitClick(); }); });
 
-    LibGauge = new QProgressBar(window_.client_);
+    LibGauge = new QProgressBar(window_.clientArea());
     LibGauge->setObjectName("LibGauge");
     LibGauge->setGeometry(424, 84, 177, 16);
     LibGauge->setRange(0, 100);
     LibGauge->hide();
 
-    LibraryReport = new QPlainTextEdit(window_.client_);
+    LibraryReport = new QPlainTextEdit(window_.clientArea());
     LibraryReport->setObjectName("LibraryReport");
     LibraryReport->setGeometry(414, 104, 217, 226);
     LibraryReport->setReadOnly(true);
@@ -84,8 +79,8 @@ void LibraryControls::syncLibraryChecks() {
 void LibraryControls::Create1Click() {
     // The creation ends with a new empty game: the unsaved one is offered first, and stays when
     // its save does not go through.
-    if (!window_.files_.offerSave()) return;
-    TDepthForm& depth = window_.dialogs_->depthForm;
+    if (!window_.fileCommands().offerSave()) return;
+    TDepthForm& depth = window_.dialogs().depthForm;
     depth.setDepth(analysisDepth_);
     depth.FormActivate();
     const int result = window_.runDialog(depth);
@@ -94,10 +89,9 @@ void LibraryControls::Create1Click() {
     {
         WaitCursor wait;
         window_.enableGameControls();
-        window_.NextMove->clear();
-        window_.NextMove2->clear();
-        window_.ValidBox->hide();
-        window_.LastFewBox->hide();
+        window_.clearStatusLines();
+        window_.showMoveList(false);
+        window_.showLatestMoves(false);
         LibraryReport->clear();
         session_.startNewTree(true);
         window_.redraw();
@@ -119,15 +113,15 @@ void LibraryControls::Create1Click() {
             ~Restore() {
                 controls.LibGauge->hide();
                 controls.LibraryReport->hide();
-                controls.window_.ValidBox->show();
-                controls.window_.LastFewBox->setVisible(controls.session_.settings.showLastFew);
+                controls.window_.showMoveList(true);
+                controls.window_.showLatestMoves(controls.session_.settings.showLastFew);
             }
         } restore{*this};
         const CreationResult created =
             createLibrary(library_, session_.settings.startDir, analysisDepth_, hooks);
-        if (!created.writeError.empty()) window_.ui_.message(created.writeError);
+        if (!created.writeError.empty()) window_.ui().message(created.writeError);
         ignoreHits_ = false;
-        window_.ui_.message(library_.summary());
+        window_.ui().message(library_.summary());
     }
     session_.startNewTree(true);
     session_.header.white.clear();
@@ -146,7 +140,7 @@ void LibraryControls::Create1Click() {
 
 void LibraryControls::Load1Click() {
     window_.runCommand([this] {
-        TLoadingForm& form = window_.dialogs_->loadingForm;
+        TLoadingForm& form = window_.dialogs().loadingForm;
         form.begin();
         form.show();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -159,11 +153,13 @@ void LibraryControls::Load1Click() {
             ignoreHits_ = false;
             form.finish(load.omitted, library_.summary());
         } else {
-            window_.ui_.message(kCannotLoadLibrary);
+            window_.ui().message(kCannotLoadLibrary);
             form.finish({}, "");
         }
         syncLibraryChecks();
-        if (window_.Edit1->menuAction()->isVisible()) lookupHits();
+        // Only for a game on display: the game's menus are hidden before the first game and
+        // while a start position is built.
+        if (window_.topMenu("Edit1", "&Edit")->menuAction()->isVisible()) lookupHits();
         window_.refreshTree();
     });
 }
@@ -177,15 +173,15 @@ void LibraryControls::Ignore1Click() {
     if (library_.libraryLoaded)
         ignoreHits_ = !ignoreHits_;
     else
-        window_.ui_.message("Library not yet loaded");
+        window_.ui().message("Library not yet loaded");
     syncLibraryChecks();
 }
 
 void LibraryControls::lookupHits() {
-    if (ignoreHits_ || !window_.dialogs_) return;
+    if (ignoreHits_) return;
     const HitList hits =
         library_.lookupHits(positionKey(session_.position), session_.tree.fileName);
-    window_.dialogs_->hitForm.setHits(hits);
+    window_.dialogs().hitForm.setHits(hits);
     if (hits.rows.empty()) return;
     LibHit->setText(toQString(hits.buttonCaption()));
     LibHit->show();
@@ -199,16 +195,16 @@ void LibraryControls::LibHitClick() {
     // The button may show while a start position is built; like its neighbours on the tool bar
     // it is refused then, so no game is opened under the set-up panel.
     if (window_.refusedInSetUp()) return;
-    THitForm& form = window_.dialogs_->hitForm;
+    THitForm& form = window_.dialogs().hitForm;
     form.FormActivate();
     window_.runDialog(form);
     if (const std::optional<HitChoice> hit = form.chosen())
         window_.runCommand([&] { openHit(hit->path, hit->nodeId); });
-    window_.CommentMemo->setFocus();
+    window_.focusComment();
 }
 
 void LibraryControls::openHit(const std::string& path, NodeId node) {
-    if (!window_.files_.offerSave()) return; // the unsaved game stays
+    if (!window_.fileCommands().offerSave()) return; // the unsaved game stays
     // A hit whose file cannot be read leaves the game on display, under its own name.
     const bool loaded = restoreGameIfReadable(session_, path);
     window_.afterOpen(loaded);

@@ -12,8 +12,8 @@ class QToolButton;
 
 namespace zrk {
 
+class AreaHost;
 class Session;
-class TChess;
 
 // The position library in the main window: the Library menu, the creation with its gauge and
 // report, the loading window, the "LibHit" button and the Hit List. It owns the library the
@@ -21,7 +21,7 @@ class TChess;
 // redraw unless Library | Ignore is checked, which a creation or a load clears again.
 class LibraryControls {
 public:
-    LibraryControls(TChess& window, Session& session) : window_(window), session_(session) {}
+    LibraryControls(AreaHost& window, Session& session) : window_(window), session_(session) {}
     LibraryControls(const LibraryControls&) = delete;
     LibraryControls& operator=(const LibraryControls&) = delete;
 
@@ -51,7 +51,7 @@ public:
 private:
     void syncLibraryChecks();
 
-    TChess& window_;
+    AreaHost& window_;
     Session& session_;
     PositionLibrary library_;
     int analysisDepth_ = kDefaultAnalysisDepth;

@@ -14,6 +14,7 @@
 #include "interchange/genius_file.h"
 #include "mainwindow/board_view.h"
 #include "mainwindow/move_list_lines.h"
+#include "mainwindow/qt/area_host.h"
 #include "mainwindow/qt/autoplay_area.h"
 #include "mainwindow/qt/bitmap_set.h"
 #include "mainwindow/qt/import_progress.h"
@@ -108,8 +109,9 @@ struct MainWindowPorts {
 // keys, comment), mainform_navigation.cpp and the others named after their menus. The areas with
 // state of their own are objects the window owns, whose handlers it forwards to: the set-up panel
 // (SetUpPanel), the library controls (LibraryControls), auto play (AutoPlayArea) and the import
-// panel (ImportProgress).
-class TChess : public QMainWindow, public GameDisplay {
+// panel (ImportProgress). The first three reach the window only through AreaHost, which it
+// implements for them.
+class TChess : public QMainWindow, public AreaHost {
     Q_OBJECT
 public:
     TChess();
@@ -122,7 +124,7 @@ public:
     bool startedWell() const { return startedWell_; }
 
     Session& session() { return session_; }
-    FileCommands& fileCommands() { return files_; }
+    FileCommands& fileCommands() override { return files_; }
     const std::string& startDir() const { return session_.settings.startDir; }
 
     // The program's arguments after its name; the first names a game to open at the first
@@ -138,8 +140,8 @@ public:
     void redisplayAll() override;
     void enableGameControls() override;
     // computeLegalMoves and what it found: the list, its title, the end of the game.
-    void showLegalMoves();
-    void refillMoveListBox();
+    void showLegalMoves() override;
+    void refillMoveListBox() override;
     void playSelectedMove(bool forceVariation);
 
     // The help window at a topic.
@@ -230,7 +232,10 @@ public:
     void LoadonStartup1Click() { libraryControls_.LoadonStartup1Click(); }
     void Ignore1Click() { libraryControls_.Ignore1Click(); }
     void LibHitClick() { libraryControls_.LibHitClick(); }
-    void lookupHits() { libraryControls_.lookupHits(); }
+    // The hits wait for the dialogs, which are made after the first redraws.
+    void lookupHits() {
+        if (dialogs_) libraryControls_.lookupHits();
+    }
     void openHit(const std::string& path, NodeId node) { libraryControls_.openHit(path, node); }
     PositionLibrary& library() { return libraryControls_.library(); }
     int analysisDepth() const { return libraryControls_.analysisDepth(); }
@@ -241,7 +246,7 @@ public:
     // The tree of the position on the board into the window, while it is shown. The first time
     // after a load or creation the games of the library are read for it on a thread of their
     // own; the window says so meanwhile and fills itself when they are read.
-    void refreshTree();
+    void refreshTree() override;
     // Plays the move of a row of the tree as a click on it in the legal-move list would: a new
     // move becomes a Game move at the end of the Game line and a Variation anywhere else.
     void TreeGridDblClick(int row);
@@ -277,7 +282,7 @@ public:
     bool setUpMode() const { return setUpPanel_.setUpMode(); }
     const SetUpBoard& setUpBoard() const { return setUpPanel_.setUpBoard(); }
     // While the set-up is on the board every other command beeps and does nothing: true then.
-    bool refusedInSetUp() { return setUpPanel_.refusedInSetUp(); }
+    bool refusedInSetUp() override { return setUpPanel_.refusedInSetUp(); }
     // --- merge (mainform_merge.cpp) ---
     void createMergeMenus();
     void MergeClick();
@@ -346,12 +351,12 @@ public:
     // File | Export | Genius: the Game line written to a Genius file.
     void ExportToGeniusClick();
 
-    QAction* action(const char* name) const;
+    QAction* action(const char* name) const override;
     // The menu-bar menu of this name, made with the caption (placed before Help) the first time
     // it is asked for. Every area of the window adds its items through it.
-    QMenu* topMenu(const char* name, const char* caption);
+    QMenu* topMenu(const char* name, const char* caption) override;
     QMenu* rightMouseMenu() const { return RightMouse; }
-    MainDialogs& dialogs() { return *dialogs_; }
+    MainDialogs& dialogs() override { return *dialogs_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -362,12 +367,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The areas are parts of this window: they show and hide its controls and add its menu items
-    // as the window's own code does.
-    friend class SetUpPanel;
-    friend class LibraryControls;
-    friend class AutoPlayArea;
-
     void createControls();
     void createMenus();
     void createToolBar();
@@ -375,7 +374,7 @@ private:
     // A menu item with the program's name for it; its handler runs guarded, and the check marks,
     // caption and recent files are brought up to date after it.
     QAction* addItem(QMenu* menu, const char* name, const char* caption,
-                     std::function<void()> handler, bool checkable = false);
+                     std::function<void()> handler, bool checkable = false) override;
     QLabel* makeLabel(const char* name, int left, int top, int width, bool centred);
     void applySettings();
     void syncChecks();
@@ -386,17 +385,33 @@ private:
     void layoutClient();
     void showDate();
     void drawBoard();
-    void afterMove();
+    void afterMove() override;
     void keepFocusInGame();
     void afterNavigation();
-    void afterOpen(bool loaded);
+    void afterOpen(bool loaded) override;
     void setOrientation(ViewOrientation orientation);
-    void refillLastFew();
+    void refillLastFew() override;
     void setHintsShown(bool shown);
-    void runCommand(const std::function<void()>& work);
-    int runDialog(QDialog& dialog);
+    void runCommand(const std::function<void()>& work) override;
+    int runDialog(QDialog& dialog) override;
     MoveListOptions listOptions() const;
     std::vector<std::string> shownListLines() const;
+    // --- what the areas ask of the window besides the above (AreaHost, mainform_areas.cpp) ---
+    void goToStartOfGame() override { Startofgame1Click(); }
+    void forgetBoardSelection() override;
+    Ui& ui() override { return ui_; }
+    const BitmapSet& bitmaps() const override { return bitmaps_; }
+    QWidget* clientArea() override { return client_; }
+    void addToToolBar(QWidget* control) override;
+    void showMoveList(bool shown) override;
+    void showMovesTitle(bool shown) override;
+    void setMovesTitle(const std::string& title) override;
+    void showLatestMoves(bool shown) override;
+    bool latestMovesShown() const override;
+    void clearStatusLines() override;
+    void hideListAndComment() override;
+    void focusComment() override;
+    void setTickInterval(int intervalMs) override;
 
     MainWindowPorts ports_;
     QtUi qtUi_;

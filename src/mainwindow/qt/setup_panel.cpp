@@ -2,21 +2,19 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
+#include <string>
 
 #include "mainwindow/board_bitmaps.h"
-#include "mainwindow/qt/main_dialogs.h"
-#include "mainwindow/qt/mainform.h"
+#include "mainwindow/qt/area_host.h"
+#include "mainwindow/qt/bitmap_set.h"
 #include "mainwindow/qt/setup_panel.h"
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_text.h"
+#include "record/file_commands.h"
 #include "record/game_file.h"
 
 namespace zrk {
@@ -59,16 +57,18 @@ const char* const kSwitchedOffItems[] = {"New1",       "Open",
                                          "Language1",  "ShortAlgebraic",
                                          "MovesOnly1", "Internationalaswell",
                                          "LastFew1"};
-const char* const kHiddenMenus[] = {"Edit1", "Move1", "Library1"};
+// The menus the set-up hides, with their captions.
+const char* const kHiddenMenus[][2] = {
+    {"Edit1", "&Edit"}, {"Move1", "&Move"}, {"Library1", "&Library"}};
 
 } // namespace
 
 void SetUpPanel::create() {
     QAction* create = window_.addItem(nullptr, "Create", "&Create", [this] { CreateClick(); });
-    window_.File1->insertAction(window_.action("Save1"), create);
+    window_.topMenu("File1", "&File")->insertAction(window_.action("Save1"), create);
 
     // The set-up panel over the right-hand side of the window, hidden until File | Create.
-    SetUp = new QFrame(window_.client_);
+    SetUp = new QFrame(window_.clientArea());
     SetUp->setObjectName("SetUp");
     SetUp->setGeometry(412, 36, 217, 393);
     SetUp->setFrameShape(QFrame::Panel);
@@ -77,7 +77,7 @@ void SetUpPanel::create() {
     panelLabel(SetUp, "Create Starting Position", QRect(8, 4, 204, 18), true)
         ->setObjectName("Label3");
     Choice = new PaletteLabel(
-        SetUp, [this](QPoint point) { runGuarded(window_.ui_, [&] { ChoiceMouseDown(point); }); });
+        SetUp, [this](QPoint point) { runGuarded(window_.ui(), [&] { ChoiceMouseDown(point); }); });
     Choice->setObjectName("Choice");
     Choice->setGeometry(8, 26, 2 * kBitmapSize, 6 * kBitmapSize);
     Choice->setToolTip("Choose active item from here");
@@ -93,7 +93,7 @@ void SetUpPanel::create() {
     WhiteMove->setObjectName("WhiteMove");
     WhiteMove->setToolTip("Checked = White first");
     WhiteMove->setGeometry(106, 184, 110, 20);
-    QObject::connect(WhiteMove, &QCheckBox::clicked, &window_, [this] { WhiteMoveClick(); });
+    QObject::connect(WhiteMove, &QCheckBox::clicked, WhiteMove, [this] { WhiteMoveClick(); });
     WhiteOO = new QCheckBox("White can O-O", SetUp);
     WhiteOOO = new QCheckBox("White can O-O-O", SetUp);
     BlackOO = new QCheckBox("Black can O-O", SetUp);
@@ -102,7 +102,7 @@ void SetUpPanel::create() {
     int top = 206;
     int k = 0;
     // A smaller face, so "White can O-O-O" fits beside the palette.
-    QFont small = window_.font();
+    QFont small = SetUp->font();
     small.setPixelSize(10);
     for (QCheckBox* box : {WhiteMove, WhiteOO, WhiteOOO, BlackOO, BlackOOO}) box->setFont(small);
     for (QCheckBox* box : {WhiteOO, WhiteOOO, BlackOO, BlackOOO}) {
@@ -118,12 +118,12 @@ void SetUpPanel::create() {
     auto* abort = new QPushButton("Abort", SetUp);
     abort->setObjectName("SetUpAbort");
     abort->setGeometry(8, 346, 96, 30);
-    QObject::connect(abort, &QPushButton::clicked, &window_,
+    QObject::connect(abort, &QPushButton::clicked, abort,
                      [this] { window_.runCommand([this] { SetUpAbortClick(); }); });
     auto* ok = new QPushButton("OK", SetUp);
     ok->setObjectName("SetUpOK");
     ok->setGeometry(112, 346, 96, 30);
-    QObject::connect(ok, &QPushButton::clicked, &window_,
+    QObject::connect(ok, &QPushButton::clicked, ok,
                      [this] { window_.runCommand([this] { SetUpOKClick(); }); });
     for (QPushButton* button : {abort, ok}) button->setFocusPolicy(Qt::NoFocus);
     SetUp->hide();
@@ -131,7 +131,7 @@ void SetUpPanel::create() {
 
 bool SetUpPanel::refusedInSetUp() {
     if (!setUpMode_) return false;
-    window_.ui_.beep(BeepKind::Warning);
+    window_.ui().beep(BeepKind::Warning);
     return true;
 }
 
@@ -139,12 +139,12 @@ void SetUpPanel::showSelectedItem() {
     const int item = setUp_.activeItem;
     // The active item on a light square; the empty dark square when there is none.
     const int bitmap = item == Empty ? kDarkSquareBitmap : bitmapIndex(item, true);
-    SelectedImage->setPixmap(QPixmap::fromImage(window_.bitmaps_.bitmap(bitmap)));
+    SelectedImage->setPixmap(QPixmap::fromImage(window_.bitmaps().bitmap(bitmap)));
 }
 
 void SetUpPanel::CreateClick() {
     if (setUpMode_) return;
-    if (!window_.files_.offerSave()) return; // the unsaved game stays
+    if (!window_.fileCommands().offerSave()) return; // the unsaved game stays
     GameTree& tree = session_.tree;
     tree.setUpStart = false;
     session_.startNewTree(false);
@@ -153,33 +153,25 @@ void SetUpPanel::CreateClick() {
     for (QCheckBox* box : {WhiteOO, WhiteOOO, BlackOO, BlackOOO}) box->setChecked(false);
     tree.fileName.clear();
     refreshCaption(session_);
-    window_.selectedFrom_.reset();
-    window_.preselectMove_.clear();
+    window_.forgetBoardSelection();
 
     window_.enableGameControls();
     setUpSwitchedOff_.clear();
     setUpHidden_.clear();
     for (const char* name : kSwitchedOffItems) {
-        QAction* item = window_.action(name);
-        // Some File items are submenus (Export).
-        if (auto* menu = item ? nullptr : window_.File1->findChild<QMenu*>(name))
-            item = menu->menuAction();
-        if (item) {
+        // Export, a submenu, is there under its menu's item.
+        if (QAction* item = window_.action(name)) {
             setUpSwitchedOff_.emplace_back(item, item->isEnabled());
             item->setEnabled(false);
         }
     }
-    for (const char* name : kHiddenMenus)
-        if (auto* menu = window_.menuBar()->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly)) {
-            setUpHidden_.emplace_back(menu->menuAction(), menu->menuAction()->isVisible());
-            menu->menuAction()->setVisible(false);
-        }
+    for (const auto& [name, caption] : kHiddenMenus) {
+        QAction* menu = window_.topMenu(name, caption)->menuAction();
+        setUpHidden_.emplace_back(menu, menu->isVisible());
+        menu->setVisible(false);
+    }
     // The panel covers the list and the comment box; nothing is typed into them meanwhile.
-    for (QWidget* control :
-         {static_cast<QWidget*>(window_.ValidBox), static_cast<QWidget*>(window_.CommentMemo),
-          static_cast<QWidget*>(window_.NextGame), static_cast<QWidget*>(window_.LastFewBox),
-          static_cast<QWidget*>(window_.MovesTitle)})
-        control->hide();
+    window_.hideListAndComment();
     SetUp->show();
     SetUp->raise();
 
@@ -193,7 +185,7 @@ void SetUpPanel::CreateClick() {
         for (int column = 0; column < 2; ++column)
             painter.drawImage(
                 QRect(column * kBitmapSize, row * kBitmapSize, kBitmapSize, kBitmapSize),
-                window_.bitmaps_.bitmap(bitmapIndex(row + 1 + 6 * column, true)));
+                window_.bitmaps().bitmap(bitmapIndex(row + 1 + 6 * column, true)));
     painter.end();
     Choice->setPixmap(QPixmap::fromImage(palette));
 
@@ -212,7 +204,7 @@ void SetUpPanel::ChoiceMouseDown(QPoint point) {
 
 void SetUpPanel::setUpBoardPress(Square square) {
     if (setUp_.press(square) == SetUpBoard::Press::Refused) {
-        window_.ui_.beep(BeepKind::Warning);
+        window_.ui().beep(BeepKind::Warning);
         return;
     }
     showSelectedItem();
@@ -232,13 +224,14 @@ void SetUpPanel::endSetUp() {
     // Qt reads a hidden action as disabled, so a recent-file entry not yet shown when the set-up
     // began was noted as off and would stay greyed once a file fills it. Outside the set-up the
     // entries are always enabled.
-    for (QAction* entry : window_.recentItems_) entry->setEnabled(true);
+    for (int k = 1; k <= Settings::kRecentFiles; ++k)
+        window_.action(("NFile" + std::to_string(k)).c_str())->setEnabled(true);
     for (const auto& [item, state] : setUpHidden_) item->setVisible(state);
     setUpSwitchedOff_.clear();
     setUpHidden_.clear();
     setUpMode_ = false;
     window_.enableGameControls();
-    window_.MovesTitle->show();
+    window_.showMovesTitle(true);
 }
 
 void SetUpPanel::SetUpOKClick() {
@@ -251,26 +244,27 @@ void SetUpPanel::SetUpOKClick() {
     choices.blackOOO = BlackOOO->isChecked();
     const SetUpVerdict verdict = checkSetUp(setUp_.board, choices);
     if (!verdict.accepted) {
-        window_.ui_.message(verdict.message);
+        window_.ui().message(verdict.message);
         return; // still in set-up, the position and the boxes as they were
     }
     WhiteOO->setChecked(verdict.choices.whiteOO);
     WhiteOOO->setChecked(verdict.choices.whiteOOO);
     BlackOO->setChecked(verdict.choices.blackOO);
     BlackOOO->setChecked(verdict.choices.blackOOO);
-    if (verdict.amended) window_.ui_.message("NB Castling checks amended");
+    if (verdict.amended) window_.ui().message("NB Castling checks amended");
 
     endSetUp();
     session_.startFromPosition(setUp_.board, choices.whiteMove, verdict.castlingLost, 0);
     window_.redisplayAll();
     // The record of a new game, as New leaves it.
-    window_.files_.setNameProposed(false);
+    FileCommands& files = window_.fileCommands();
+    files.setNameProposed(false);
     session_.tree.fileName.clear();
     session_.tree.shortFormsValid = true;
     refreshCaption(session_);
-    session_.header = window_.files_.newGameHeader();
+    session_.header = files.newGameHeader();
     session_.tree.gameOpen = true;
-    if (window_.files_.showGameDetails) window_.files_.showGameDetails();
+    if (files.showGameDetails) files.showGameDetails();
     session_.tree.modified = true;
     window_.redraw();
     window_.showLegalMoves();

@@ -13,8 +13,8 @@ class QLabel;
 
 namespace zrk {
 
+class AreaHost;
 class Session;
-class TChess;
 
 // File | Create: the panel over the right-hand side of the main window on which a start position
 // is built on the main board. While it is up the game's menus are hidden or switched off, the list
@@ -23,7 +23,7 @@ class TChess;
 // switched off or hid is given back as it was.
 class SetUpPanel {
 public:
-    SetUpPanel(TChess& window, Session& session) : window_(window), session_(session) {}
+    SetUpPanel(AreaHost& window, Session& session) : window_(window), session_(session) {}
     SetUpPanel(const SetUpPanel&) = delete;
     SetUpPanel& operator=(const SetUpPanel&) = delete;
 
@@ -49,7 +49,7 @@ private:
     void endSetUp();
     void showSelectedItem();
 
-    TChess& window_;
+    AreaHost& window_;
     Session& session_;
     bool setUpMode_ = false;
     SetUpBoard setUp_;
