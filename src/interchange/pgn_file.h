@@ -64,6 +64,7 @@ private:
     void moveText(const PgnLine& line, size_t column, bool continuesMoves);
     void startGame(const PgnLine& line, size_t column, std::string details, bool event);
     void cutText(const PgnLine& line, size_t column);
+    void commentMet();
     void complete();
 
     bool collectText_;
@@ -77,6 +78,9 @@ private:
     bool hasMoves_ = false;
     bool blankAfterMoves_ = false;
     bool terminated_ = false;
+    bool tagsClosed_ = false; // a comment has ended the game's tags
+    // The length of pending_ when a comment ended the tags, or npos.
+    size_t pendingCut_ = std::string::npos;
     bool inBrace_ = false;
     int variationDepth_ = 0;
     bool highBytes_ = false; // the game's text holds bytes above 127,

@@ -9,6 +9,7 @@
 #include "interchange/game_text.h"
 #include "interchange/pgn_date_command.h"
 #include "interchange/pgn_file_lines.h"
+#include "interchange/pgn_lexer.h"
 #include "interchange/pgn_tree_text.h"
 #include "platform/cp1252.h"
 #include "platform/unicode_text.h"
@@ -46,9 +47,6 @@ bool isAlnum(char c) {
 }
 char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-bool isLineEnd(char c) {
-    return c == '\n' || c == '\r';
 }
 // The characters of the glyphs the text layouts write after a move ("!", "?!", "=", "+-", ...).
 bool isGlyphCharacter(char c) {
@@ -342,19 +340,12 @@ private:
         return false;
     }
 
-    // The character last read as it stands in the text, line ends and all.
-    char raw() const { return pos_ > 0 ? text_[pos_ - 1] : '\0'; }
-    bool atLineStart() const { return pos_ < 2 || isLineEnd(text_[pos_ - 2]); }
-    void skipRestOfLine() {
-        while (!atEnd() && !isLineEnd(text_[pos_])) ++pos_;
-    }
     // After a ";": the program's own semicolon layout puts one between moves ("e5;  2. Nf3") or
     // at a line's end; anywhere else it starts a comment to the end of the line.
-    bool separatorSemicolon() const {
-        size_t i = pos_;
-        while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t')) ++i;
-        return i >= text_.size() || isLineEnd(text_[i]) || isDigit(text_[i]);
-    }
+    bool separatorSemicolon() const { return isSeparatorSemicolon(text_, pos_ - 1); }
+    // After a "%": it starts an escape line, which is passed over, when it starts its line.
+    bool escapeLine() const { return isPgnEscapeLine(text_, pos_ - 1); }
+    void skipRestOfLine() { pos_ = pgnLineEnd(text_, pos_); }
 
     // The number White's first move carries: 1, or what the FEN tag says.
     int firstMoveNumber() const {
@@ -394,7 +385,7 @@ private:
                 pushBack();
                 return true;
             }
-            if (cur_ == '%' && atLineStart()) {
+            if (cur_ == '%' && escapeLine()) {
                 skipRestOfLine();
                 before = ' ';
                 continue;
@@ -439,47 +430,18 @@ private:
         return true;
     }
 
-    // A tag pair after its "[". False at the end of the text; a "]" met before the value is
-    // complete abandons the tag.
+    // A tag pair after its "[" (see lexTagPair). False at the end of the text; a tag broken
+    // before it is whole is passed over. Only an escape or a control character (read as a blank)
+    // makes the value a copy.
     bool readTagPair() {
-        do {
-            if (!next()) return false;
-        } while (cur_ == ' ');
-        // The name and, most of the time, the value are read where they stand in the text.
-        const size_t nameStart = pos_ - 1;
-        while (cur_ != ' ' && cur_ != '"') {
-            if (cur_ == ']') return true;
-            if (!next()) return false;
-        }
-        const std::string_view name = text_.substr(nameStart, pos_ - 1 - nameStart);
-        while (cur_ != '"') {
-            if (cur_ == ']') return true;
-            if (!next()) return false;
-        }
-        // A value ends at its closing quote, not at a "]" inside it; \" and \\ stand for the
-        // characters. It does not run past its line. An empty value abandons the tag.
-        // Only an escape or a control character (read as a blank) makes it a copy.
-        const size_t valueStart = pos_;
-        bool copied = false;
+        const PgnTagPair tag = lexTagPair(text_, pos_ - 1);
+        while (pos_ < tag.end) next();
+        if (tag.status == PgnTagPair::Status::Unfinished) return false;
+        if (tag.status == PgnTagPair::Status::Broken) return true;
         std::string copy;
-        for (;;) {
-            if (!next()) return false;
-            if (isLineEnd(raw())) return true;
-            if (cur_ == '"') break;
-            const bool escape = cur_ == '\\' && (peek() == '"' || peek() == '\\');
-            if (!copied && (escape || cur_ != raw())) {
-                copy.assign(text_.substr(valueStart, pos_ - 1 - valueStart));
-                copied = true;
-            }
-            if (escape) next();
-            if (copied) copy += cur_;
-        }
-        const std::string_view value =
-            copied ? std::string_view(copy) : text_.substr(valueStart, pos_ - 1 - valueStart);
-        while (cur_ != ']') {
-            if (!next()) return false;
-            if (isLineEnd(raw())) return true;
-        }
+        if (!tag.plainValue) appendTagValue(copy, tag.value);
+        const std::string_view name = tag.name;
+        const std::string_view value = tag.plainValue ? tag.value : std::string_view(copy);
         if (name.substr(0, 3) == "Zrk") {
             ownTags_.push_back({std::string(name), std::string(value)});
             return true;
@@ -703,17 +665,14 @@ private:
                 before = ' ';
                 continue;
             case '%':
-                if (!atLineStart()) break;
+                if (!escapeLine()) break;
                 skipRestOfLine();
                 before = ' ';
                 continue;
             case '$': {
-                int code = 0;
-                while (isDigit(peek())) {
-                    next();
-                    code = std::min(code * 10 + (cur_ - '0'), 1000);
-                }
-                session_.tree.currentNode->nags.add(code);
+                const PgnNag nag = lexNag(text_, pos_ - 1);
+                while (pos_ < nag.end) next();
+                session_.tree.currentNode->nags.add(nag.code);
                 before = ' ';
                 continue;
             }
@@ -760,7 +719,7 @@ private:
 
     // A ";" comment: the rest of the line.
     void takeLineComment(std::string& comment) {
-        while (!atEnd() && !isLineEnd(text_[pos_])) {
+        for (const size_t end = pgnLineEnd(text_, pos_); pos_ < end;) {
             next();
             collect(comment, cur_);
         }
