@@ -1,3 +1,5 @@
+#include "interchange/pgn_range_import.h"
+
 #include "interchange/pgn_file.h"
 
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "interchange/pgn_file.h"
+#include "interchange/pgn_scanner.h"
 
 #include <algorithm>
 

@@ -139,5 +139,35 @@ TEST(PgnLexerTest, GameListDetailsAreTheImportedTagValues) {
     }
 }
 
+// The decoding of a game's text finds its comments and tag values as the importer reads them:
+// the movetext around them is read as moves, figurines and all.
+TEST(PgnLexerTest, DecodingReadsTheTextAsTheImporterDoes) {
+    const struct {
+        const char* name;
+        std::string text;
+        int moves;
+    } cases[] = {
+        {"SeparatorSemicolonIsNoComment",
+         "1. e4 e5;  2. \xE2\x99\x98"
+         "f3 *",
+         3},
+        {"BraceOnAnEscapeLineOpensNothing",
+         "1. e4\n%x {\n1... \xE2\x99\x9E"
+         "f6 *",
+         2},
+        {"LineCommentHoldsTheFigurine", "1. e4 ; \xE2\x99\x98 here\n1... e5 *", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeUi ui;
+        Session session(ui);
+        ImportOptions options;
+        options.lineComments = true;
+        const ImportResult result = importGameText(session, c.text, options);
+        EXPECT_EQ(result.movesImported, c.moves);
+        EXPECT_EQ(result.stopMessage, "");
+    }
+}
+
 } // namespace
 } // namespace zrk
