@@ -40,6 +40,7 @@ PgnTagPair lexTagPair(std::string_view text, size_t at) {
         }
     }
     tag.value = text.substr(valueStart, i - valueStart);
+    tag.valueRead = true;
     for (++i;; ++i) {
         if (i >= size) return stop(PgnTagPair::Status::Unfinished, size);
         if (text[i] == ']') return stop(PgnTagPair::Status::Whole, i + 1);

@@ -38,6 +38,7 @@ struct PgnTagPair {
     Status status = Status::Unfinished;
     std::string_view name;
     std::string_view value; // between the quotes, escapes as written
+    bool valueRead = false; // the value's closing quote was found
     // The value holds no escape and no control character: the view is its text.
     bool plainValue = true;
     size_t end = 0;

@@ -23,6 +23,15 @@ bool containsFolded(std::string_view haystack, std::string_view needle) {
 
 namespace {
 
+// Whether a tag on a line starts and cuts games as a tag: its value's closing quote is on the
+// line, its "]" or not (and its name is the one asked for, if any). One without its "]" is no
+// tag to the importer, so it gives the row no details.
+bool cutsGames(const PgnTagPair& tag, std::string_view name = {}) {
+    const bool read = tag.status == PgnTagPair::Status::Whole ||
+                      (tag.status == PgnTagPair::Status::Unfinished && tag.valueRead);
+    return read && (name.empty() || tag.name == name);
+}
+
 // Whether the text holds a control character other than the tab, looked at sixteen bytes at a
 // time: every line of a file is looked at so.
 bool holdsControlByte(std::string_view text) {
@@ -100,8 +109,8 @@ void PgnGameScanner::complete() {
     completed_.push_back(std::move(current_));
 }
 
-void PgnGameScanner::startGame(const PgnLine& line, size_t column, std::string details,
-                               bool event) {
+void PgnGameScanner::startGame(const PgnLine& line, size_t column, std::string details, bool event,
+                               bool shown) {
     // A game that starts a line starts at its first column, blanks before it and all.
     if (line.text.find_first_not_of(" \t") == column) column = 0;
     if (block_ == Block::Game) {
@@ -123,6 +132,7 @@ void PgnGameScanner::startGame(const PgnLine& line, size_t column, std::string d
     blankAfterMoves_ = false;
     terminated_ = false;
     tagsClosed_ = false;
+    detailsShown_ = shown;
     variationDepth_ = 0;
 }
 
@@ -136,12 +146,13 @@ void PgnGameScanner::commentMet() {
 }
 
 void PgnGameScanner::tag(const PgnLine& line, size_t column, std::string_view name,
-                         std::string value) {
+                         std::string value, bool shown) {
     const bool event = name == "Event";
+    if (!shown) value.clear();
     switch (block_) {
     case Block::None:
         if (event) {
-            startGame(line, column, std::move(value), true);
+            startGame(line, column, std::move(value), true, shown);
         } else {
             // Tags before any Event: the heading row's, unless moves follow before an Event.
             block_ = Block::Pending;
@@ -153,7 +164,7 @@ void PgnGameScanner::tag(const PgnLine& line, size_t column, std::string_view na
             current_.row = {"",          std::to_string(line.number), "",
                             line.number, static_cast<int>(column),    line.offset};
             current_.row.start = line.textOffset + column;
-            pending_ = " : " + value;
+            pending_ = shown ? " : " + value : std::string();
             pendingCut_ = std::string::npos;
         }
         return;
@@ -162,18 +173,19 @@ void PgnGameScanner::tag(const PgnLine& line, size_t column, std::string_view na
             heading_ += pending_;
             pending_.clear();
             block_ = Block::None;
-            startGame(line, column, std::move(value), true);
-        } else {
+            startGame(line, column, std::move(value), true, shown);
+        } else if (shown) {
             pending_ += " : " + value;
         }
         return;
     case Block::Game:
         if (hasMoves_ || (event && hasEvent_)) {
-            startGame(line, column, std::move(value), event);
+            startGame(line, column, std::move(value), event, shown);
         } else {
-            if (!tagsClosed_) {
-                current_.row.details += " : ";
+            if (shown && !tagsClosed_) {
+                if (detailsShown_) current_.row.details += " : ";
                 current_.row.details += value;
+                detailsShown_ = true;
             }
             hasEvent_ = hasEvent_ || event;
         }
@@ -190,8 +202,8 @@ void PgnGameScanner::moveText(const PgnLine& line, size_t column, bool continues
         ++count_;
         current_.row.number = std::to_string(count_);
         // The heading would have every tag; the game's details end at a comment.
-        current_.row.details =
-            pending_.substr(3, pendingCut_ == std::string::npos ? pendingCut_ : pendingCut_ - 3);
+        const size_t cut = std::min(pendingCut_, pending_.size());
+        current_.row.details = cut >= 3 ? pending_.substr(3, cut - 3) : std::string();
         pending_.clear();
         hasEvent_ = false;
     } else if (hasMoves_ && (terminated_ || (blankAfterMoves_ && !continuesMoves))) {
@@ -209,8 +221,7 @@ void PgnGameScanner::feed(const PgnLine& line) {
         // A comment left open does not swallow the games after it.
         const size_t first = text.find_first_not_of(" \t");
         if (first != std::string_view::npos && text[first] == '[') {
-            const PgnTagPair t = lexTagPair(text, first);
-            if (t.status == PgnTagPair::Status::Whole && t.name == "Event") inBrace_ = false;
+            if (cutsGames(lexTagPair(text, first), "Event")) inBrace_ = false;
         }
     }
     bool blank = true;
@@ -263,21 +274,14 @@ void PgnGameScanner::feed(const PgnLine& line) {
             commentMet();
             break;
         } else if (c == '[' && (variationDepth_ == 0 || i == text.find_first_not_of(" \t"))) {
-            if (binary) break;
-            const PgnTagPair t = lexTagPair(text, i);
-            // A tag broken before its value is passed over, as the importer does; one without
-            // its value's quote or its "]" on the line starts nothing.
-            if (t.status == PgnTagPair::Status::Broken) {
-                i = t.end;
-                continue;
-            }
-            if (t.status != PgnTagPair::Status::Whole) break;
+            const PgnTagPair t = binary ? PgnTagPair{} : lexTagPair(text, i);
+            if (!cutsGames(t)) break; // a broken tag line starts nothing
             std::string value;
             if (t.plainValue)
                 value.assign(t.value);
             else
                 appendTagValue(value, t.value);
-            tag(line, i, t.name, std::move(value));
+            tag(line, i, t.name, std::move(value), t.status == PgnTagPair::Status::Whole);
             i = t.end;
         } else if (c == '(') {
             ++variationDepth_;

@@ -54,9 +54,12 @@ public:
 
 private:
     enum class Block { None, Pending, Game };
-    void tag(const PgnLine& line, size_t column, std::string_view name, std::string value);
+    // A tag not shown (one the importer does not read) cuts games but gives no details.
+    void tag(const PgnLine& line, size_t column, std::string_view name, std::string value,
+             bool shown);
     void moveText(const PgnLine& line, size_t column, bool continuesMoves);
-    void startGame(const PgnLine& line, size_t column, std::string details, bool event);
+    void startGame(const PgnLine& line, size_t column, std::string details, bool event,
+                   bool shown = false);
     void cutText(const PgnLine& line, size_t column);
     void commentMet();
     void complete();
@@ -72,7 +75,8 @@ private:
     bool hasMoves_ = false;
     bool blankAfterMoves_ = false;
     bool terminated_ = false;
-    bool tagsClosed_ = false; // a comment has ended the game's tags
+    bool tagsClosed_ = false;   // a comment has ended the game's tags
+    bool detailsShown_ = false; // the row's details hold a tag's value
     // The length of pending_ when a comment ended the tags, or npos.
     size_t pendingCut_ = std::string::npos;
     bool inBrace_ = false;

@@ -51,8 +51,6 @@ std::vector<DetailsCase> detailsCases() {
          "a : c"},
         {"Utf8ValueAfterAValueWithoutItsQuote",
          "[Event \"a\"]\n[White \"b\n[Black \"M\xC3\xBCller\"]\n\n1. e4 *\n", "a : M\xC3\xBCller"},
-        {"TagBrokenBeforeItsValueIsPassedOver", "[Event \"a\"]\n[Round] [White \"b\"]\n\n1. e4 *\n",
-         "a : b"},
         {"TextAfterTheValue", "[Event \"a\" junk]\n[White \"b\"]\n\n1. e4 *\n", "a : b"},
     };
 }
