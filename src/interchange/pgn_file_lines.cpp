@@ -50,7 +50,7 @@ std::string decodePgnText(std::string_view bytes, bool lineComments, bool window
     size_t textStart = 0, textEnd = 0; // the next text at or after i
     auto findText = [&] {
         PgnToken token;
-        while (lexer.next(token)) {
+        while (lexer.nextTagOrComment(token)) {
             if (token.kind == PgnTokenKind::BraceComment ||
                 token.kind == PgnTokenKind::LineComment) {
                 textStart = token.begin;

@@ -102,6 +102,13 @@ constexpr auto kEndsMove = [] {
     return table;
 }();
 
+// The characters that may start a tag pair, a comment or an escape line.
+constexpr auto kOpensText = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("{[;%")) table[c] = true;
+    return table;
+}();
+
 bool endsMove(char c) {
     return kEndsMove[static_cast<unsigned char>(c)];
 }
@@ -179,6 +186,22 @@ bool PgnLexer::next(PgnToken& token) {
     }
     while (end < size && !endsMove(text_[end])) ++end;
     return emit(PgnTokenKind::Move, end);
+}
+
+bool PgnLexer::nextTagOrComment(PgnToken& token) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text_.data());
+    const size_t size = text_.size();
+    for (;;) {
+        while (pos_ < size && !kOpensText[data[pos_]]) ++pos_;
+        if (pos_ >= size) return false;
+        const char c = text_[pos_];
+        if ((c == '%' && !atPgnLineStart(text_, pos_)) ||
+            (c == ';' && (!lineComments_ || isSeparatorSemicolon(text_, pos_)))) {
+            ++pos_;
+            continue;
+        }
+        return next(token);
+    }
 }
 
 } // namespace zrk

@@ -107,6 +107,9 @@ public:
 
     // The next token, or false at the end of the text.
     bool next(PgnToken& token);
+    // The next tag pair (whole or broken), comment or escape line, the movetext before it passed
+    // over quickly: no other token holds a "{", "[", ";" or a "%" that starts a line.
+    bool nextTagOrComment(PgnToken& token);
     size_t position() const { return pos_; }
     std::string_view text(const PgnToken& token) const {
         return text_.substr(token.begin, token.end - token.begin);

@@ -88,6 +88,20 @@ TEST(PgnLexerTest, CutsTextIntoTokens) {
     };
     for (const auto& c : cases) EXPECT_EQ(tokens(c.text), c.tokens) << c.text;
     EXPECT_EQ(tokens("e4 ; e5", false), "M:e4 O:; M:e5");
+
+    // The quick way to the tags and comments finds those the whole reading finds.
+    for (const auto& c : cases) {
+        for (const bool lineComments : {false, true}) {
+            std::vector<std::pair<size_t, size_t>> all, quick;
+            PgnLexer whole(c.text, lineComments), fast(c.text, lineComments);
+            for (PgnToken token; whole.next(token);)
+                if (token.kind <= PgnTokenKind::EscapeLine)
+                    all.emplace_back(token.begin, token.end);
+            for (PgnToken token; fast.nextTagOrComment(token);)
+                quick.emplace_back(token.begin, token.end);
+            EXPECT_EQ(quick, all) << c.text;
+        }
+    }
 }
 
 TEST(PgnLexerTest, ReadsTagPairsWithoutCopying) {
