@@ -19,10 +19,6 @@ bool containsFolded(std::string_view haystack, std::string_view needle) {
     return lowerCaseText(haystack).find(lowerCaseText(needle)) != std::string::npos;
 }
 
-} // namespace
-
-namespace {
-
 // Whether a tag on a line starts and cuts games as a tag: its value's closing quote is on the
 // line, its "]" or not (and its name is the one asked for, if any). One without its "]" is no
 // tag to the importer, so it gives the row no details.

@@ -38,7 +38,8 @@ struct ScannedGame {
 // moves go on with a number above 1). Tags before the first game's Event go to the heading row.
 // Braces, ";" comments and "%" lines are read as PGN has them, so no "[" or result inside a
 // comment starts anything. A line with control characters other than the tab (binary bytes)
-// holds no tag and starts no game.
+// holds no tag and starts no game. A row's details are the values of the tags the importer
+// reads: none after a comment that stands before the game's moves, none of a tag without its "]".
 class PgnGameScanner {
 public:
     explicit PgnGameScanner(bool collectText) : collectText_(collectText) {}
