@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "interchange/pgn_lexer.h"
 #include "platform/cp1252.h"
 #include "platform/unicode_text.h"
 #include "record/nag_symbols.h"
@@ -43,44 +44,36 @@ std::string decodePgnText(std::string_view bytes, bool lineComments, bool window
     // Comments and tag values are text: they become UTF-8 with every character. The movetext
     // the move reader reads a byte at a time, as Windows-1252: figurine pieces become their
     // English letters and the ellipsis three full stops, so moves written with them are read as
-    // moves, and any other character Windows-1252 lacks is "?".
-    enum class Part { Moves, Brace, Line, Tag, TagValue } part = Part::Moves;
+    // moves, and any other character Windows-1252 lacks is "?". The lexer finds the texts as the
+    // importer will read them.
+    PgnLexer lexer(bytes, lineComments);
+    size_t textStart = 0, textEnd = 0; // the next text at or after i
+    auto findText = [&] {
+        PgnToken token;
+        while (lexer.nextTagOrComment(token)) {
+            if (token.kind == PgnTokenKind::BraceComment ||
+                token.kind == PgnTokenKind::LineComment) {
+                textStart = token.begin;
+                textEnd = token.end;
+                return;
+            }
+            if (token.kind == PgnTokenKind::TagPair) {
+                textStart = static_cast<size_t>(token.tag.value.data() - bytes.data());
+                textEnd = textStart + token.tag.value.size();
+                return;
+            }
+        }
+        textStart = textEnd = bytes.size();
+    };
     for (size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x80) {
-            const char c = static_cast<char>(byte);
-            switch (part) {
-            case Part::Moves:
-                part = c == '{'                   ? Part::Brace
-                       : c == ';' && lineComments ? Part::Line
-                       : c == '['                 ? Part::Tag
-                                                  : part;
-                break;
-            case Part::Brace:
-                part = c == '}' ? Part::Moves : part;
-                break;
-            case Part::Line:
-                part = c == '\n' || c == '\r' ? Part::Moves : part;
-                break;
-            case Part::Tag:
-                part = c == ']' ? Part::Moves : c == '"' ? Part::TagValue : part;
-                break;
-            case Part::TagValue:
-                if (c == '\\' && i + 1 < bytes.size() &&
-                    (bytes[i + 1] == '"' || bytes[i + 1] == '\\')) {
-                    out += c;
-                    out += bytes[++i];
-                    ++i;
-                    continue;
-                }
-                part = c == '"' ? Part::Tag : part;
-                break;
-            }
-            out += c;
+            out += static_cast<char>(byte);
             ++i;
             continue;
         }
-        const bool text = part == Part::Brace || part == Part::Line || part == Part::TagValue;
+        while (i >= textEnd && textEnd < bytes.size()) findText();
+        const bool text = i >= textStart && i < textEnd;
         if (!utf8) {
             if (text)
                 out += cp1252ToUtf8(bytes.substr(i, 1));
