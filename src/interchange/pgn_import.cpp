@@ -15,6 +15,7 @@
 #include "record/game_tree.h"
 #include "record/nag_symbols.h"
 #include "record/pgn_tags.h"
+#include "record/replay_cursor.h"
 #include "rules/fen.h"
 
 namespace zrk {
@@ -230,9 +231,7 @@ public:
     }
 
     ImportResult run() {
-        session_.tree.quietMode = true;
-        session_.replayMode = true;
-        session_.deferListTexts = true;
+        Session::ModeScope modes(session_, {.quiet = true, .replay = true, .deferLists = true});
         const bool moves = readHeaderSection();
         if (applySetUp() && moves)
             while (readMove()) {
@@ -244,12 +243,10 @@ public:
             while (GameNode* next = GameTree::gameChild(last)) last = next;
             session_.goToNode(last, false);
         }
-        session_.tree.quietMode = false;
-        session_.replayMode = false;
-        session_.deferListTexts = false;
+        modes.end();
         result_.finalOutcome =
             options_.finalLists ? session_.computeLegalMoves() : session_.computeOutcome();
-        if (session_.display) session_.display->redraw();
+        if (session_.display()) session_.display()->redraw();
         return std::move(result_);
     }
 
@@ -293,7 +290,7 @@ private:
     void show(const std::string& text) {
         const std::string message = asUtf8(text);
         result_.messages.push_back(message);
-        session_.ui.message(message);
+        session_.ui().message(message);
     }
 
     // Something the game does not keep as the text gave it: noted, and shown.
@@ -867,7 +864,7 @@ private:
     // Reads and plays one move. False when the import ends.
     bool readMove() {
         inMove_ = false;
-        session_.prepareReplayedMove();
+        cursor_.prepareMove();
         std::string& comment = comment_;
         comment.clear();
         const bool more = skipToToken(comment);
@@ -917,7 +914,7 @@ private:
             zeroFlag = true;
         }
 
-        if (!session_.position.whiteToMove()) {
+        if (!session_.position().whiteToMove()) {
             if (!zeroFlag)
                 while (isDigit(cur_))
                     if (!next()) return false;
@@ -930,7 +927,7 @@ private:
                 number = std::min(number * 10 + (cur_ - '0'), 1000000);
                 if (!next()) return false;
             } while (isDigit(cur_));
-            if (number != session_.position.moveNumber() + numberOffset_)
+            if (number != session_.position().moveNumber() + numberOffset_)
                 return stop("Move numbers out of sync");
             if (cur_ == '.' && !next()) return false;
         }
@@ -943,7 +940,7 @@ private:
         if (cur_ >= 'i' && cur_ <= 'z' && cur_ != 'o' && cur_ != 'x' &&
             std::string_view("KQRNTACFLDS").find(upper(cur_)) != std::string_view::npos)
             cur_ = upper(cur_);
-        maybeBishop_ = cur_ == 'b' && session_.style.language == Language::English &&
+        maybeBishop_ = cur_ == 'b' && session_.style().language == Language::English &&
                        ((isFileLetter(peek()) && isRankDigit(peek(1))) ||
                         (peek() == 'x' && isFileLetter(peek(1)) && isRankDigit(peek(2))));
 
@@ -1034,9 +1031,9 @@ private:
             // Castling written as the king's move: "e1g1", "Ke8-c8".
             const std::string_view v = token.view().substr(token[0] == 'K' ? 1 : 0);
             const std::string_view plain = token[0] == 'K' ? v : v.substr(1);
-            const bool white = session_.position.whiteToMove();
+            const bool white = session_.position().whiteToMove();
             const char home = white ? '1' : '8';
-            const int king = session_.position.board[cellIndex(5, home - '0')];
+            const int king = session_.position().board[cellIndex(5, home - '0')];
             if ((token[0] == ' ' || token[0] == 'K') && plain.size() == 5 && plain[0] == 'e' &&
                 plain[1] == home && plain[2] == '-' && plain[4] == home &&
                 king == (white ? WhiteKing : BlackKing) && (plain[3] == 'g' || plain[3] == 'c')) {
@@ -1059,7 +1056,7 @@ private:
         const bool castling = token.size() > 1 && token[0] == ' ' && token[1] == 'O';
         TokenText pattern = token.size() < 6 && !castling ? lookupPattern(token.view()) : token;
         pattern.append(suffix.view());
-        if (session_.style.language != Language::English) {
+        if (session_.style().language != Language::English) {
             for (size_t i = 0; i < pattern.size(); ++i) {
                 char& c = pattern[i];
                 if (!isCapital(c) || c == 'O') continue;
@@ -1077,24 +1074,25 @@ private:
         const bool targetKnown =
             !castling && pattern.size() >= 6 && pattern[4] != '~' && pattern[5] != '~';
         const std::span<const GeneratedMove> moves =
-            targetKnown ? session_.replayMovesTo(pattern[4] - 'a' + 1, pattern[5] - '0',
-                                                 pieceTypeOf(pattern[0]))
-                        : session_.replayMovesTo(0, 0);
-        const bool deferred = session_.deferListTexts && session_.replayMode;
-        const LegalMoveList& list = deferred ? session_.legalMoves : session_.ensureLegalMoves();
+            targetKnown
+                ? cursor_.movesTo(pattern[4] - 'a' + 1, pattern[5] - '0', pieceTypeOf(pattern[0]))
+                : cursor_.movesTo(0, 0);
+        const bool deferred = session_.deferringLists();
+        static const LegalMoveList kNotWrittenOut; // deferred: the texts are the cursor's
+        const LegalMoveList& list = deferred ? kNotWrittenOut : session_.ensureLegalMoves();
         const size_t count = deferred ? moves.size() : list.size();
         char buf[20];
         auto textAt = [&](size_t i) -> std::string_view {
             if (!deferred) return std::string_view(list[i]).substr(2);
-            return {buf,
-                    static_cast<size_t>(writeLongMoveText(moves[i], session_.position.board, buf))};
+            return {buf, static_cast<size_t>(
+                             writeLongMoveText(moves[i], session_.position().board, buf))};
         };
         int found = -1;
         if (deferred && !castling) {
             // The generated moves are matched on their squares and kinds; only a pattern longer
             // than a plain move (a promotion's suffix) has the texts written out.
             for (size_t i = 0; i < count; ++i) {
-                if (!moveMatchesPattern(pattern.view(), moves[i], session_.position.board))
+                if (!moveMatchesPattern(pattern.view(), moves[i], session_.position().board))
                     continue;
                 if (found >= 0) return Found::Ambiguous;
                 found = static_cast<int>(i);
@@ -1120,9 +1118,9 @@ private:
         if (!play) return Found::One;
 
         const NodeId lastIdBefore = session_.tree.lastId;
-        const bool played =
-            deferred ? session_.playReplayed(moves[static_cast<size_t>(found)], moves) != nullptr
-                     : session_.playEntry(list[static_cast<size_t>(found)]) != nullptr;
+        const bool played = deferred
+                                ? cursor_.play(moves[static_cast<size_t>(found)], moves) != nullptr
+                                : session_.playEntry(list[static_cast<size_t>(found)]) != nullptr;
         if (!played) {
             // The session has said why.
             result_.stopMessage = moveLimitMessage();
@@ -1150,6 +1148,7 @@ private:
     }
 
     Session& session_;
+    ReplayCursor cursor_{session_};
     std::string_view text_;
     const ImportOptions& options_;
     // Whether the characters read are shown, kept here: asked before every character.
@@ -1197,7 +1196,7 @@ ImportResult importGameText(Session& session, std::string_view text, const Impor
         // The text goes on after the NUL byte: that is no end of the game to pass over.
         result.stopMessage = "The text holds a NUL byte: it was read up to there";
         result.messages.push_back(result.stopMessage);
-        session.ui.message(result.stopMessage);
+        session.ui().message(result.stopMessage);
     }
     return result;
 }
@@ -1216,7 +1215,7 @@ ImportResult importFromClipboard(Session& session, const Clipboard& clipboard,
         ImportResult result;
         result.stopMessage = "There is no text in the clipboard to import from";
         result.messages.push_back(result.stopMessage);
-        session.ui.message(result.stopMessage);
+        session.ui().message(result.stopMessage);
         return result;
     }
     session.header = importedGameHeader(session.header.excludedFromLibrary);

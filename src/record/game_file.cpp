@@ -461,14 +461,8 @@ void checkMoves(GameNode* start, const Position& startPosition, int plyLimit) {
 // off).
 void convertOldFormat(Session& session, bool interactive) {
     GameTree& tree = session.tree;
-    if (interactive) session.ui.progressBegin("Pre 1.3 format change", 100);
-    const bool wasQuiet = tree.quietMode;
-    tree.quietMode = true;
-    struct RestoreQuiet {
-        GameTree& tree;
-        bool value;
-        ~RestoreQuiet() { tree.quietMode = value; }
-    } restore{tree, wasQuiet};
+    if (interactive) session.ui().progressBegin("Pre 1.3 format change", 100);
+    Session::ModeScope quiet(session, {.quiet = true});
 
     session.resetPosition();
     GameNode* previous = nullptr;
@@ -481,19 +475,19 @@ void convertOldFormat(Session& session, bool interactive) {
             session.computeLegalMoves();
             node->shortMove = cut(session.shortFormOf(node->longMove), kMaxMoveText);
             if (++done % 10 == 0) {
-                if (interactive) session.ui.progressStep(done * 100 / total);
-                session.ui.processEvents();
+                if (interactive) session.ui().progressStep(done * 100 / total);
+                session.ui().processEvents();
             }
-            const Move move = parseMoveEntry("* " + node->longMove, session.position);
-            makeMove(session.position, move, node->parent->id);
-            node->startFlags = static_cast<std::uint8_t>(session.position.castlingLost & 0xFF);
+            const Move move = parseMoveEntry("* " + node->longMove, session.position());
+            session.playOnBoard(move, node->parent->id);
+            node->startFlags = static_cast<std::uint8_t>(session.position().castlingLost & 0xFF);
             tree.currentNode = node;
         }
         previous = node;
     });
     tree.shortFormsValid = true;
-    if (!session.saveConvertedGames) return;
-    if (session.saveCurrent)
+    if (!session.savesConvertedGames()) return;
+    if (session.canSaveCurrent())
         session.saveCurrent();
     else
         saveGame(session, tree.fileName);
@@ -504,7 +498,7 @@ void convertOldFormat(Session& session, bool interactive) {
 void readGame(Session& session, bool interactive, const std::string& bytes,
               std::vector<GameNode*>& allocated, bool& replaced, int plyLimit) {
     GameTree& tree = session.tree;
-    Ui& ui = session.ui;
+    Ui& ui = session.ui();
     const std::vector<std::string_view> lines = splitLines(bytes);
     if (lines.empty()) throw CorruptFile("Corrupt file");
     refreshCaption(session);
@@ -524,7 +518,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     tree.shortFormsValid = false;
     session.startNewTree(false);
     tree.startNode->startFlags = options.setUp ? options.startFlags : 0;
-    session.style.international = false;
+    session.setInternational(false);
     session.header.excludedFromLibrary = false;
     bool daysField = false;
     for (char c : options.letters) {
@@ -547,7 +541,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         }
     }
     session.resetPosition();
-    if (tree.quietMode && session.header.excludedFromLibrary) return;
+    if (session.quiet() && session.header.excludedFromLibrary) return;
 
     // First pass: the nodes and their texts.
     const size_t count = static_cast<size_t>(options.count);
@@ -674,13 +668,13 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 
     if (interactive) {
         ui.progressStep(100);
-        if (session.display) session.display->enableGameControls();
+        if (session.display()) session.display()->enableGameControls();
     }
-    updateRecentFiles(session.settings, tree.fileName, tree.quietMode);
+    updateRecentFiles(session.settings, tree.fileName, session.quiet());
     // A reader of the first plies alone has no use for short forms, and the moves below them are
     // not known to be sound.
     if (!tree.shortFormsValid && plyLimit < 0) convertOldFormat(session, interactive);
-    if (!tree.quietMode) session.playGameLine();
+    if (!session.quiet()) session.playGameLine();
     tree.gameOpen = true;
 }
 
@@ -787,10 +781,10 @@ std::string gameFileText(Session& session) {
     out = writeNumber(out, static_cast<long>(nodes.size()));
     *out++ = ' ';
     *out++ = 'L';
-    *out++ = languageLetter(session.style.language);
-    if (session.style.international) *out++ = 'I';
+    *out++ = languageLetter(session.style().language);
+    if (session.style().international) *out++ = 'I';
     if (h.excludedFromLibrary) *out++ = 'X';
-    *out++ = orientationLetter(session.orientation);
+    *out++ = orientationLetter(session.orientation());
     if (tree.shortFormsValid) *out++ = '*';
     if (utf8) *out++ = kUtf8Letter;
     if (tree.setUpStart) {
@@ -885,9 +879,9 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
     const bool backups = session.settings.makeBakBackups;
     const std::string target = saveTarget(session, path);
     // The library's positions of this game no longer match the file once it is written.
-    if (session.library) {
-        session.library->disableGameEntries(path);
-        if (target != path) session.library->disableGameEntries(target);
+    if (session.library()) {
+        session.library()->disableGameEntries(path);
+        if (target != path) session.library()->disableGameEntries(target);
     }
     const std::string text = gameFileText(session);
     std::string error;
@@ -895,7 +889,7 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
     // one is reported here.
     auto failed = [&](const std::string& reason) {
         if (reason.rfind("Cannot create", 0) == 0) return SaveOutcome::NotCreated;
-        session.ui.message("Cannot open " + target);
+        session.ui().message("Cannot open " + target);
         return SaveOutcome::NotWritten;
     };
 
@@ -909,7 +903,7 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
     bool makeBackup = false;
     bool removePrevious = false;
     // A file of a folder a batch is still making has nothing before it to keep.
-    if (backups && backup != target && !session.writesHiddenFolder) {
+    if (backups && backup != target && !session.writesHiddenFolder()) {
         if (fileExists(target)) {
             makeBackup = olderBackup == OlderBackup::Replace || !nameIsTaken(backup);
             if (makeBackup && !readWholeFile(target, previous)) return SaveOutcome::NotCreated;
@@ -936,17 +930,17 @@ SaveOutcome saveGame(Session& session, const std::string& path, bool importedGam
             return failed(next.error());
         }
         if (removePrevious) removeFile(path);
-    } else if (session.writesHiddenFolder
+    } else if (session.writesHiddenFolder()
                    ? !writeNewFile(target, text, error)
-                   : !writeFileAtomically(target, text, error, session.deferSync)) {
+                   : !writeFileAtomically(target, text, error, session.defersSync())) {
         return failed(error);
     }
     tree.fileName = target;
     tree.modified = false;
     // A batch writing a hidden folder names the file where it will be, once the folder is in
     // place.
-    if (!session.writesHiddenFolder)
-        updateRecentFiles(session.settings, tree.fileName, tree.quietMode, importedGame);
+    if (!session.writesHiddenFolder())
+        updateRecentFiles(session.settings, tree.fileName, session.quiet(), importedGame);
     return SaveOutcome::Saved;
 }
 
@@ -957,9 +951,9 @@ bool restoreGame(Session& session, bool interactive) {
 }
 
 bool restoreGameIfReadable(Session& session, const std::string& path) {
-    Session trial(session.ui);
-    trial.saveConvertedGames = false; // the real read below converts and saves it
-    trial.style = session.style;
+    Session trial(session.ui());
+    trial.setSaveConvertedGames(false); // the real read below converts and saves it
+    trial.setStyle(session.style());
     trial.tree.fileName = path;
     if (!restoreGame(trial, false)) return false;
     session.tree.fileName = path;
@@ -970,7 +964,7 @@ namespace {
 
 bool restoreFromBytes(Session& session, const std::string& bytes, bool interactive, int plyLimit) {
     GameTree& tree = session.tree;
-    Ui& ui = session.ui;
+    Ui& ui = session.ui();
     if (interactive) {
         ui.progressBegin("Restoring the game", 100);
         ui.progressStep(0);
@@ -1028,8 +1022,7 @@ bool restoreGameFromBytesToPly(Session& session, const std::string& bytes, int p
 }
 
 void refreshCaption(Session& session) {
-    session.caption =
-        (session.tree.quietMode ? "Analysing : " : "ZRK Chess : ") + session.tree.fileName;
+    session.setCaption((session.quiet() ? "Analysing : " : "ZRK Chess : ") + session.tree.fileName);
 }
 
 char languageLetter(Language language) {
@@ -1063,31 +1056,31 @@ char orientationLetter(ViewOrientation orientation) {
 bool applyDisplayLetter(char letter, Session& session) {
     switch (letter) {
     case 'E':
-        session.style.language = Language::English;
+        session.setLanguage(Language::English);
         return true;
     case 'S':
-        session.style.language = Language::Spanish;
+        session.setLanguage(Language::Spanish);
         return true;
     case 'F':
-        session.style.language = Language::French;
+        session.setLanguage(Language::French);
         return true;
     case 'G':
-        session.style.language = Language::German;
+        session.setLanguage(Language::German);
         return true;
     case 'I':
-        session.style.international = true;
+        session.setInternational(true);
         return true;
     case 'W':
-        session.orientation = ViewOrientation::White;
+        session.setOrientation(ViewOrientation::White);
         return true;
     case 'B':
-        session.orientation = ViewOrientation::Black;
+        session.setOrientation(ViewOrientation::Black);
         return true;
     case 'M':
-        session.orientation = ViewOrientation::SideToMove;
+        session.setOrientation(ViewOrientation::SideToMove);
         return true;
     case 'N':
-        session.orientation = ViewOrientation::SideNotToMove;
+        session.setOrientation(ViewOrientation::SideNotToMove);
         return true;
     default:
         return false;

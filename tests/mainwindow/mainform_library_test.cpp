@@ -41,7 +41,7 @@ void writeGame(const std::string& path, const std::vector<std::vector<std::strin
         session.goToNode(session.tree.startNode, false);
         for (const std::string& move : line) {
             session.computeLegalMoves();
-            for (const std::string& entry : session.legalMoves)
+            for (const std::string& entry : session.ensureLegalMoves())
                 if (entry.substr(2) == move) {
                     session.playEntry(entry);
                     break;

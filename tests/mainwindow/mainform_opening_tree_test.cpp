@@ -39,7 +39,7 @@ void writeGame(const std::string& path, const std::vector<std::string>& moves,
     zrk::Session session(ui);
     for (const std::string& move : moves) {
         session.computeLegalMoves();
-        for (const std::string& entry : session.legalMoves)
+        for (const std::string& entry : session.ensureLegalMoves())
             if (entry.substr(2) == move) {
                 session.playEntry(entry);
                 break;

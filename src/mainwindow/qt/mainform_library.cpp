@@ -42,7 +42,7 @@ void TChess::createLibraryMenus() {
 }
 
 void TChess::createLibraryControls() {
-    session_.library = &library_;
+    session_.setLibrary(&library_);
     // Right of the tool bar's buttons, whichever there are.
     int left = 4;
     for (const QToolButton* button : ToolBar->findChildren<QToolButton*>())
@@ -130,7 +130,7 @@ void TChess::Create1Click() {
     session_.tree.gameOpen = true;
     // The caption says what was done; the game itself still has no name.
     refreshCaption(session_);
-    session_.caption = "ZRK Chess : Library now created";
+    session_.setCaption("ZRK Chess : Library now created");
     redraw();
     syncLibraryChecks();
 }
@@ -175,7 +175,7 @@ void TChess::Ignore1Click() {
 void TChess::lookupHits() {
     if (ignoreHits_ || !dialogs_) return;
     const HitList hits =
-        library_.lookupHits(positionKey(session_.position), session_.tree.fileName);
+        library_.lookupHits(positionKey(session_.position()), session_.tree.fileName);
     dialogs_->hitForm.setHits(hits);
     if (hits.rows.empty()) return;
     LibHit->setText(toQString(hits.buttonCaption()));

@@ -146,7 +146,7 @@ void TChess::CreateClick() {
     GameTree& tree = session_.tree;
     tree.setUpStart = false;
     session_.startNewTree(false);
-    session_.position.castlingLost = 0;
+    session_.setUpPosition().castlingLost = 0;
     WhiteMove->setChecked(true);
     for (QCheckBox* box : {WhiteOO, WhiteOOO, BlackOO, BlackOOO}) box->setChecked(false);
     tree.fileName.clear();
@@ -193,8 +193,8 @@ void TChess::CreateClick() {
     painter.end();
     Choice->setPixmap(QPixmap::fromImage(palette));
 
-    session_.position.board = setUp_.board;
-    session_.position.plyCount = 0;
+    session_.setUpPosition().board = setUp_.board;
+    session_.setUpPosition().plyCount = 0;
     tree.gameOpen = true;
     redraw();
 }
@@ -212,13 +212,13 @@ void TChess::setUpBoardPress(Square square) {
         return;
     }
     showSelectedItem();
-    session_.position.board = setUp_.board;
+    session_.setUpPosition().board = setUp_.board;
     redraw();
 }
 
 void TChess::WhiteMoveClick() {
     // The side-to-move texts follow the box.
-    session_.position.plyCount = WhiteMove->isChecked() ? 0 : 1;
+    session_.setUpPosition().plyCount = WhiteMove->isChecked() ? 0 : 1;
     redraw();
 }
 

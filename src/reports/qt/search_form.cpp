@@ -113,7 +113,7 @@ TSearchForm::~TSearchForm() = default;
 void TSearchForm::prepare(Session& session, const std::string& startDir) {
     session_ = &session;
     startDir_ = startDir;
-    search_ = std::make_unique<TextSearch>(session.ui);
+    search_ = std::make_unique<TextSearch>(session.ui());
     search_->onFileDone = [this] { HitNumberBox->setText(toQString(search_->countText())); };
 }
 
@@ -149,7 +149,7 @@ void TSearchForm::SearchClick() {
     DirList->setItem(0, 2, new QTableWidgetItem("1"));
     const std::string text = blankControlCharacters(fromQString(UserText->text()));
     if (text.empty()) {
-        session_->ui.message("No text given");
+        session_->ui().message("No text given");
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
