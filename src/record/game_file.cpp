@@ -1,6 +1,7 @@
 #include "record/game_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -199,7 +200,21 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
               std::vector<GameNode*>& allocated, bool& replaced, int plyLimit) {
     GameTree& tree = session.tree;
     Ui& ui = session.ui();
-    ParsedGameFile file = parseGameFileHead(bytes);
+    // The value of the last read keeps its room for the next; a read that starts while another
+    // is under way on the thread has one of its own.
+    thread_local ParsedGameFile lastRead;
+    thread_local bool lastReadInUse = false;
+    std::optional<ParsedGameFile> own;
+    ParsedGameFile& file = lastReadInUse ? own.emplace() : lastRead;
+    struct Release {
+        bool& inUse;
+        bool held;
+        ~Release() {
+            if (held) inUse = false;
+        }
+    } release{lastReadInUse, !lastReadInUse};
+    lastReadInUse = true;
+    parseGameFileHead(bytes, file);
     const GameFileHead& head = file.head;
     failAt(file, GameFileStage::Lines);
     refreshCaption(session);
@@ -244,7 +259,7 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
     std::vector<GameNode*> nodes(count);
     tree.lastId = 0;
     for (size_t l = 0; l < count; ++l) {
-        ParsedNodeLine& line = file.nodes[l];
+        const ParsedNodeLine& line = file.nodes[l];
         GameNode* node = nullptr;
         if (l + 1 == count) {
             node = tree.startNode;
@@ -257,12 +272,13 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
         node->id = line.id;
         tree.lastId = std::max<std::int16_t>(tree.lastId, static_cast<std::int16_t>(line.id));
         node->isGame = line.isGame;
-        node->received = std::move(line.received);
-        node->sent = std::move(line.sent);
-        node->comment = std::move(line.comment);
+        node->received = storedText(line.received, kMaxDateText, head.utf8);
+        node->sent = storedText(line.sent, kMaxDateText, head.utf8);
+        node->comment = storedText(line.comment, kMaxCommentText, head.utf8);
         node->daysTaken = line.daysTaken;
-        node->longMove = std::move(line.longMove);
-        node->shortMove = std::move(line.shortMove);
+        node->longMove.assign(line.longMove);
+        node->shortMove.assign(line.shortMove);
+        if (node->longMove.size() > 3 && node->longMove[3] == '*') node->longMove[3] = 'x';
     }
     if (interactive) ui.progressStep(3);
     if (interactive) ui.progressStep(5);

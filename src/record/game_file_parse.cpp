@@ -51,10 +51,6 @@ std::optional<long> numberOf(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string cut(std::string_view text, size_t maximum) {
-    return std::string(text.substr(0, maximum));
-}
-
 // The text after the n-th separator of the line (n counted from 1), or empty.
 std::string_view afterSeparator(std::string_view line, int n) {
     size_t p = 0;
@@ -231,26 +227,23 @@ void readNodeLines(ParsedGameFile& file) {
             node.links[i] = numberOf(fields[1 + i]);
         }
         auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
-        node.received = storedText(field(5), kMaxDateText, utf8);
-        node.sent = storedText(field(6), kMaxDateText, utf8);
-        node.comment = storedText(field(7), kMaxCommentText, utf8);
+        node.received = field(5);
+        node.sent = field(6);
+        node.comment = field(7);
+        node.longMove = field(8).substr(0, kMaxMoveText);
         node.daysTaken = -1;
         if (head.shortFormsValid && head.daysField) {
-            node.longMove = cut(field(8), kMaxMoveText);
-            node.shortMove = cut(field(9), kMaxMoveText);
+            node.shortMove = field(9).substr(0, kMaxMoveText);
             const std::optional<long> days = numberOf(field(10));
             if (!days || *days < -32768 || *days > 32767) {
                 damaged(GameFileStage::NodeLines, "Elapsed");
             }
             node.daysTaken = static_cast<std::int16_t>(*days);
         } else if (head.shortFormsValid) {
-            node.longMove = cut(field(8), kMaxMoveText);
-            node.shortMove = cut(afterSeparator(line, 9), kMaxMoveText);
+            node.shortMove = afterSeparator(line, 9).substr(0, kMaxMoveText);
         } else {
-            node.longMove = cut(field(8), kMaxMoveText);
-            node.shortMove.assign(1, '#');
+            node.shortMove = "#"; // worked out from the position once the game is built
         }
-        if (node.longMove.size() > 3 && node.longMove[3] == '*') node.longMove[3] = 'x';
     }
 }
 
@@ -280,8 +273,12 @@ bool readGameHeader(std::string_view line, GameHeader& header, bool utf8) {
     return readHeaderLine(line, header, utf8) == 6;
 }
 
-ParsedGameFile parseGameFileHead(std::string_view bytes) {
-    ParsedGameFile file;
+void parseGameFileHead(std::string_view bytes, ParsedGameFile& file) {
+    file.head = GameFileHead{};
+    file.nodes.clear();
+    file.extensionLines.clear();
+    file.damage = GameFileDamage{};
+    file.expanded.clear();
     file.lines = splitLines(bytes);
     GameFileHead& head = file.head;
     try {
@@ -293,7 +290,6 @@ ParsedGameFile parseGameFileHead(std::string_view bytes) {
     } catch (Damaged& damage) {
         file.damage = {damage.stage, std::move(damage.detail)};
     }
-    return file;
 }
 
 void parseGameFileBody(ParsedGameFile& file) {
@@ -319,7 +315,8 @@ void parseGameFileBody(ParsedGameFile& file) {
 }
 
 ParsedGameFile parseGameFile(std::string_view bytes) {
-    ParsedGameFile file = parseGameFileHead(bytes);
+    ParsedGameFile file;
+    parseGameFileHead(bytes, file);
     parseGameFileBody(file);
     return file;
 }

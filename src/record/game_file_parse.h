@@ -67,7 +67,10 @@ struct GameFileHead {
     size_t firstNodeLine = 0;
 };
 
-// One node line, its texts as the program keeps them (UTF-8, cut to their limits).
+// One node line. Its texts are the fields as the file holds them, in the file's encoding: the
+// dates and the comment whole, to be read with storedText (game_file.h) and their limits, the
+// moves already cut to theirs (kMaxMoveText). A long move stored with "*" for its capture sign
+// has it still.
 struct ParsedNodeLine {
     NodeId id = 0;
     // Parent, first child and next sibling: the numbers as written (none when a field is no
@@ -75,7 +78,7 @@ struct ParsedNodeLine {
     std::array<std::optional<long>, 3> links;
     std::array<std::string_view, 3> linkTexts;
     bool isGame = false;
-    std::string received, sent, comment, longMove, shortMove;
+    std::string_view received, sent, comment, longMove, shortMove;
     std::int16_t daysTaken = -1;
 };
 
@@ -99,8 +102,10 @@ ParsedGameFile parseGameFile(std::string_view bytes);
 
 // The same in two steps, for a reader that may stop after the head: the lines and the head, then
 // the node lines and the extension lines. parseGameFileBody does nothing on a value already
-// damaged.
-ParsedGameFile parseGameFileHead(std::string_view bytes);
+// damaged. The head is parsed into a value that may have held an earlier file: it is emptied
+// first, and keeps the room it had, so a reader that reads one file after another does not make
+// room for every node line anew.
+void parseGameFileHead(std::string_view bytes, ParsedGameFile& file);
 void parseGameFileBody(ParsedGameFile& file);
 
 } // namespace zrk

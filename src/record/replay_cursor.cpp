@@ -4,13 +4,6 @@
 
 namespace zrk {
 
-void ReplayCursor::prepareMove() {
-    // The move played gets its check sign and short form when its node is made.
-    session_.deferLists();
-    target_ = kNoMoves;
-    safetyChecked_ = false;
-}
-
 std::span<const GeneratedMove> ReplayCursor::movesTo(int toFile, int toRank, int pieceType) {
     if (!session_.legalMovesDeferred_) return {};
     const bool all = toFile < 1 || toFile > 8 || toRank < 1 || toRank > 8;
@@ -52,16 +45,33 @@ const KingSafety& ReplayCursor::safety() {
 
 GameNode* ReplayCursor::play(const GeneratedMove& move, std::span<const GeneratedMove> rivals) {
     // The rivals of a search for one square were found with the safety of this very position.
-    const bool checked =
-        safetyChecked_ && generation_ == session_.listGeneration_ && rivals.data() == moves_.data();
+    const bool checked = safetyChecked_ && rivals.data() == moves_.data();
     const KingSafety safetyBefore = checked ? safety_ : safety();
     safetyChecked_ = false;
-    const int movedPiece = session_.position_.board[move.from];
-    const bool check = givesCheck(session_.position_, move, &safetyBefore);
-    GameNode* node = session_.playGenerated(move, check, rivals);
-    if (node && safetyBefore.valid) {
-        safety_ = kingSafetyAfter(safetyBefore, movedPiece, move, check);
-        safetyPosition_ = session_.position_;
+    Position& position = session_.position_;
+    GameTree& tree = session_.tree;
+    const int movedPiece = position.board[move.from];
+    GeneratedMove withCheck = move;
+    withCheck.givesCheck = givesCheck(position, move, &safetyBefore);
+    char buf[20];
+    const std::string_view longText(
+        buf, static_cast<size_t>(writeLongMoveText(withCheck, position.board, buf)));
+    GameNode* node = nullptr;
+    if (treeMarkOf(longText, session_.children_) == static_cast<char>(TreeMark::New)) {
+        if (session_.refuseNewId()) return nullptr;
+        char shortText[kMaxShortFormText];
+        const size_t shortLength =
+            writeShortFormAmong(move, longText, rivals, position.board, shortText);
+        node = session_.addMoveNode(longText, {shortText, shortLength}, move.toMove(), false);
+    } else {
+        node = session_.findChild(longText, true);
+        makeMove(position, move.toMove(), tree.currentNode->id);
+    }
+    node->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
+    tree.currentNode = node;
+    if (safetyBefore.valid) {
+        safety_ = kingSafetyAfter(safetyBefore, movedPiece, move, withCheck.givesCheck);
+        safetyPosition_ = position;
     }
     return node;
 }

@@ -25,7 +25,12 @@ public:
     // no outcome, before every move: nothing is generated until a target square is named
     // (movesTo), and the lists are written out only when somebody asks for them. (Returning the
     // outcome it would throw away costs more than the rest.)
-    void prepareMove();
+    // The move played gets its check sign and short form when its node is made.
+    void prepareMove() {
+        session_.deferLists();
+        target_ = kNoMoves;
+        safetyChecked_ = false;
+    }
     // While the lists wait to be written out: the legal moves that end on that square, as
     // generated, without their check signs (every legal move for a square off the board, such
     // as file 0); empty otherwise. With a piece type (its White code) only the moves of that kind

@@ -252,16 +252,6 @@ GameNode* Session::findChild(std::string_view text, bool longSearch) const {
                      std::string(text));
 }
 
-namespace {
-
-bool refuseNewId(Ui& ui, const GameTree& tree) {
-    if (tree.lastId < kMaxNodeId) return false;
-    ui.message(moveLimitMessage());
-    return true;
-}
-
-} // namespace
-
 GameNode* Session::addMoveNode(std::string_view longText, std::string_view shortText,
                                const Move& move, bool forceVariation) {
     // Play first: a move the board refuses must not leave a node behind.
@@ -278,34 +268,11 @@ GameNode* Session::playEntry(std::string_view entry, bool forceVariation) {
     const char mark = entry[0];
     GameNode* node = nullptr;
     if (mark == kHardSpace || mark == '_') {
-        if (refuseNewId(ui_, tree)) return nullptr;
+        if (refuseNewId()) return nullptr;
         node = addMoveNode(longText, shortFormOf(longText), move, forceVariation);
     } else {
         node = findChild(longText, true);
         makeMove(position_, move, tree.currentNode->id);
-    }
-    node->startFlags = static_cast<std::uint8_t>(position_.castlingLost & 0xFF);
-    tree.currentNode = node;
-    return node;
-}
-
-GameNode* Session::playGenerated(const GeneratedMove& move, bool givesCheck,
-                                 std::span<const GeneratedMove> rivals) {
-    GeneratedMove withCheck = move;
-    withCheck.givesCheck = givesCheck;
-    char buf[20];
-    const std::string_view longText(
-        buf, static_cast<size_t>(writeLongMoveText(withCheck, position_.board, buf)));
-    GameNode* node = nullptr;
-    if (treeMarkOf(longText, children_) == static_cast<char>(TreeMark::New)) {
-        if (refuseNewId(ui_, tree)) return nullptr;
-        char shortText[kMaxShortFormText];
-        const size_t shortLength =
-            writeShortFormAmong(move, longText, rivals, position_.board, shortText);
-        node = addMoveNode(longText, {shortText, shortLength}, move.toMove(), false);
-    } else {
-        node = findChild(longText, true);
-        makeMove(position_, move.toMove(), tree.currentNode->id);
     }
     node->startFlags = static_cast<std::uint8_t>(position_.castlingLost & 0xFF);
     tree.currentNode = node;

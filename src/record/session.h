@@ -229,9 +229,12 @@ private:
     // The lists wait to be written out, as a replay with deferred lists wants them before every
     // move. Each call starts a new generation of the lists.
     void deferLists();
-    // Plays a generated move of the position (ReplayCursor::play).
-    GameNode* playGenerated(const GeneratedMove& move, bool givesCheck,
-                            std::span<const GeneratedMove> rivals);
+    // The game already holds the most ids a file can store: says so and returns true.
+    bool refuseNewId() {
+        if (tree.lastId < kMaxNodeId) return false;
+        ui_.message(moveLimitMessage());
+        return true;
+    }
     GameNode* addMoveNode(std::string_view longText, std::string_view shortText, const Move& move,
                           bool forceVariation);
 
