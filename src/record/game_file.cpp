@@ -193,6 +193,88 @@ void convertOldFormat(Session& session, bool interactive) {
         saveGame(session, tree.fileName);
 }
 
+// The tree of a file whose head is read: the start position and the display letters of line 2,
+// with a fresh start node.
+void startGameOfHead(Session& session, const GameFileHead& head) {
+    GameTree& tree = session.tree;
+    tree.setUpStart = head.setUp;
+    tree.startBoard = head.startBoard;
+    tree.whiteStarts = head.whiteStarts;
+    tree.startEnPassantFile = 0;
+    tree.firstMoveNumber = head.firstMoveNumber;
+    tree.startHalfmoveClock = head.halfmoveClock;
+    tree.shortFormsValid = head.shortFormsValid;
+    session.startNewTree(false);
+    tree.startNode->startFlags = head.setUp ? head.startFlags : 0;
+    session.setInternational(false);
+    session.header.excludedFromLibrary = head.excludedFromLibrary;
+    // The letters in turn: the last language or orientation letter holds.
+    for (char c : head.letters)
+        if (c != '#' && c != '*' && c != 'L' && c != 'X') applyDisplayLetter(c, session);
+}
+
+// A node for every node line, in file order, its texts decoded; the start node takes the last
+// line. byId gets each node under its id.
+std::vector<GameNode*> makeNodes(GameTree& tree, const ParsedGameFile& file,
+                                 std::vector<GameNode*>& byId, std::vector<GameNode*>& allocated) {
+    const bool utf8 = file.head.utf8;
+    const size_t count = file.nodes.size();
+    std::vector<GameNode*> nodes(count);
+    tree.lastId = 0;
+    for (size_t l = 0; l < count; ++l) {
+        const ParsedNodeLine& line = file.nodes[l];
+        GameNode* node = nullptr;
+        if (l + 1 == count) {
+            node = tree.startNode;
+        } else {
+            node = tree.allocateNode();
+            allocated.push_back(node);
+        }
+        nodes[l] = node;
+        byId[static_cast<size_t>(line.id)] = node;
+        node->id = line.id;
+        tree.lastId = std::max<std::int16_t>(tree.lastId, static_cast<std::int16_t>(line.id));
+        node->isGame = line.isGame;
+        node->received = storedText(line.received, kMaxDateText, utf8);
+        node->sent = storedText(line.sent, kMaxDateText, utf8);
+        node->comment = storedText(line.comment, kMaxCommentText, utf8);
+        node->daysTaken = line.daysTaken;
+        node->longMove.assign(line.longMove);
+        node->shortMove.assign(line.shortMove);
+        if (node->longMove.size() > 3 && node->longMove[3] == '*') node->longMove[3] = 'x';
+    }
+    return nodes;
+}
+
+// The parent, first child and next sibling of every node, found by their ids; an id no node has
+// makes the file corrupt. Progress goes to ui when there is one.
+void linkNodes(const ParsedGameFile& file, const std::vector<GameNode*>& nodes,
+               const std::vector<GameNode*>& byId, Ui* ui) {
+    const size_t count = nodes.size();
+    for (size_t l = 0; l < count; ++l) {
+        const ParsedNodeLine& line = file.nodes[l];
+        GameNode* node = nodes[l];
+        GameNode** targets[] = {&node->parent, &node->firstChild, &node->nextSibling};
+        for (size_t i = 0; i < 3; ++i) {
+            const std::optional<long> id = line.links[i];
+            if (!id) throw CorruptFile("Corrupt file");
+            GameNode* target = nullptr;
+            if (*id != 0) {
+                if (*id < 1 || *id > kMaxNodeId || !byId[static_cast<size_t>(*id)]) {
+                    const std::string_view text = line.linkTexts[i];
+                    throw CorruptFile("Corrupt file",
+                                      "Missing ID : " +
+                                          storedText(text, text.size(), file.head.utf8));
+                }
+                target = byId[static_cast<size_t>(*id)];
+            }
+            *targets[i] = target;
+        }
+        const size_t number = l + 1;
+        if (ui && number % 10 == 5) ui->progressStep(static_cast<int>(number * 95 / count + 5));
+    }
+}
+
 // The reading itself: the parse of the text, built into the session step by step; throws
 // CorruptFile (or FatalError from the rules) on a damaged file at the point where the damage
 // comes to light. replaced is set once the old tree has given way to the new start node.
@@ -225,28 +307,15 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
 
     // From here on the old game is gone.
     replaced = true;
-    tree.setUpStart = head.setUp;
-    tree.startBoard = head.startBoard;
-    tree.whiteStarts = head.whiteStarts;
-    tree.startEnPassantFile = 0;
-    tree.firstMoveNumber = head.firstMoveNumber;
-    tree.startHalfmoveClock = head.halfmoveClock;
-    tree.shortFormsValid = head.shortFormsValid;
-    session.startNewTree(false);
-    tree.startNode->startFlags = head.setUp ? head.startFlags : 0;
-    session.setInternational(false);
-    session.header.excludedFromLibrary = head.excludedFromLibrary;
-    // The letters in turn: the last language or orientation letter holds.
-    for (char c : head.letters)
-        if (c != '#' && c != '*' && c != 'L' && c != 'X') applyDisplayLetter(c, session);
+    startGameOfHead(session, head);
     session.resetPosition();
     if (session.quiet() && session.header.excludedFromLibrary) return;
 
     parseGameFileBody(file);
     failAt(file, GameFileStage::NodeLines);
-    // The nodes and their texts. A table for every possible id, kept from one read to the next
-    // and emptied again only where this read filled it: clearing all of it for every game costs
-    // more than a short game's whole reading.
+    // A table for every possible id, kept from one read to the next and emptied again only
+    // where this read filled it: clearing all of it for every game costs more than a short
+    // game's whole reading.
     const size_t count = file.nodes.size();
     thread_local std::vector<GameNode*> byId(static_cast<size_t>(kMaxNodeId) + 1, nullptr);
     struct EmptyAgain {
@@ -256,57 +325,10 @@ void readGame(Session& session, bool interactive, const std::string& bytes,
             for (const ParsedNodeLine& node : nodes) table[static_cast<size_t>(node.id)] = nullptr;
         }
     } emptyAgain{byId, file.nodes};
-    std::vector<GameNode*> nodes(count);
-    tree.lastId = 0;
-    for (size_t l = 0; l < count; ++l) {
-        const ParsedNodeLine& line = file.nodes[l];
-        GameNode* node = nullptr;
-        if (l + 1 == count) {
-            node = tree.startNode;
-        } else {
-            node = tree.allocateNode();
-            allocated.push_back(node);
-        }
-        nodes[l] = node;
-        byId[static_cast<size_t>(line.id)] = node;
-        node->id = line.id;
-        tree.lastId = std::max<std::int16_t>(tree.lastId, static_cast<std::int16_t>(line.id));
-        node->isGame = line.isGame;
-        node->received = storedText(line.received, kMaxDateText, head.utf8);
-        node->sent = storedText(line.sent, kMaxDateText, head.utf8);
-        node->comment = storedText(line.comment, kMaxCommentText, head.utf8);
-        node->daysTaken = line.daysTaken;
-        node->longMove.assign(line.longMove);
-        node->shortMove.assign(line.shortMove);
-        if (node->longMove.size() > 3 && node->longMove[3] == '*') node->longMove[3] = 'x';
-    }
+    const std::vector<GameNode*> nodes = makeNodes(tree, file, byId, allocated);
     if (interactive) ui.progressStep(3);
     if (interactive) ui.progressStep(5);
-
-    // The links.
-    for (size_t l = 0; l < count; ++l) {
-        const ParsedNodeLine& line = file.nodes[l];
-        GameNode* node = nodes[l];
-        GameNode** targets[] = {&node->parent, &node->firstChild, &node->nextSibling};
-        for (size_t i = 0; i < 3; ++i) {
-            const std::optional<long> id = line.links[i];
-            if (!id) throw CorruptFile("Corrupt file");
-            GameNode* target = nullptr;
-            if (*id != 0) {
-                if (*id < 1 || *id > kMaxNodeId || !byId[static_cast<size_t>(*id)]) {
-                    throw CorruptFile("Corrupt file",
-                                      "Missing ID : " + storedText(line.linkTexts[i],
-                                                                   line.linkTexts[i].size(),
-                                                                   head.utf8));
-                }
-                target = byId[static_cast<size_t>(*id)];
-            }
-            *targets[i] = target;
-        }
-        const size_t number = l + 1;
-        if (interactive && number % 10 == 5)
-            ui.progressStep(static_cast<int>(number * 95 / count + 5));
-    }
+    linkNodes(file, nodes, byId, interactive ? &ui : nullptr);
     checkStructure(tree.startNode, count);
     if (head.extensionLines) {
         failAt(file, GameFileStage::Extensions);
