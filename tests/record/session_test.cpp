@@ -343,6 +343,26 @@ TEST_F(SessionFixture, DeferredListsAreWrittenWhenAskedFor) {
     EXPECT_EQ(session.tree.currentNode, node);
 }
 
+// A scope puts back the modes it found, so a batch inside a batch leaves the outer one as it was;
+// end() puts them back early, and only once.
+TEST_F(SessionFixture, ModeScopesRestoreTheModesTheyFound) {
+    Session::ModeScope outer(session, {.quiet = true, .deferSync = true});
+    {
+        Session::ModeScope inner(session, {.quiet = true, .replay = true, .hiddenFolder = true});
+        EXPECT_TRUE(session.quiet() && session.replaying() && session.writesHiddenFolder());
+        inner.end();
+        EXPECT_TRUE(session.quiet() && session.defersSync());
+        EXPECT_FALSE(session.replaying() || session.writesHiddenFolder());
+        Session::ModeScope lists(session, {.deferLists = true});
+        EXPECT_FALSE(session.deferringLists()); // deferred lists only while replaying
+    }
+    EXPECT_TRUE(session.quiet() && session.defersSync());
+    EXPECT_FALSE(session.replaying());
+    outer.end();
+    outer.end();
+    EXPECT_FALSE(session.quiet() || session.defersSync());
+}
+
 // The moves a cursor generated belong to one position: once the session has made its lists anew,
 // by the cursor or by computeLegalMoves, the same square gives the moves of the new position.
 TEST_F(SessionFixture, ReplayCursorMovesFollowThePosition) {
