@@ -20,8 +20,8 @@ void BM_AnalysisRows(benchmark::State& state) {
     loadGame(session, bytes);
     prepareAnalysis(session.tree);
     for (auto _ : state) {
-        const AnalysisDocument document =
-            buildAnalysis(session.tree, session.style, AnalysisOptions{}, session.tree.currentNode);
+        const AnalysisDocument document = buildAnalysis(
+            session.tree, session.style(), AnalysisOptions{}, session.tree.currentNode);
         benchmark::DoNotOptimize(document.rows.data());
     }
     state.SetItemsProcessed(state.iterations() * session.tree.nodesInUse);

@@ -63,8 +63,8 @@ void BM_LoadGameFiles(benchmark::State& state) {
     const Collection& c = collection();
     QuietUi ui;
     Session session(ui);
-    session.tree.quietMode = true;
-    session.saveConvertedGames = false;
+    Session::ModeScope quiet(session, {.quiet = true});
+    session.setSaveConvertedGames(false);
     for (auto _ : state)
         for (const std::string& path : c.files) {
             session.tree.fileName = path;

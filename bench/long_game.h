@@ -13,7 +13,7 @@ namespace zrk::bench {
 
 inline void playListed(Session& session, const std::string& longText) {
     session.computeLegalMoves();
-    for (const std::string& entry : session.legalMoves)
+    for (const std::string& entry : session.ensureLegalMoves())
         if (entry.substr(2) == longText) {
             session.playEntry(entry);
             return;
@@ -33,7 +33,8 @@ inline std::string gameFile(int nodes) {
     static const char* others[] = {"Nb1-c3", "Nb8-c6"};
     testing::FakeUi ui;
     Session session(ui);
-    session.tree.quietMode = true; // short forms are worked out per move, not per list
+    Session::ModeScope quiet(session,
+                             {.quiet = true}); // short forms are worked out per move, not per list
     session.header.white = "Smith, J.";
     session.header.black = "Jones, K.";
     session.header.tournament = "Correspondence Championship";

@@ -92,7 +92,7 @@ void PageDownWithTenThousandHits(benchmark::State& state) {
         chess.NextGameClick();
     }
     state.counters["hits"] = static_cast<double>(
-        chess.library().lookupHits(positionKey(chess.session().position), "").rows.size());
+        chess.library().lookupHits(positionKey(chess.session().position()), "").rows.size());
 }
 
 // The Hit List of a position with 10,000 hits, from its hits to the window filled.

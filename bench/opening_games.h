@@ -20,20 +20,21 @@ inline void writeOpeningGames(const std::filesystem::path& root, int games, std:
                               const std::function<void(Session&)>& after = {}) {
     QuietUi ui;
     Session session(ui);
-    session.deferSync = true; // a scratch collection: no file needs to survive a crash
+    Session::ModeScope scratch(
+        session, {.deferSync = true}); // a scratch collection: no file needs to survive a crash
     for (int g = 0; g < games; ++g) {
         session.startNewTree(false);
         const int plies = 76 + static_cast<int>(rng() % 9);
         for (int ply = 0; ply < plies; ++ply) {
             session.computeLegalMoves();
-            const auto count = static_cast<unsigned>(session.legalMoves.size());
+            const auto count = static_cast<unsigned>(session.ensureLegalMoves().size());
             if (count == 0) break;
             unsigned pick = rng() % count;
             if (ply < 12) {
                 pick = 0;
                 while (pick + 1 < count && rng() % 2) ++pick;
             }
-            session.playEntry(session.legalMoves[pick]);
+            session.playEntry(session.ensureLegalMoves()[pick]);
         }
         session.header.result = static_cast<GameResult>(rng() % 4);
         session.header.iPlayed = static_cast<SidePlayed>(rng() % 3);

@@ -51,7 +51,7 @@ struct Collection {
                 if (!next) break;
                 session.goToNode(next, false);
             }
-            randomPositions.push_back(session.position);
+            randomPositions.push_back(session.position());
         });
         createLibrary(library, root.string(), kDefaultAnalysisDepth);
         tree.build(treeSourceOf(library));

@@ -65,7 +65,7 @@ void pageDown(benchmark::State& state, bool treeShown) {
     chess.Startofgame1Click();
     long long games = 0;
     for (auto _ : state) {
-        if (chess.session().position.plyCount >= 24) {
+        if (chess.session().position().plyCount >= 24) {
             state.PauseTiming();
             chess.Startofgame1Click();
             state.ResumeTiming();

@@ -48,7 +48,7 @@ struct RecordingWriter {
     long long moves = 0;
     int files = 0;
     bool operator()(Session& session, const std::string&) {
-        moves += session.position.plyCount;
+        moves += session.position().plyCount;
         ++files;
         return true;
     }
@@ -61,8 +61,7 @@ void importEveryGameText(benchmark::State& state, const ImportOptions& options) 
     RecordingWriter writer;
     for (auto _ : state) {
         for (const std::string& text : texts) {
-            session.tree.quietMode = true;
-            session.newStartNode(false);
+            session.startNewTree(false);
             session.header = GameHeader{};
             importGameText(session, text, options);
             writer(session, "0001.ZRK");
@@ -95,11 +94,10 @@ void replayGames(benchmark::State& state, bool shortList) {
     QuietUi ui;
     Session session(ui);
     long long plies = 0;
+    Session::ModeScope modes(session, {.quiet = true, .replay = shortList});
     for (auto _ : state) {
         for (const testing::RandomPgnGame& game : all) {
-            session.tree.quietMode = true;
-            session.replayMode = shortList;
-            session.newStartNode(false);
+            session.startNewTree(false);
             for (const std::string& longMove : game.longMoves) {
                 session.computeLegalMoves();
                 session.playEntry(std::string{kHardSpace, ' '} + longMove);

@@ -35,13 +35,13 @@ Imported importOnce(std::string_view text, zrk::Language language, zrk::ImportOp
                     bool withLabel) {
     zrk::QuietUi ui;
     zrk::Session session(ui);
-    session.style.language = language;
+    session.setLanguage(language);
     if (withLabel) options.showLabel = [](const std::string&) {};
     Imported imported{zrk::importGameText(session, text, options), {}};
     imported.tree = treeText(session);
     session.playGameLine();
     const int firstPly = session.tree.setUpStart && !session.tree.whiteStarts ? 1 : 0;
-    if (session.position.plyCount - firstPly != imported.result.movesImported) __builtin_trap();
+    if (session.position().plyCount - firstPly != imported.result.movesImported) __builtin_trap();
     return imported;
 }
 

@@ -17,7 +17,8 @@ static int printAnalysis(const std::string& path, const AnalysisOptions& options
     Session session(ui);
     if (!loadGameFile(session, ui, path, err)) return 1;
     prepareAnalysis(session.tree);
-    const AnalysisDocument document = buildAnalysis(session.tree, session.style, options, nullptr);
+    const AnalysisDocument document =
+        buildAnalysis(session.tree, session.style(), options, nullptr);
     for (const std::string& line :
          analysisRowLines(document, 0, static_cast<int>(document.rows.size()) - 1))
         out << line << '\n';

@@ -44,7 +44,7 @@ static int checkGame(const std::string& path, const std::string& rewrite, std::o
                      std::ostream& err) {
     ConsoleUi ui(err);
     Session session(ui);
-    session.saveCurrent = [] { return true; };
+    session.setSaveCurrent([] { return true; });
     if (!loadGameFile(session, ui, path, err)) return 1;
 
     const GameHeader& h = session.header;

@@ -25,7 +25,7 @@ static int showDetails(const std::string& path, const std::vector<std::string>& 
 
     ConsoleUi ui(err);
     Session session(ui);
-    session.saveCurrent = [] { return true; };
+    session.setSaveCurrent([] { return true; });
     // The backup setting is the program's, from the collection's own settings file.
     readSettingsFile(session.settings, ".");
     if (!loadGameFile(session, ui, path, err)) return 1;

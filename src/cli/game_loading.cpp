@@ -7,7 +7,7 @@ namespace zrk::cli {
 bool loadGameFile(Session& session, ConsoleUi& ui, const std::string& path, std::ostream& err) {
     // A verb writes only the files it is asked to write: an old-layout game is converted in
     // memory and its file left as it is.
-    session.saveConvertedGames = false;
+    session.setSaveConvertedGames(false);
     session.tree.fileName = path;
     ui.holdMessages();
     const bool read = restoreGame(session, false);

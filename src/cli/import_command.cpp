@@ -96,7 +96,7 @@ static int importGames(const ImportArguments& arguments, std::ostream& out, std:
 
     StreamUi ui(err);
     Session session(ui);
-    session.style.language = language;
+    session.setLanguage(language);
     session.settings.makeBakBackups = false; // every file is new
     int imported = 0, stopped = 0, cut = 0, refused = 0;
     bool allWritten = true;

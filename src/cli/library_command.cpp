@@ -95,7 +95,7 @@ int hits(const LibraryOptions& options, std::ostream& out, std::ostream& err) {
     Session session(ui);
     if (!positionOf(options, session, ui, err)) return 1;
     // Only what the one look-up needs is loaded.
-    const PositionKey key = positionKey(session.position);
+    const PositionKey key = positionKey(session.position());
     PositionLibrary library;
     if (!loadLibraryForKey(library, options.directory, key).loaded) {
         err << "zrk: " << kCannotLoadLibrary << '\n';
@@ -120,7 +120,8 @@ int tree(const LibraryOptions& options, std::ostream& out, std::ostream& err) {
     if (!load(library, options.directory, result, err)) return 1;
     OpeningTree openingTree;
     openingTree.build(treeSourceOf(library));
-    const PositionTree tree = openingTree.treeOf(session.position, library, session.tree.fileName);
+    const PositionTree tree =
+        openingTree.treeOf(session.position(), library, session.tree.fileName);
     for (const TreeMove& m : tree.moves)
         out << m.shortMove << '\t' << m.games << '\t' << m.whiteWins << '\t' << m.draws << '\t'
             << m.blackWins << '\t' << m.unfinished << '\t' << m.scoreText(tree.whiteToMove) << '\t'

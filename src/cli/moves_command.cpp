@@ -28,9 +28,10 @@ bool sameMove(std::string_view typed, std::string_view listed) {
 
 // The index of the list entry the typed move names, or -1.
 int findTypedMove(const Session& session, std::string_view typed) {
-    for (size_t i = 0; i < session.legalMoves.size(); ++i) {
-        const std::string_view entry = std::string_view(session.legalMoves[i]).substr(2);
-        const std::string_view shortLine = std::string_view(session.shortMoves[i]).substr(2);
+    for (size_t i = 0; i < session.ensureLegalMoves().size(); ++i) {
+        const std::string_view entry = std::string_view(session.ensureLegalMoves()[i]).substr(2);
+        const std::string_view shortLine =
+            std::string_view(session.ensureShortMoves()[i]).substr(2);
         if (sameMove(typed, entry) || sameMove(typed, shortLine)) return static_cast<int>(i);
     }
     return -1;
@@ -50,12 +51,13 @@ int playMoves(bool fenGiven, const std::string& fenText, const Arguments& args, 
             err << "zrk: '" << typed << "' is not a legal move in this position\n";
             return 1;
         }
-        session.playEntry(session.legalMoves[static_cast<size_t>(index)]);
+        session.playEntry(session.ensureLegalMoves()[static_cast<size_t>(index)]);
         outcome = session.computeLegalMoves();
     }
 
-    for (size_t i = 0; i < session.legalMoves.size(); ++i)
-        out << session.legalMoves[i].substr(2) << '\t' << session.shortMoves[i].substr(2) << '\n';
+    for (size_t i = 0; i < session.ensureLegalMoves().size(); ++i)
+        out << session.ensureLegalMoves()[i].substr(2) << '\t'
+            << session.ensureShortMoves()[i].substr(2) << '\n';
     out << validMovesTitle(outcome.moveCount) << '\n';
     if (outcome.checkmate) out << "Checkmate\n";
     if (outcome.stalemate) out << "Stalemate\n";

@@ -20,7 +20,7 @@ VerbWork perftCommand(CLI::App& app) {
         Session session(ui);
         if (fen->count() > 0 && !applyFen(*fenText, session, err)) return 1;
         const int depth = std::stoi(*depthText);
-        out << perft(session.position, depth) << '\n';
+        out << perft(session.position(), depth) << '\n';
         return 0;
     };
 }

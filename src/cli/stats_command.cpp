@@ -18,7 +18,7 @@ static int printStatistics(const std::string& path, std::ostream& out, std::ostr
     const std::string move =
         session.tree.currentNode ? session.tree.currentNode->shortMove : std::string();
     out << overallText(stats.overall) << '\n'
-        << afterText(move, session.style.language, stats.after) << '\n';
+        << afterText(move, session.style().language, stats.after) << '\n';
     return 0;
 }
 

@@ -108,8 +108,8 @@ GameDetailsEntry::GameDetailsEntry(Session& session, bool& offerReversal, const 
 void GameDetailsEntry::open() {
     const GameHeader& h = session_.header;
     offerBefore_ = offerReversal_;
-    const bool reversed =
-        offerReversal_ && session_.ui.question("Reverse opponents?", Buttons::YesNo) == Answer::Yes;
+    const bool reversed = offerReversal_ && session_.ui().question("Reverse opponents?",
+                                                                   Buttons::YesNo) == Answer::Yes;
     fields = GameDetailsFields{};
     if (reversed) {
         fields.white = h.black;
@@ -175,7 +175,7 @@ void GameDetailsEntry::cancel() {
 
 bool GameDetailsEntry::roomForKey(std::string_view current, size_t limit) {
     if (characterCount(current) < limit) return true;
-    session_.ui.beep(BeepKind::Default);
+    session_.ui().beep(BeepKind::Default);
     return false;
 }
 

@@ -81,13 +81,13 @@ bool MoveDetails::commentEdited(std::string_view typed) {
     comment = keptText(typed, kMaxCommentText);
     session_.tree.modified = true;
     if (characterCount(typed) <= kMaxCommentText) return true;
-    session_.ui.beep(BeepKind::Default);
+    session_.ui().beep(BeepKind::Default);
     return false;
 }
 
 bool MoveDetails::commentKey(std::string_view current) {
     if (characterCount(current) < kMaxCommentText) return true;
-    session_.ui.beep(BeepKind::Default);
+    session_.ui().beep(BeepKind::Default);
     return false;
 }
 
@@ -96,9 +96,9 @@ void MoveDetails::dateEdited(DateField field, std::string_view typed) {
     session_.tree.modified = true;
     GameNode* node = session_.tree.currentNode;
     if (!node || node->isGame) return;
-    session_.ui.beep(BeepKind::Question);
-    if (session_.ui.question("This is not a Game move - Shall I make it the latest Game move?",
-                             Buttons::YesNo) != Answer::Yes)
+    session_.ui().beep(BeepKind::Question);
+    if (session_.ui().question("This is not a Game move - Shall I make it the latest Game move?",
+                               Buttons::YesNo) != Answer::Yes)
         return;
     session_.markGameToHere();
     refreshExtract();
@@ -125,7 +125,7 @@ std::string MoveDetails::dateButton(DateField field, bool pgnForm) {
 bool MoveDetails::daysEdited(std::string_view typed) {
     const std::optional<std::int16_t> days = readDaysEntry(blankControlCharacters(typed));
     if (!days) {
-        session_.ui.beep(BeepKind::Warning);
+        session_.ui().beep(BeepKind::Warning);
         daysText.clear();
         pendingDays = -1;
         return false;

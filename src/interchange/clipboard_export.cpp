@@ -84,7 +84,7 @@ std::optional<std::vector<std::string>>
 clipboardLayoutLines(Session& session, ClipboardLayout layout, const ClipboardChoices& choices) {
     const ClipboardRule& rule = clipboardRule(layout);
     if (rule.atEndOfGameOnly && !atEndOfGameLine(session.tree)) {
-        session.ui.message("Not at the last move of the game");
+        session.ui().message("Not at the last move of the game");
         return std::nullopt;
     }
     switch (rule.writer) {
@@ -104,7 +104,7 @@ clipboardLayoutLines(Session& session, ClipboardLayout layout, const ClipboardCh
     case ClipboardRule::FenText:
         return std::vector<std::string>{fenText(session)};
     case ClipboardRule::BoardText:
-        return boardTextPicture(session.position.board, session.style.language);
+        return boardTextPicture(session.position().board, session.style().language);
     case ClipboardRule::Figurine:
     case ClipboardRule::Bitmap:
         break;
@@ -135,7 +135,8 @@ ClipboardOutcome exportToClipboard(Session& session, ClipboardLayout layout,
             return outcome;
         }
         FigurineOptions options;
-        options.whiteAtBottom = whiteAtBottom(session.orientation, session.position.whiteToMove());
+        options.whiteAtBottom =
+            whiteAtBottom(session.orientation(), session.position().whiteToMove());
         options.reversedKnights = session.settings.reversedKnights;
         options.withBorder = rule.withBorder;
         if (writeFigurinePicture(session, *path, options, targets.clipboard, email))
@@ -160,7 +161,7 @@ void simpleGameMove(Session& session, const Clock& clock, int clipNum, Clipboard
     GameTextOptions options;
     options.clipNum = clipNum;
     writeGameText(session, TextMode::Correspondence, options, clipboard, email);
-    session.ui.beep(BeepKind::Default);
+    session.ui().beep(BeepKind::Default);
 }
 
 bool saveClipboard(Clipboard& clipboard, FileDialog& fileDialog, Ui& ui) {

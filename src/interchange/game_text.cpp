@@ -332,7 +332,7 @@ bool atEndOfGameLine(const GameTree& tree) {
 
 std::vector<std::string> gameTextLines(const Session& session, TextMode mode,
                                        const GameTextOptions& options) {
-    NotationStyle style = session.style;
+    NotationStyle style = session.style();
     if (options.pgnStyle) {
         style.shortAlgebraic = true;
         style.international = false;
@@ -390,7 +390,7 @@ std::string writeGameText(const Session& session, TextMode mode, const GameTextO
 bool writeCorrespondenceExtract(const Session& session, int clipNum, Clipboard& clipboard,
                                 EmailWindow* email) {
     if (!atEndOfGameLine(session.tree)) {
-        session.ui.message("Not at the last move of the game");
+        session.ui().message("Not at the last move of the game");
         return false;
     }
     GameTextOptions options;

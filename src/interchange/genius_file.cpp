@@ -50,24 +50,6 @@ int promotionCode(std::string_view entry) {
     }
 }
 
-// quietMode and replayMode for the length of the export's replay, cleared however it ends.
-class ReplayScope {
-public:
-    explicit ReplayScope(Session& session) : session_(session) {
-        session_.tree.quietMode = true;
-        session_.replayMode = true;
-    }
-    ReplayScope(const ReplayScope&) = delete;
-    ReplayScope& operator=(const ReplayScope&) = delete;
-    ~ReplayScope() {
-        session_.tree.quietMode = false;
-        session_.replayMode = false;
-    }
-
-private:
-    Session& session_;
-};
-
 int gameLineLength(const GameTree& tree) {
     int length = 0;
     for (const GameNode* node = GameTree::gameChild(tree.startNode); node;
@@ -119,9 +101,9 @@ void GeniusMoveList::insert(const GeniusMoveRecord& record) {
 void sortedLegalMoves(Session& session, GeniusMoveList& list) {
     list.release();
     session.computeLegalMoves();
-    const LegalMoveList& moves = session.legalMoves;
+    const LegalMoveList& moves = session.ensureLegalMoves();
     for (size_t i = 0; i < moves.size(); ++i)
-        list.insert({geniusKey(moves[i], session.position), static_cast<std::int16_t>(i)});
+        list.insert({geniusKey(moves[i], session.position()), static_cast<std::int16_t>(i)});
 }
 
 std::string geniusTooManyMovesMessage() {
@@ -146,7 +128,8 @@ GeniusReadResult readGeniusMoves(Session& session, std::string_view bytes, Geniu
         const int place = std::max<int>(byteAt(offset), 1);
         sortedLegalMoves(session, list);
         if (place > list.size()) return result;
-        const MoveEntry& entry = session.legalMoves[static_cast<size_t>(list.at(place).index)];
+        const MoveEntry& entry =
+            session.ensureLegalMoves()[static_cast<size_t>(list.at(place).index)];
         if (!session.playEntry(entry)) return result;
         ++result.movesPlayed;
     }
@@ -155,11 +138,11 @@ GeniusReadResult readGeniusMoves(Session& session, std::string_view bytes, Geniu
 }
 
 GeniusReadResult importGenius(Session& session, GeniusFiles& genius, const std::string& path) {
-    session.caption = "Genius : " + path;
+    session.setCaption("Genius : " + path);
     genius.directory = geniusDirectoryOf(path);
     session.tree.setUpStart = false;
     session.tree.modified = true;
-    session.replayMode = true;
+    Session::ModeScope replay(session, {.replay = true});
 
     GeniusReadResult result;
     try {
@@ -170,11 +153,11 @@ GeniusReadResult importGenius(Session& session, GeniusFiles& genius, const std::
         result.complete = false;
     }
     if (!result.complete) {
-        session.ui.message(kGeniusImportError);
+        session.ui().message(kGeniusImportError);
         session.tree.modified = false;
     }
     session.playGameLine();
-    session.replayMode = false;
+    replay.end();
     return result;
 }
 
@@ -190,16 +173,16 @@ std::string geniusFileBytes(Session& session, GeniusMoveList& list) {
     orderVariations(session.tree);
     session.resetPosition();
     {
-        ReplayScope replay(session);
+        Session::ModeScope replay(session, {.quiet = true, .replay = true});
         // With the variations ordered, the Game move is the first child wherever there is one.
         for (GameNode* node = session.tree.startNode->firstChild; node; node = node->firstChild) {
             if (!node->isGame) continue;
             const std::string entry = "  " + node->longMove;
             sortedLegalMoves(session, list);
-            const int place = list.placeOf(geniusKey(entry, session.position));
+            const int place = list.placeOf(geniusKey(entry, session.position()));
             if (place == 0) throw FatalError(kGeniusSaveError);
             bytes.push_back(static_cast<char>(place));
-            makeMove(session.position, parseMoveEntry(entry, session.position), node->id);
+            session.playOnBoard(parseMoveEntry(entry, session.position()), node->id);
         }
     }
     session.playGameLine();
@@ -212,14 +195,14 @@ std::string geniusFileBytes(Session& session, GeniusMoveList& list) {
 
 bool exportGenius(Session& session, GeniusFiles& genius, const std::string& path) {
     if (const std::optional<std::string> refusal = geniusExportRefusal(session.tree)) {
-        session.ui.message(*refusal);
+        session.ui().message(*refusal);
         return false;
     }
     genius.directory = geniusDirectoryOf(path);
     const std::string bytes = geniusFileBytes(session, genius.moves);
     std::string error;
     if (!writeFileAtomically(path, bytes, error)) {
-        session.ui.message(kGeniusExportFailed);
+        session.ui().message(kGeniusExportFailed);
         return false;
     }
     return true;

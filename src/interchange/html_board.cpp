@@ -261,16 +261,15 @@ private:
 std::unordered_map<NodeId, std::string> positionsOf(Session& session) {
     GameTree& tree = session.tree;
     GameNode* const before = tree.currentNode;
-    const bool quiet = tree.quietMode;
-    tree.quietMode = true; // no redraw for each position
+    Session::ModeScope quiet(session, {.quiet = true}); // no redraw for each position
     std::unordered_map<NodeId, std::string> fens;
     GameTree::walkChildrenFirst(tree.startNode, [&](GameNode* node, int) {
         session.goToNode(node, false);
         fens[node->id] =
-            fenText(session.position, node, session.fiftyMoveCount(), Language::English);
+            fenText(session.position(), node, session.fiftyMoveCount(), Language::English);
     });
     session.goToNode(before, false);
-    tree.quietMode = quiet;
+    quiet.end();
     return fens;
 }
 
@@ -371,12 +370,12 @@ bool saveHtmlBoardPage(Session& session, FileDialog& fileDialog) {
     std::error_code taken;
     if (std::filesystem::symlink_status(*path, taken).type() !=
             std::filesystem::file_type::not_found &&
-        session.ui.question(*path + " already exists - Replace it?", Buttons::YesNoCancel,
-                            QuestionKind::Warning) != Answer::Yes)
+        session.ui().question(*path + " already exists - Replace it?", Buttons::YesNoCancel,
+                              QuestionKind::Warning) != Answer::Yes)
         return false;
     std::string error;
     if (writeFileAtomically(*path, clipboardText(htmlBoardLines(session)), error)) return true;
-    session.ui.message("Failed");
+    session.ui().message("Failed");
     return false;
 }
 

@@ -73,7 +73,7 @@ bool takeVariationMarker(std::string& comment) {
 void GameTextImporter::show(const std::string& text) {
     const std::string message = asUtf8(text);
     result_.messages.push_back(message);
-    session_.ui.message(message);
+    session_.ui().message(message);
 }
 
 // Something the game does not keep as the text gave it: noted, and shown.
@@ -238,7 +238,7 @@ ImportResult importGameText(Session& session, std::string_view text, const Impor
         // The text goes on after the NUL byte: that is no end of the game to pass over.
         result.stopMessage = "The text holds a NUL byte: it was read up to there";
         result.messages.push_back(result.stopMessage);
-        session.ui.message(result.stopMessage);
+        session.ui().message(result.stopMessage);
     }
     return result;
 }
@@ -257,7 +257,7 @@ ImportResult importFromClipboard(Session& session, const Clipboard& clipboard,
         ImportResult result;
         result.stopMessage = "There is no text in the clipboard to import from";
         result.messages.push_back(result.stopMessage);
-        session.ui.message(result.stopMessage);
+        session.ui().message(result.stopMessage);
         return result;
     }
     session.header = importedGameHeader(session.header.excludedFromLibrary);

@@ -320,7 +320,7 @@ bool GameTextImporter::endWithResult(GameResult found) {
 // Reads and plays one move. False when the import ends.
 bool GameTextImporter::readMove() {
     inMove_ = false;
-    session_.prepareReplayedMove();
+    cursor_.prepareMove();
     std::string& comment = comment_;
     comment.clear();
     const bool more = skipToToken(comment);
@@ -370,7 +370,7 @@ bool GameTextImporter::readMove() {
         zeroFlag = true;
     }
 
-    if (!session_.position.whiteToMove()) {
+    if (!session_.position().whiteToMove()) {
         if (!zeroFlag)
             while (isDigit(cur_))
                 if (!next()) return false;
@@ -383,7 +383,7 @@ bool GameTextImporter::readMove() {
             number = std::min(number * 10 + (cur_ - '0'), 1000000);
             if (!next()) return false;
         } while (isDigit(cur_));
-        if (number != session_.position.moveNumber() + numberOffset_)
+        if (number != session_.position().moveNumber() + numberOffset_)
             return stop("Move numbers out of sync");
         if (cur_ == '.' && !next()) return false;
     }
@@ -396,7 +396,7 @@ bool GameTextImporter::readMove() {
     if (cur_ >= 'i' && cur_ <= 'z' && cur_ != 'o' && cur_ != 'x' &&
         std::string_view("KQRNTACFLDS").find(upper(cur_)) != std::string_view::npos)
         cur_ = upper(cur_);
-    maybeBishop_ = cur_ == 'b' && session_.style.language == Language::English &&
+    maybeBishop_ = cur_ == 'b' && session_.style().language == Language::English &&
                    ((isFileLetter(peek()) && isRankDigit(peek(1))) ||
                     (peek() == 'x' && isFileLetter(peek(1)) && isRankDigit(peek(2))));
 
@@ -487,9 +487,9 @@ bool GameTextImporter::playToken(TokenText& token, const TokenText& suffix) {
         // Castling written as the king's move: "e1g1", "Ke8-c8".
         const std::string_view v = token.view().substr(token[0] == 'K' ? 1 : 0);
         const std::string_view plain = token[0] == 'K' ? v : v.substr(1);
-        const bool white = session_.position.whiteToMove();
+        const bool white = session_.position().whiteToMove();
         const char home = white ? '1' : '8';
-        const int king = session_.position.board[cellIndex(5, home - '0')];
+        const int king = session_.position().board[cellIndex(5, home - '0')];
         if ((token[0] == ' ' || token[0] == 'K') && plain.size() == 5 && plain[0] == 'e' &&
             plain[1] == home && plain[2] == '-' && plain[4] == home &&
             king == (white ? WhiteKing : BlackKing) && (plain[3] == 'g' || plain[3] == 'c')) {
@@ -510,7 +510,7 @@ GameTextImporter::findMove(const TokenText& token, const TokenText& suffix, bool
     const bool castling = token.size() > 1 && token[0] == ' ' && token[1] == 'O';
     TokenText pattern = token.size() < 6 && !castling ? lookupPattern(token.view()) : token;
     pattern.append(suffix.view());
-    if (session_.style.language != Language::English) {
+    if (session_.style().language != Language::English) {
         for (size_t i = 0; i < pattern.size(); ++i) {
             char& c = pattern[i];
             if (!isCapital(c) || c == 'O') continue;
@@ -528,24 +528,25 @@ GameTextImporter::findMove(const TokenText& token, const TokenText& suffix, bool
     const bool targetKnown =
         !castling && pattern.size() >= 6 && pattern[4] != '~' && pattern[5] != '~';
     const std::span<const GeneratedMove> moves =
-        targetKnown ? session_.replayMovesTo(pattern[4] - 'a' + 1, pattern[5] - '0',
-                                             pieceTypeOf(pattern[0]))
-                    : session_.replayMovesTo(0, 0);
-    const bool deferred = session_.deferListTexts && session_.replayMode;
-    const LegalMoveList& list = deferred ? session_.legalMoves : session_.ensureLegalMoves();
+        targetKnown
+            ? cursor_.movesTo(pattern[4] - 'a' + 1, pattern[5] - '0', pieceTypeOf(pattern[0]))
+            : cursor_.movesTo(0, 0);
+    const bool deferred = session_.deferringLists();
+    static const LegalMoveList kNotWrittenOut; // deferred: the texts are the cursor's
+    const LegalMoveList& list = deferred ? kNotWrittenOut : session_.ensureLegalMoves();
     const size_t count = deferred ? moves.size() : list.size();
     char buf[20];
     auto textAt = [&](size_t i) -> std::string_view {
         if (!deferred) return std::string_view(list[i]).substr(2);
         return {buf,
-                static_cast<size_t>(writeLongMoveText(moves[i], session_.position.board, buf))};
+                static_cast<size_t>(writeLongMoveText(moves[i], session_.position().board, buf))};
     };
     int found = -1;
     if (deferred && !castling) {
         // The generated moves are matched on their squares and kinds; only a pattern longer
         // than a plain move (a promotion's suffix) has the texts written out.
         for (size_t i = 0; i < count; ++i) {
-            if (!moveMatchesPattern(pattern.view(), moves[i], session_.position.board)) continue;
+            if (!moveMatchesPattern(pattern.view(), moves[i], session_.position().board)) continue;
             if (found >= 0) return Found::Ambiguous;
             found = static_cast<int>(i);
         }
@@ -569,9 +570,8 @@ GameTextImporter::findMove(const TokenText& token, const TokenText& suffix, bool
     if (!play) return Found::One;
 
     const NodeId lastIdBefore = session_.tree.lastId;
-    const bool played =
-        deferred ? session_.playReplayed(moves[static_cast<size_t>(found)], moves) != nullptr
-                 : session_.playEntry(list[static_cast<size_t>(found)]) != nullptr;
+    const bool played = deferred ? cursor_.play(moves[static_cast<size_t>(found)], moves) != nullptr
+                                 : session_.playEntry(list[static_cast<size_t>(found)]) != nullptr;
     if (!played) {
         // The session has said why.
         result_.stopMessage = moveLimitMessage();

@@ -24,9 +24,8 @@ ImportResult importGameOfFile(Session& session, std::string_view details, int nu
                               std::string_view text, bool excludeFromLibrary,
                               const ImportOptions& options) {
     // A new game from the initial position; the caller has dealt with unsaved work.
-    session.tree.quietMode = true;
     session.tree.setUpStart = false;
-    session.newStartNode(false);
+    session.startNewTree(false);
     session.header = importedGameHeader(excludeFromLibrary);
     session.tree.fileName = safeFileName(cutToCharacters(details, kMaxGameFileNameFromDetails));
     ImportOptions fileOptions = options;
@@ -91,22 +90,22 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
     const std::optional<int> first = parseGameNumber(request.firstGame);
     const std::optional<int> last = parseGameNumber(request.lastGame);
     if (!first || !last || *first < 1 || *last < *first || *last > file.gameCount()) {
-        session.ui.message("Invalid range of Game numbers");
+        session.ui().message("Invalid range of Game numbers");
         return report;
     }
 
     namespace fs = std::filesystem;
     std::error_code error;
     if (request.folderBelowParent && leavesItsParent(request.folderName)) {
-        session.ui.message("Could not create a new subdir/folder " + request.folderName +
-                           " : it must lie below " + request.parentDir);
+        session.ui().message("Could not create a new subdir/folder " + request.folderName +
+                             " : it must lie below " + request.parentDir);
         return report;
     }
     const fs::path folder = fs::path(request.parentDir) / request.folderName;
     auto cannotCreate = [&](const fs::path& path) {
-        session.ui.message("Could not create a new subdir/folder " +
-                           fs::absolute(path, error).lexically_normal().string() +
-                           " : Already exists?");
+        session.ui().message("Could not create a new subdir/folder " +
+                             fs::absolute(path, error).lexically_normal().string() +
+                             " : Already exists?");
     };
     // The games are written into a hidden folder beside the new one, which takes the new name
     // once every game is in it: a run cut short leaves no folder of half the games.
@@ -122,15 +121,7 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
 
     // The new files are synced to the disk together when the folder takes its name, not one by
     // one.
-    struct BatchWrites {
-        Session& session;
-        ~BatchWrites() {
-            session.deferSync = false;
-            session.writesHiddenFolder = false;
-        }
-    } batchWrites{session};
-    session.deferSync = true;
-    session.writesHiddenFolder = true;
+    Session::ModeScope batchWrites(session, {.deferSync = true, .hiddenFolder = true});
     std::string lastWritten; // the real path of the last game, when it was written
     // Each game is imported, written and reported; scanned is null when the file's list is
     // at hand and the game is read by number.
@@ -143,8 +134,8 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
         options.finalLists = false;
         // A game may bring its own notation and board view ([ZrkDisplay]); the next one is read
         // in the language asked for.
-        const NotationStyle style = session.style;
-        const ViewOrientation orientation = session.orientation;
+        const NotationStyle style = session.style();
+        const ViewOrientation orientation = session.orientation();
         game.import =
             scanned ? importScannedGame(session, *scanned, request.excludeFromLibrary, options)
                     : importGame(session, file, number, request.excludeFromLibrary, options);
@@ -155,13 +146,13 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
             game.written = write(session, (hidden / session.tree.fileName).string());
         if (game.written) {
             lastWritten = game.path;
-            updateRecentFiles(session.settings, game.path, session.tree.quietMode, false);
+            updateRecentFiles(session.settings, game.path, session.quiet(), false);
         }
-        session.style = style;
-        session.orientation = orientation;
+        session.setStyle(style);
+        session.setOrientation(orientation);
         if (request.afterGame) request.afterGame(game);
         if (request.keepReports) report.games.push_back(std::move(game));
-        session.ui.processEvents();
+        session.ui().processEvents();
     };
     if (static_cast<int>(file.rows().size()) == file.gameCount() + 1) {
         for (int number = *first; number <= *last; ++number) importOne(number, nullptr);
@@ -174,15 +165,14 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
             return number < *last;
         });
     }
-    session.deferSync = false;
-    session.writesHiddenFolder = false;
+    batchWrites.end();
     if (!pending->commit()) {
         // Something has taken the name meanwhile: the games stay where they are.
         report.folderPlaced = false;
         report.folder = hidden.string();
         cannotCreate(folder);
-        session.ui.message("The games are in " +
-                           fs::absolute(hidden, error).lexically_normal().string());
+        session.ui().message("The games are in " +
+                             fs::absolute(hidden, error).lexically_normal().string());
     } else if (!lastWritten.empty()) {
         // The board's game is the last one written, now under the folder's own name.
         session.tree.fileName = lastWritten;

@@ -15,6 +15,7 @@
 #include "interchange/pgn_lexer.h"
 #include "record/game_tree.h"
 #include "record/pgn_tags.h"
+#include "record/replay_cursor.h"
 #include "rules/fen.h"
 
 namespace zrk::pgn_text {
@@ -91,9 +92,7 @@ public:
     }
 
     ImportResult run() {
-        session_.tree.quietMode = true;
-        session_.replayMode = true;
-        session_.deferListTexts = true;
+        Session::ModeScope modes(session_, {.quiet = true, .replay = true, .deferLists = true});
         const bool moves = readHeaderSection();
         if (applySetUp() && moves)
             while (readMove()) {
@@ -105,12 +104,10 @@ public:
             while (GameNode* next = GameTree::gameChild(last)) last = next;
             session_.goToNode(last, false);
         }
-        session_.tree.quietMode = false;
-        session_.replayMode = false;
-        session_.deferListTexts = false;
+        modes.end();
         result_.finalOutcome =
             options_.finalLists ? session_.computeLegalMoves() : session_.computeOutcome();
-        if (session_.display) session_.display->redraw();
+        if (session_.display()) session_.display()->redraw();
         return std::move(result_);
     }
 
@@ -207,6 +204,7 @@ private:
                                                  bool play);
 
     Session& session_;
+    ReplayCursor cursor_{session_};
     std::string_view text_;
     const ImportOptions& options_;
     // Whether the characters read are shown, kept here: asked before every character.

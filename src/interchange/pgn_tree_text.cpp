@@ -184,13 +184,13 @@ std::vector<PgnTag> ownTags(const Session& session, const std::vector<PgnTag>& w
 } // namespace
 
 std::string displayLetters(const Session& session) {
-    std::string letters(1, languageLetter(session.style.language));
-    if (session.style.international) letters += 'I';
-    return letters + orientationLetter(session.orientation);
+    std::string letters(1, languageLetter(session.style().language));
+    if (session.style().international) letters += 'I';
+    return letters + orientationLetter(session.orientation());
 }
 
 void readDisplayLetters(std::string_view letters, Session& session) {
-    session.style.international = false;
+    session.setInternational(false);
     for (char c : letters) applyDisplayLetter(c, session);
 }
 

@@ -90,8 +90,8 @@ std::string fenText(const Position& position, const GameNode* current, int halfm
 
 std::string fenText(const Session& session) {
     const GameTree& tree = session.tree;
-    return fenText(session.position, tree.currentNode, session.fiftyMoveCount(),
-                   session.style.language, tree.setUpStart ? tree.firstMoveNumber : 1);
+    return fenText(session.position(), tree.currentNode, session.fiftyMoveCount(),
+                   session.style().language, tree.setUpStart ? tree.firstMoveNumber : 1);
 }
 
 std::vector<std::string> boardTextPicture(const Board& board, Language language) {
@@ -176,7 +176,7 @@ void writeFen(const Session& session, Clipboard& clipboard, EmailWindow* email) 
 }
 
 void writeBoardText(const Session& session, Clipboard& clipboard, EmailWindow* email) {
-    deliverLines(boardTextPicture(session.position.board, session.style.language), clipboard,
+    deliverLines(boardTextPicture(session.position().board, session.style().language), clipboard,
                  email);
 }
 
@@ -185,10 +185,10 @@ bool writeFigurinePicture(const Session& session, const std::string& traPath,
                           EmailWindow* email) {
     const std::optional<FontTranslation> font = readFontTranslation(traPath);
     if (!font) {
-        session.ui.message(kTraFailure);
+        session.ui().message(kTraFailure);
         return false;
     }
-    deliverLines(figurinePicture(session.position.board, *font, options), clipboard, email);
+    deliverLines(figurinePicture(session.position().board, *font, options), clipboard, email);
     return true;
 }
 

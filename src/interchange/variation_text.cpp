@@ -168,7 +168,7 @@ void VariationWriter::write(GameNode* node) {
     }
     buffer_ += " " + number;
 
-    const std::string move = displayedMove(*node, session_.style) + nagsAfterMove(node->nags);
+    const std::string move = displayedMove(*node, session_.style()) + nagsAfterMove(node->nags);
     if (applets) {
         flush();
         buffer_ = "<applet code=\"gameMove.class\" width=60 height=24><param name=Text value=\"";

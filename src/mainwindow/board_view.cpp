@@ -49,15 +49,15 @@ BoardPicture boardPicture(const Board& board, ViewOrientation orientation, bool 
 
 StatusTexts statusTexts(const Session& session) {
     StatusTexts texts;
-    const bool whiteToMove = session.position.whiteToMove();
+    const bool whiteToMove = session.position().whiteToMove();
     texts.idMover = whiteToMove ? session.header.white : session.header.black;
     const GameNode* node = session.tree.currentNode;
     if (node && node != session.tree.startNode) {
-        texts.nextMove = "After " + displayedMove(*node, session.style) +
-                         internationalCode(node->longMove, whiteToMove, session.style);
+        texts.nextMove = "After " + displayedMove(*node, session.style()) +
+                         internationalCode(node->longMove, whiteToMove, session.style());
         texts.nextMoveAnnotations = nagsShown(node->nags);
     }
-    texts.nextMove2 = std::to_string((session.position.plyCount + 2) / 2) + ": " +
+    texts.nextMove2 = std::to_string((session.position().plyCount + 2) / 2) + ": " +
                       (whiteToMove ? "White" : "Black") + " to move";
     return texts;
 }

@@ -36,10 +36,11 @@ KillVariationOutcome killVariation(Session& session, const std::vector<std::stri
     KillVariationStep step = killVariationStep(shownLines);
     switch (step.kind) {
     case KillVariationStep::Kind::None:
-        session.ui.message(step.text);
+        session.ui().message(step.text);
         break;
     case KillVariationStep::Kind::One:
-        if (session.ui.question(step.text, Buttons::OkCancel, QuestionKind::Warning) == Answer::Ok)
+        if (session.ui().question(step.text, Buttons::OkCancel, QuestionKind::Warning) ==
+            Answer::Ok)
             outcome.removed = deleteShownVariation(session, step.lines.front());
         break;
     case KillVariationStep::Kind::Several:

@@ -43,16 +43,17 @@ std::string moveListLine(std::string_view entry, std::string_view shortLine,
 MoveListView moveListView(const Session& session, const MoveListOptions& options,
                           std::string_view preselectMove) {
     MoveListView view;
-    const LegalMoveList& entries = session.legalMoves;
+    const ShortMoveList& shortMoves = session.ensureShortMoves(); // both, when they wait
+    const LegalMoveList& entries = session.ensureLegalMoves();
     // Each line with the annotations of its move, sorted by the line.
     std::vector<std::pair<std::string, std::string>> shown;
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string& entry = entries[i];
         const bool isNew = !entry.empty() && (entry[0] == kHardSpace || entry[0] == '_');
         if (options.existingMovesOnly && isNew && !isPromotion(entry)) continue;
-        const std::string shortLine = i < session.shortMoves.size() ? session.shortMoves[i] : entry;
+        const std::string shortLine = i < shortMoves.size() ? shortMoves[i] : entry;
         const GameNode* child = isNew ? nullptr : childWithEntry(session, entry);
-        shown.emplace_back(moveListLine(entry, shortLine, session.style, options.win95Ordering),
+        shown.emplace_back(moveListLine(entry, shortLine, session.style(), options.win95Ordering),
                            child ? nagsShown(child->nags) : std::string());
     }
     // std::string compares its characters as unsigned bytes, which gives the order of the marks.
@@ -64,13 +65,13 @@ MoveListView moveListView(const Session& session, const MoveListOptions& options
 
     std::string preselected;
     if (!preselectMove.empty())
-        preselected = displayForm(preselectMove, true, session.style, entries);
+        preselected = displayForm(preselectMove, true, session.style(), entries);
 
-    if (session.shortListBuilt && session.tree.currentNode) {
+    if (session.shortListBuilt() && session.tree.currentNode) {
         if (const GameNode* game = GameTree::gameChild(session.tree.currentNode)) {
             view.showNextGame = true;
             if (!options.win95Ordering && !view.lines.empty() &&
-                view.lines.front().substr(2) != displayedMove(*game, session.style))
+                view.lines.front().substr(2) != displayedMove(*game, session.style()))
                 view.switchToWin95 = true;
         }
     }
@@ -83,10 +84,10 @@ MoveListView moveListView(const Session& session, const MoveListOptions& options
 std::string entryForListLine(const Session& session, std::string_view line) {
     std::string text(line);
     if (!text.empty() && text[0] == '_') text[0] = kHardSpace;
-    const std::string pattern = listTextToPattern(text, 2, session.style);
-    for (const std::string& entry : session.legalMoves) {
+    const std::string pattern = listTextToPattern(text, 2, session.style());
+    for (const std::string& entry : session.ensureLegalMoves()) {
         const bool match =
-            session.style.shortAlgebraic ? matchesPattern(pattern, entry) : pattern == entry;
+            session.style().shortAlgebraic ? matchesPattern(pattern, entry) : pattern == entry;
         if (match) return entry;
     }
     throw FatalError("PlaySelected " + pattern);

@@ -34,14 +34,14 @@ std::string movePartOf(const std::string& line) {
 
 PathList buildPathList(const Session& session) {
     PathList path;
-    int ply = session.position.plyCount;
+    int ply = session.position().plyCount;
     const GameNode* node = session.tree.currentNode;
     // Walking from the current node back to the start, the last Variation move met is the
     // first one of the path. The lines are gathered backwards and turned round at the end.
     int firstVariationFromEnd = -1;
     while (ply > 0 && node) {
         --ply;
-        path.lines.push_back(pathLine(ply, *node, session.style));
+        path.lines.push_back(pathLine(ply, *node, session.style()));
         path.annotations.push_back(nagsShown(node->nags));
         if (!node->isGame) firstVariationFromEnd = static_cast<int>(path.lines.size()) - 1;
         node = node->parent;
@@ -54,11 +54,11 @@ PathList buildPathList(const Session& session) {
 }
 
 void replayNext(Session& session, const std::vector<std::string>& pathLines) {
-    const int ply = session.position.plyCount;
+    const int ply = session.position().plyCount;
     const std::string text = ply >= 0 && ply < static_cast<int>(pathLines.size())
                                  ? movePartOf(pathLines[static_cast<size_t>(ply)])
                                  : std::string();
-    const NotationStyle& style = session.style;
+    const NotationStyle& style = session.style();
     const std::string pattern = listTextToPattern(text, 0, style);
     const GameNode* first =
         session.tree.currentNode ? session.tree.currentNode->firstChild : nullptr;
@@ -83,7 +83,7 @@ bool backMoves(Session& session, int n) {
     if (session.tree.currentNode == session.tree.startNode) return false;
     const PathList path = buildPathList(session);
     session.resetPosition();
-    while (static_cast<int>(path.lines.size()) - n > session.position.plyCount)
+    while (static_cast<int>(path.lines.size()) - n > session.position().plyCount)
         replayNext(session, path.lines);
     return true;
 }
@@ -92,7 +92,7 @@ bool backtrackTo(Session& session, int clickedLine) {
     const PathList path = buildPathList(session);
     if (clickedLine < 0 || clickedLine >= static_cast<int>(path.lines.size())) return false;
     session.resetPosition();
-    while (session.position.plyCount < clickedLine) replayNext(session, path.lines);
+    while (session.position().plyCount < clickedLine) replayNext(session, path.lines);
     return true;
 }
 
@@ -117,9 +117,9 @@ void startOfGame(Session& session) {
 std::string moveDetailsCaption(const Session& session) {
     const GameNode* node = session.tree.currentNode;
     if (!node || node == session.tree.startNode) return "Start";
-    const int ply = session.position.plyCount;
+    const int ply = session.position().plyCount;
     return std::string(ply % 2 == 1 ? "White " : "Black ") + std::to_string((ply + 1) / 2) + ": " +
-           displayedMove(*node, session.style);
+           displayedMove(*node, session.style());
 }
 
 } // namespace zrk

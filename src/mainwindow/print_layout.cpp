@@ -36,10 +36,10 @@ std::string daysText(const GameTree& tree) {
 std::string printAfterText(const Session& session) {
     const GameNode* node = session.tree.currentNode;
     if (!node || node == session.tree.startNode) return ".";
-    const int ply = session.position.plyCount;
+    const int ply = session.position().plyCount;
     std::string text = std::to_string((ply + 1) / 2) + ". ";
     if (ply % 2 == 0) text += "... ";
-    text += displayedMove(*node, session.style) + nagsAfterMove(node->nags);
+    text += displayedMove(*node, session.style()) + nagsAfterMove(node->nags);
     if (!node->isGame) text += " (variation)";
     return text;
 }
@@ -131,7 +131,7 @@ PrintLayout printLayout(const Session& session, std::int64_t pageHeight, std::in
     }
     for (const GameNode* node = GameTree::gameChild(session.tree.startNode); node;
          node = GameTree::gameChild(node)) {
-        const std::string move = displayedMove(*node, session.style) + nagsAfterMove(node->nags);
+        const std::string move = displayedMove(*node, session.style()) + nagsAfterMove(node->nags);
         if (whiteMoves) {
             beginRow();
             print(x + 3 * u / 8, y, move, whiteRoom);

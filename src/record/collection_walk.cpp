@@ -86,7 +86,7 @@ long forEachGameFile(Session& session, const std::string& directory,
             session.tree.fileName = path;
             return action(path);
         },
-        [&] { session.ui.processEvents(); });
+        [&] { session.ui().processEvents(); });
 }
 
 } // namespace zrk

@@ -72,11 +72,11 @@ CommandLineGame commandLineGame(const std::string& argument, const std::string& 
 
 FileCommands::FileCommands(Session& session, FileDialog& dialogs, const Clock& clock)
     : session_(session), dialogs_(dialogs), clock_(clock) {
-    session_.saveCurrent = [this] { return saveCurrent(); };
+    session_.setSaveCurrent([this] { return saveCurrent(); });
 }
 
 FileCommands::~FileCommands() {
-    session_.saveCurrent = nullptr;
+    session_.setSaveCurrent(nullptr);
 }
 
 bool FileCommands::restore() {
@@ -111,18 +111,18 @@ bool FileCommands::newGame() {
     tree.setUpStart = false;
     imported_ = false;
     nameProposed_ = false;
-    if (session_.display) session_.display->enableGameControls();
+    if (session_.display()) session_.display()->enableGameControls();
     session_.startNewTree(true);
     tree.gameOpen = true;
 
     tree.fileName.clear();
     tree.shortFormsValid = true;
     refreshCaption(session_);
-    session_.orientation = ViewOrientation::White;
+    session_.setOrientation(ViewOrientation::White);
     session_.header = newGameHeader();
 
     if (showGameDetails) showGameDetails();
-    if (session_.display) session_.display->redisplayAll();
+    if (session_.display()) session_.display()->redisplayAll();
     return true;
 }
 
@@ -147,8 +147,8 @@ bool FileCommands::openLatestReversed() {
     if (!offerSave()) return false;
     session_.tree.fileName = session_.settings.recentPath(1);
     const bool loaded = restore();
-    session_.orientation = swapped(session_.orientation);
-    if (session_.display) session_.display->redisplayAll();
+    session_.setOrientation(swapped(session_.orientation()));
+    if (session_.display()) session_.display()->redisplayAll();
     return loaded;
 }
 
@@ -156,7 +156,7 @@ bool FileCommands::openNextNumber() {
     if (!offerSave()) return false;
     const std::optional<std::string> next = nextNumberName(session_.tree.fileName);
     if (!next) {
-        session_.ui.message("Can't find digits in current filename");
+        session_.ui().message("Can't find digits in current filename");
         return false;
     }
     session_.tree.fileName = *next;
@@ -183,8 +183,8 @@ std::optional<OlderBackup> FileCommands::mayReplace(const std::string& target,
 }
 
 Answer FileCommands::ask(const std::string& path) {
-    answered_ = session_.ui.question(path + " already exists - Replace it?", Buttons::YesNoCancel,
-                                     QuestionKind::Warning);
+    answered_ = session_.ui().question(path + " already exists - Replace it?", Buttons::YesNoCancel,
+                                       QuestionKind::Warning);
     return answered_;
 }
 
@@ -206,7 +206,7 @@ bool FileCommands::saveCurrent() {
     if (outcome == SaveOutcome::Saved) nameProposed_ = false;
     // A backup save may have changed the name (a game opened from its .bak file).
     refreshCaption(session_);
-    if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
+    if (outcome == SaveOutcome::NotCreated) session_.ui().message("Save was unsuccessful");
     return outcome == SaveOutcome::Saved;
 }
 
@@ -225,14 +225,14 @@ bool FileCommands::saveAs() {
     const std::string extension = extensionOf(name).substr(0, 4);
     if (extension != ".zrk" && extension != ".ZRK") {
         const Answer answer =
-            session_.ui.question("Shall I rename " + name + " to have a zrk extension?",
-                                 Buttons::YesNoCancel, QuestionKind::Warning);
+            session_.ui().question("Shall I rename " + name + " to have a zrk extension?",
+                                   Buttons::YesNoCancel, QuestionKind::Warning);
         if (answer == Answer::Cancel) return false;
         if (answer == Answer::Yes) name = withExtension(name, ".zrk");
     }
     const std::string target = saveTarget(session_, name);
     if (isProgramFile(target, session_.settings.startDir)) {
-        session_.ui.message(programFileRefusal(target));
+        session_.ui().message(programFileRefusal(target));
         return false;
     }
     const std::optional<OlderBackup> older = mayReplace(target, "");
@@ -241,7 +241,7 @@ bool FileCommands::saveAs() {
     nameProposed_ = false;
     const SaveOutcome outcome = saveGame(session_, target, imported_, *older);
     refreshCaption(session_);
-    if (outcome == SaveOutcome::NotCreated) session_.ui.message("Save was unsuccessful");
+    if (outcome == SaveOutcome::NotCreated) session_.ui().message("Save was unsuccessful");
     return outcome == SaveOutcome::Saved;
 }
 

@@ -48,7 +48,7 @@ enum class OlderBackup { Replace, Keep };
 // OlderBackup::Replace: the caller asks first where it is not the game's own. Every file is
 // replaced whole or not at all, so a failed save leaves the previous file (and its backup) as
 // they were; fileName and modified then stay unchanged. A saved file becomes recent-file entry 1
-// unless quietMode is set or the game came from the clipboard import (importedGame).
+// unless the session is quiet or the game came from the clipboard import (importedGame).
 SaveOutcome saveGame(Session& session, const std::string& path, bool importedGame = false,
                      OlderBackup olderBackup = OlderBackup::Replace);
 // The file saveGame writes for a path: with backups on, a name whose extension is not zrk gets
@@ -91,7 +91,7 @@ bool restoreGameFromBytes(Session& session, const std::string& bytes, bool inter
 bool readGameHeader(std::string_view line, GameHeader& header, bool utf8 = false);
 
 // The caption of the main window: "ZRK Chess : " + fileName, or "Analysing : " + fileName while
-// quietMode is set. Stored in session.caption.
+// the session is quiet. Stored as the session's caption.
 void refreshCaption(Session& session);
 
 // The letters line 2 of a game file gives the notation language (E, S, F, G) and the board's

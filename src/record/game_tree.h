@@ -48,7 +48,6 @@ public:
     // number, and only when it is not 0.
     int startHalfmoveClock = 0;
     bool shortFormsValid = true;
-    bool quietMode = false;
     // Nodes currently allocated, the start node included.
     int nodesInUse = 0;
 

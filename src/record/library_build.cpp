@@ -117,8 +117,7 @@ class Creation {
 public:
     Creation(PositionLibrary& library, int analysisDepth, const CreationHooks& hooks)
         : library_(library), depth_(analysisDepth), hooks_(hooks), work_(quiet_) {
-        work_.saveConvertedGames = false;
-        work_.tree.quietMode = true;
+        work_.setSaveConvertedGames(false);
     }
 
     CreationResult run(const std::string& startDir, const PreviousLibrary* previous) {
@@ -227,6 +226,7 @@ private:
     const CreationHooks& hooks_;
     QuietUi quiet_;
     Session work_;
+    Session::ModeScope quietWork_{work_, {.quiet = true}};
     CreationResult result_;
     std::string file1_, file2_;
     FileStamps stamps_;

@@ -173,9 +173,9 @@ std::string mergedFileName(const std::string& path) {
 MergeOutcome mergeGameFile(Session& session, const std::string& path, bool interactive) {
     MergeOutcome outcome;
     // The other file is read as a game of its own, so a failure leaves this one untouched.
-    Session other(session.ui);
-    other.saveConvertedGames = false;
-    other.style = session.style;
+    Session other(session.ui());
+    other.setSaveConvertedGames(false);
+    other.setStyle(session.style());
     other.tree.fileName = path;
     if (!restoreGame(other, interactive)) return outcome;
 
@@ -193,9 +193,9 @@ MergeOutcome mergeGameFile(Session& session, const std::string& path, bool inter
     outcome.message = path + " has been merged into " + into + " to give \"Merged\"";
     // The game details stay this game's; the display options come with the file, as when it is
     // opened.
-    session.orientation = other.orientation;
-    session.style.language = other.style.language;
-    session.style.international = other.style.international;
+    session.setOrientation(other.orientation());
+    session.setLanguage(other.style().language);
+    session.setInternational(other.style().international);
 
     outcome.added = mergeTrees(tree, other.tree, &outcome.commentsNotTaken);
     if (const int n = outcome.commentsNotTaken; n > 0)

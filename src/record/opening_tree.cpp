@@ -134,8 +134,8 @@ void OpeningTree::build(const TreeSource& source,
 
     QuietUi quiet;
     Session work(quiet);
-    work.saveConvertedGames = false;
-    work.tree.quietMode = true;
+    work.setSaveConvertedGames(false);
+    Session::ModeScope quietWork(work, {.quiet = true});
     size_t done = 0;
     for (const TreeSource::Game& game : source.games) {
         if (progress && !progress(done, source.games.size())) return;

@@ -1,7 +1,5 @@
 #include "record/session.h"
 
-#include <cstring>
-
 #include "platform/fatal_error.h"
 #include "record/tree_notation.h"
 
@@ -28,7 +26,7 @@ StartSetup Session::startSetup() const {
 
 void Session::resetPosition() {
     tree.currentNode = tree.startNode;
-    zrk::resetPosition(position, startSetup());
+    zrk::resetPosition(position_, startSetup());
 }
 
 void Session::collectChildren(std::vector<ChildMove>& children) const {
@@ -42,63 +40,76 @@ void Session::collectChildren(std::vector<ChildMove>& children) const {
     } while (child && child != first);
 }
 
-void Session::prepareReplayedMove() {
-    // The importer is playing moves itself: nothing is generated until it names a target
-    // square (replayMovesTo), and the lists are written out only when somebody asks for
-    // them (ensureLegalMoves, ensureShortMoves). The move it plays gets its check sign and
-    // short form when its node is made.
+Session::ModeScope::ModeScope(Session& session, Modes on)
+    : session_(&session), saved_(session.modes_) {
+    Modes& modes = session.modes_;
+    modes.quiet = modes.quiet || on.quiet;
+    modes.replay = modes.replay || on.replay;
+    modes.deferLists = modes.deferLists || on.deferLists;
+    modes.deferSync = modes.deferSync || on.deferSync;
+    modes.hiddenFolder = modes.hiddenFolder || on.hiddenFolder;
+}
+
+void Session::ModeScope::end() {
+    if (!session_) return;
+    session_->modes_ = saved_;
+    session_ = nullptr;
+}
+
+void Session::deferLists() {
+    // Nothing is generated until a ReplayCursor names a target square, and the lists are
+    // written out only when somebody asks for them (ensureLegalMoves, ensureShortMoves).
     collectChildren(children_);
-    shortMoves.clear();
-    replayTarget_ = kNoReplayMoves;
-    replaySafetyChecked_ = false;
-    legalMoves.clear();
+    shortMoves_.clear();
+    ++listGeneration_;
+    legalMoves_.clear();
     legalMovesDeferred_ = true;
     shortMovesDeferred_ = true;
-    shortListBuilt = true;
+    shortListBuilt_ = true;
 }
 
 PositionOutcome Session::computeLegalMoves() {
-    if (replayMode && deferListTexts) {
-        prepareReplayedMove();
+    if (deferringLists()) {
+        deferLists();
         PositionOutcome outcome;
         outcome.moveCount = -1;
         return outcome;
     }
     collectChildren(children_);
-    shortMoves.clear();
+    shortMoves_.clear();
+    ++listGeneration_;
     legalMovesDeferred_ = false;
     shortMovesDeferred_ = false;
-    if (!tree.quietMode || replayMode) {
-        buildMoveLists(position, children_, legalMoves, shortMoves);
-        shortListBuilt = true;
+    if (!modes_.quiet || modes_.replay) {
+        buildMoveLists(position_, children_, legalMoves_, shortMoves_);
+        shortListBuilt_ = true;
     } else {
-        buildLegalMoveList(position, children_, legalMoves);
+        buildLegalMoveList(position_, children_, legalMoves_);
     }
 
-    return announce(static_cast<int>(legalMoves.size()));
+    return announce(static_cast<int>(legalMoves_.size()));
 }
 
 PositionOutcome Session::computeOutcome() {
     collectChildren(children_);
-    legalMoves.clear();
-    shortMoves.clear();
+    legalMoves_.clear();
+    shortMoves_.clear();
     legalMovesDeferred_ = true;
     shortMovesDeferred_ = true;
-    shortListBuilt = true;
-    replayTarget_ = kNoReplayMoves;
-    replaySafetyChecked_ = false;
+    shortListBuilt_ = true;
+    ++listGeneration_;
     GeneratedMove moves[kMaxMoves];
-    return announce(generateLegalMoves(position, moves, false));
+    return announce(generateLegalMoves(position_, moves, false));
 }
 
 PositionOutcome Session::announce(int moveCount) {
     PositionOutcome outcome;
     outcome.moveCount = moveCount;
-    if (tree.quietMode || replayMode) return outcome;
+    if (modes_.quiet || modes_.replay) return outcome;
     outcome.announced = true;
     if (moveCount == 0) {
-        const bool inCheck = position.whiteToMove() ? whiteKingAttacked(position.board)
-                                                    : blackKingAttacked(position.board);
+        const bool inCheck = position_.whiteToMove() ? whiteKingAttacked(position_.board)
+                                                     : blackKingAttacked(position_.board);
         (inCheck ? outcome.checkmate : outcome.stalemate) = true;
         if (tree.currentNode && tree.currentNode->comment.empty()) {
             tree.currentNode->comment = inCheck ? " # " : "Stalemate";
@@ -122,40 +133,20 @@ int Session::fiftyMoveCount() const {
     return count + (tree.setUpStart ? tree.startHalfmoveClock : 0);
 }
 
-const LegalMoveList& Session::ensureLegalMoves() {
+const LegalMoveList& Session::ensureLegalMoves() const {
     if (legalMovesDeferred_) {
-        buildLegalMoveList(position, children_, legalMoves);
+        buildLegalMoveList(position_, children_, legalMoves_);
         legalMovesDeferred_ = false;
     }
-    return legalMoves;
+    return legalMoves_;
 }
 
-std::span<const GeneratedMove> Session::replayMovesTo(int toFile, int toRank, int pieceType) const {
-    if (!legalMovesDeferred_) return {};
-    const bool all = toFile < 1 || toFile > 8 || toRank < 1 || toRank > 8;
-    const int target = all ? kAllReplayMoves : cellIndex(toFile, toRank);
-    const int type = all ? 0 : pieceType;
-    // Every legal move, once generated, serves any square asked for later: callers pick theirs
-    // by text.
-    const bool cached =
-        replayTarget_ == kAllReplayMoves || (replayTarget_ == target && replayType_ == type);
-    if (!cached) {
-        replayCount_ = all ? generateLegalMoves(position, replayMoves_.data(), false)
-                           : generateLegalMovesTo(position, target, replayMoves_.data(), type,
-                                                  &replaySafety());
-        replayTarget_ = target;
-        replayType_ = type;
-        replaySafetyChecked_ = !all;
-    }
-    return {replayMoves_.data(), static_cast<size_t>(replayCount_)};
-}
-
-const ShortMoveList& Session::ensureShortMoves() {
+const ShortMoveList& Session::ensureShortMoves() const {
     if (shortMovesDeferred_) {
-        buildMoveLists(position, children_, legalMoves, shortMoves);
+        buildMoveLists(position_, children_, legalMoves_, shortMoves_);
         legalMovesDeferred_ = shortMovesDeferred_ = false;
     }
-    return shortMoves;
+    return shortMoves_;
 }
 
 std::string Session::shortFormOf(std::string_view longText) const {
@@ -165,23 +156,28 @@ std::string Session::shortFormOf(std::string_view longText) const {
                 ? longText.substr(0, longText.size() - 2)
                 : longText;
         const bool castling = plain.size() > 1 && plain[1] == 'O';
-        const std::span<const GeneratedMove> moves =
-            castling || plain.size() < 6 ? replayMovesTo(0, 0)
-                                         : replayMovesTo(plain[4] - 'a' + 1, plain[5] - '0');
+        const int toFile = plain.size() < 6 ? 0 : plain[4] - 'a' + 1;
+        const int toRank = plain.size() < 6 ? 0 : plain[5] - '0';
+        const bool all = castling || toFile < 1 || toFile > 8 || toRank < 1 || toRank > 8;
+        GeneratedMove generated[kMaxMoves];
+        const int count =
+            all ? generateLegalMoves(position_, generated, false)
+                : generateLegalMovesTo(position_, cellIndex(toFile, toRank), generated, 0, nullptr);
+        const std::span<const GeneratedMove> moves(generated, static_cast<size_t>(count));
         char buf[20];
         for (const GeneratedMove& m : moves)
             if (std::string_view(
-                    buf, static_cast<size_t>(writeLongMoveText(m, position.board, buf))) == plain)
-                return shortFormAmong(m, longText, moves, position.board);
+                    buf, static_cast<size_t>(writeLongMoveText(m, position_.board, buf))) == plain)
+                return shortFormAmong(m, longText, moves, position_.board);
         throw FatalError("No short form of " + std::string(longText));
     }
     // The short list is kept while the lists are narrowed to one piece, and its forms were
     // worked out on the full list; without one, the form is worked out here the same way.
-    if (!shortMovesDeferred_ && shortMoves.size() == legalMoves.size())
-        return zrk::shortFormOf(longText, legalMoves, shortMoves);
-    for (const std::string& entry : legalMoves)
+    if (!shortMovesDeferred_ && shortMoves_.size() == legalMoves_.size())
+        return zrk::shortFormOf(longText, legalMoves_, shortMoves_);
+    for (const std::string& entry : legalMoves_)
         if (std::string_view(entry).substr(2) == longText)
-            return shortForm(entry, 2, legalMoves).substr(2);
+            return shortForm(entry, 2, legalMoves_).substr(2);
     throw FatalError("No short form of " + std::string(longText));
 }
 
@@ -189,18 +185,18 @@ bool Session::offerSave() {
     if (!tree.modified) return true;
     // No lets the caller go on and replace the game, but until a new game has taken its place
     // it stays marked: a command that stops short (a cancelled file dialog) loses nothing.
-    if (ui.question("Game in progress - Save current game?", Buttons::YesNo) != Answer::Yes)
+    if (ui_.question("Game in progress - Save current game?", Buttons::YesNo) != Answer::Yes)
         return true;
-    if (saveCurrent) saveCurrent();
+    if (saveCurrent_) saveCurrent_();
     return !tree.modified;
 }
 
 void Session::redraw() {
-    if (display && !tree.quietMode) display->redraw();
+    if (display_ && !modes_.quiet) display_->redraw();
 }
 
 void Session::newStartNode(bool fullRedisplay) {
-    if (!tree.quietMode) offerSave();
+    if (!modes_.quiet) offerSave();
     startNewTree(fullRedisplay);
 }
 
@@ -215,9 +211,9 @@ void Session::startNewTree(bool fullRedisplay) {
     start->id = 1;
     tree.startNode = start;
     tree.lastId = 1;
-    orientation = ViewOrientation::White;
+    orientation_ = ViewOrientation::White;
     resetPosition();
-    if (fullRedisplay && display && !tree.quietMode) display->redisplayAll();
+    if (fullRedisplay && display_ && !modes_.quiet) display_->redisplayAll();
     tree.modified = false;
 }
 
@@ -256,20 +252,10 @@ GameNode* Session::findChild(std::string_view text, bool longSearch) const {
                      std::string(text));
 }
 
-namespace {
-
-bool refuseNewId(Ui& ui, const GameTree& tree) {
-    if (tree.lastId < kMaxNodeId) return false;
-    ui.message(moveLimitMessage());
-    return true;
-}
-
-} // namespace
-
 GameNode* Session::addMoveNode(std::string_view longText, std::string_view shortText,
                                const Move& move, bool forceVariation) {
     // Play first: a move the board refuses must not leave a node behind.
-    makeMove(position, move, tree.currentNode->id);
+    makeMove(position_, move, tree.currentNode->id);
     GameNode* node = newMoveNode(tree, longText, shortText);
     if (forceVariation) node->isGame = false;
     return node;
@@ -277,63 +263,19 @@ GameNode* Session::addMoveNode(std::string_view longText, std::string_view short
 
 GameNode* Session::playEntry(std::string_view entry, bool forceVariation) {
     if (entry.size() < 3) throw FatalError("PlaySelected " + std::string(entry));
-    const Move move = parseMoveEntry(entry, position);
+    const Move move = parseMoveEntry(entry, position_);
     const std::string_view longText = entry.substr(2);
     const char mark = entry[0];
     GameNode* node = nullptr;
     if (mark == kHardSpace || mark == '_') {
-        if (refuseNewId(ui, tree)) return nullptr;
+        if (refuseNewId()) return nullptr;
         node = addMoveNode(longText, shortFormOf(longText), move, forceVariation);
     } else {
         node = findChild(longText, true);
-        makeMove(position, move, tree.currentNode->id);
+        makeMove(position_, move, tree.currentNode->id);
     }
-    node->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
+    node->startFlags = static_cast<std::uint8_t>(position_.castlingLost & 0xFF);
     tree.currentNode = node;
-    return node;
-}
-
-const KingSafety& Session::replaySafety() const {
-    // Compared whole, the position cannot have been changed by any other way behind its back.
-    if (!replaySafety_.valid ||
-        std::memcmp(&replaySafetyPosition_.board, &position.board, sizeof position.board) != 0 ||
-        replaySafetyPosition_.plyCount != position.plyCount ||
-        replaySafetyPosition_.castlingLost != position.castlingLost ||
-        replaySafetyPosition_.enPassantFile != position.enPassantFile) {
-        replaySafety_ = kingSafety(position);
-        replaySafetyPosition_ = position;
-    }
-    return replaySafety_;
-}
-
-GameNode* Session::playReplayed(const GeneratedMove& move, std::span<const GeneratedMove> rivals) {
-    // The rivals of a search for one square were found with the safety of this very position.
-    const bool checked = replaySafetyChecked_ && rivals.data() == replayMoves_.data();
-    const KingSafety safetyBefore = checked ? replaySafety_ : replaySafety();
-    replaySafetyChecked_ = false;
-    const int movedPiece = position.board[move.from];
-    GeneratedMove withCheck = move;
-    withCheck.givesCheck = givesCheck(position, move, &safetyBefore);
-    char buf[20];
-    const std::string_view longText(
-        buf, static_cast<size_t>(writeLongMoveText(withCheck, position.board, buf)));
-    GameNode* node = nullptr;
-    if (treeMarkOf(longText, children_) == static_cast<char>(TreeMark::New)) {
-        if (refuseNewId(ui, tree)) return nullptr;
-        char shortText[kMaxShortFormText];
-        const size_t shortLength =
-            writeShortFormAmong(move, longText, rivals, position.board, shortText);
-        node = addMoveNode(longText, {shortText, shortLength}, move.toMove(), false);
-    } else {
-        node = findChild(longText, true);
-        makeMove(position, move.toMove(), tree.currentNode->id);
-    }
-    node->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
-    tree.currentNode = node;
-    if (safetyBefore.valid) {
-        replaySafety_ = kingSafetyAfter(safetyBefore, movedPiece, move, withCheck.givesCheck);
-        replaySafetyPosition_ = position;
-    }
     return node;
 }
 
@@ -348,13 +290,13 @@ void Session::goToNode(GameNode* node, bool fullRedisplay) {
     resetPosition();
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         GameNode* child = findChild((*it)->longMove, true);
-        const Move move = parseMoveEntry("* " + child->longMove, position);
-        makeMove(position, move, tree.currentNode->id);
-        child->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
+        const Move move = parseMoveEntry("* " + child->longMove, position_);
+        makeMove(position_, move, tree.currentNode->id);
+        child->startFlags = static_cast<std::uint8_t>(position_.castlingLost & 0xFF);
         tree.currentNode = child;
     }
     redraw();
-    if (fullRedisplay && display && !tree.quietMode) display->redisplayAll();
+    if (fullRedisplay && display_ && !modes_.quiet) display_->redisplayAll();
 }
 
 void Session::playGameLine() {
@@ -376,9 +318,9 @@ void Session::playGameLine() {
             }
         } while (child != first);
         if (!gameChild) break;
-        const Move move = parseMoveEntry("* " + gameChild->longMove, position);
-        makeMove(position, move, current->id);
-        gameChild->startFlags = static_cast<std::uint8_t>(position.castlingLost & 0xFF);
+        const Move move = parseMoveEntry("* " + gameChild->longMove, position_);
+        makeMove(position_, move, current->id);
+        gameChild->startFlags = static_cast<std::uint8_t>(position_.castlingLost & 0xFF);
         tree.currentNode = gameChild;
     }
     redraw();
@@ -394,7 +336,7 @@ void Session::markGameToHere() {
 void Session::gameToVariation() {
     GameNode* current = tree.currentNode;
     if (!current->isGame) {
-        ui.message("You are already at a variation position");
+        ui_.message("You are already at a variation position");
         return;
     }
     GameTree::walkSubtree(current, [](GameNode* node, int) { node->isGame = false; });
@@ -406,22 +348,22 @@ void Session::gameToVariation() {
 bool Session::deleteVariation(std::string_view listLine) {
     // The line as the list box shows it becomes English: the long line itself, or a lookup
     // pattern whose matching entry's short line is the form stored in the node.
-    const std::string pattern = listTextToPattern(listLine, 2, style);
+    const std::string pattern = listTextToPattern(listLine, 2, style_);
     std::string line = pattern;
-    if (style.shortAlgebraic) {
-        for (size_t i = 0; i < legalMoves.size() && i < shortMoves.size(); ++i)
-            if (matchesPattern(pattern, legalMoves[i])) {
-                line = shortMoves[i];
+    if (style_.shortAlgebraic) {
+        for (size_t i = 0; i < legalMoves_.size() && i < shortMoves_.size(); ++i)
+            if (matchesPattern(pattern, legalMoves_[i])) {
+                line = shortMoves_[i];
                 break;
             }
     }
     const std::string text = line.size() > 2 ? line.substr(2, 20) : std::string();
-    GameNode* child = findChild(text, !style.shortAlgebraic);
+    GameNode* child = findChild(text, !style_.shortAlgebraic);
     const int count = GameTree::subtreeSize(child);
     if (count != 1) {
-        const std::string question = "Starting from " + displayedMove(*child, style) + ", " +
+        const std::string question = "Starting from " + displayedMove(*child, style_) + ", " +
                                      std::to_string(count) + " variation moves will be removed";
-        if (ui.question(question, Buttons::OkCancel, QuestionKind::Warning) != Answer::Ok)
+        if (ui_.question(question, Buttons::OkCancel, QuestionKind::Warning) != Answer::Ok)
             return false;
     }
     tree.modified = true;
@@ -456,29 +398,29 @@ void Session::startFromPosition(const Board& board, bool whiteToMove, std::uint8
 int Session::narrowToSquare(int file, int rank) {
     const char fileLetter = static_cast<char>('a' + file - 1);
     const char rankDigit = static_cast<char>('0' + rank);
-    const bool kingHome = (position.whiteToMove() && file == 5 && rank == 1) ||
-                          (!position.whiteToMove() && file == 5 && rank == 8);
+    const bool kingHome = (position_.whiteToMove() && file == 5 && rank == 1) ||
+                          (!position_.whiteToMove() && file == 5 && rank == 8);
     LegalMoveList keptLong;
     ShortMoveList keptShort;
-    for (size_t i = 0; i < legalMoves.size(); ++i) {
-        const std::string& entry = legalMoves[i];
+    for (size_t i = 0; i < legalMoves_.size(); ++i) {
+        const std::string& entry = legalMoves_[i];
         const bool castling = entry.size() > 3 && entry[3] == 'O';
         const bool fromHere = entry.size() > 4 && entry[3] == fileLetter && entry[4] == rankDigit;
         if (castling ? kingHome : fromHere) {
             keptLong.push_back(entry);
-            if (i < shortMoves.size()) keptShort.push_back(shortMoves[i]);
+            if (i < shortMoves_.size()) keptShort.push_back(shortMoves_[i]);
         }
     }
-    legalMoves = std::move(keptLong);
-    shortMoves = std::move(keptShort);
-    shortListBuilt = false;
-    return static_cast<int>(legalMoves.size());
+    legalMoves_ = std::move(keptLong);
+    shortMoves_ = std::move(keptShort);
+    shortListBuilt_ = false;
+    return static_cast<int>(legalMoves_.size());
 }
 
 bool Session::findById(NodeId id) {
     GameNode* node = tree.nodeById(id);
     if (!node) {
-        ui.message("Not found");
+        ui_.message("Not found");
         return false;
     }
     goToNode(node, true);

@@ -35,7 +35,7 @@ public:
 
 // What computeLegalMoves found that the window announces.
 struct PositionOutcome {
-    bool announced = false; // false while quietMode or replayMode: nothing is to be shown
+    bool announced = false; // false while quiet or replaying: nothing is to be shown
     bool checkmate = false;
     bool stalemate = false;
     bool fiftyMoveDraw = false;
@@ -54,83 +54,122 @@ std::string moveLimitMessage();
 // process, owned by the main window (or by a batch command) and passed by reference.
 class Session {
 public:
-    explicit Session(Ui& ui) : ui(ui) { newStartNode(false); }
+    explicit Session(Ui& ui) : ui_(ui) { newStartNode(false); }
 
-    Ui& ui;
-    GameDisplay* display = nullptr;
+    // The modes a stretch of work runs in. They are switched on only through a ModeScope, which
+    // puts every mode back as it found it when the work ends, however it ends.
+    struct Modes {
+        // Batch work: nothing is redrawn, no question about unsaved work is asked, no game end is
+        // announced, and the short forms of the list are left out.
+        bool quiet = false;
+        // The program itself plays moves (imports): short forms are computed, nothing is shown
+        // and no game end is announced.
+        bool replay = false;
+        // With replay, for a caller that reads and plays the moves only through a ReplayCursor:
+        // the lists are then written out only when asked for, which is most of the cost of an
+        // import.
+        bool deferLists = false;
+        // A batch that writes many new game files: each new file is written without its own
+        // sync, and the batch syncs the file system once at its end (syncFileSystemOf).
+        bool deferSync = false;
+        // Besides deferSync, for a batch that writes into a new folder nobody sees yet (a
+        // PendingFolder): each game file is then new, created exclusively and written in place.
+        bool hiddenFolder = false;
+    };
 
-    Position position;
-    LegalMoveList legalMoves;
-    ShortMoveList shortMoves;
-    bool shortListBuilt = false;
-    // Set while the program itself plays moves (imports): short forms are computed, nothing is
-    // shown and no game end is announced.
-    bool replayMode = false;
-    // With replayMode, a caller that reads the moves only through replayMovesTo() and plays them
-    // with playReplayed() may set this: the lists are then written out only when asked for, which
-    // is most of the cost of an import.
-    bool deferListTexts = false;
+    // Switches the modes asked for on, and puts all of them back as they were at its end (or at
+    // end(), for a caller whose last steps run in the modes of before).
+    class ModeScope {
+    public:
+        ModeScope(Session& session, Modes on);
+        ModeScope(const ModeScope&) = delete;
+        ModeScope& operator=(const ModeScope&) = delete;
+        ~ModeScope() { end(); }
+        void end();
 
-    // Set by a batch that writes many new game files: each new file is written without its own
-    // sync, and the batch syncs the file system once at its end (syncFileSystemOf).
-    bool deferSync = false;
-    // Set besides deferSync by a batch that writes into a new folder nobody sees yet (a
-    // PendingFolder): each game file is then new, created exclusively and written in place.
-    bool writesHiddenFolder = false;
+    private:
+        Session* session_;
+        Modes saved_;
+    };
+
+    bool quiet() const { return modes_.quiet; }
+    bool replaying() const { return modes_.replay; }
+    // Replaying with the lists written out only when asked for.
+    bool deferringLists() const { return modes_.replay && modes_.deferLists; }
+    bool defersSync() const { return modes_.deferSync; }
+    bool writesHiddenFolder() const { return modes_.hiddenFolder; }
+
+    Ui& ui() const { return ui_; }
+    GameDisplay* display() const { return display_; }
+    void setDisplay(GameDisplay* display) { display_ = display; }
+
+    // The position on the board: that of the current node, or of a replay under way.
+    const Position& position() const { return position_; }
+    // Plays a move on the board alone, the tree and its current node left as they are: for a
+    // replay of stored moves whose caller sets the tree right itself.
+    void playOnBoard(const Move& move, NodeId fromId) { makeMove(position_, move, fromId); }
+    // The position itself, for the set-up panel, which edits the board in place while a start
+    // position is being set up. Nothing else writes it but the session's own moves.
+    Position& setUpPosition() { return position_; }
 
     GameTree tree;
     GameHeader header;
-    NotationStyle style;
-    ViewOrientation orientation = ViewOrientation::White;
+    Settings settings;
+
+    // The notation the moves are shown and read in.
+    const NotationStyle& style() const { return style_; }
+    void setStyle(const NotationStyle& style) { style_ = style; }
+    void setLanguage(Language language) { style_.language = language; }
+    void setShortAlgebraic(bool shortAlgebraic) { style_.shortAlgebraic = shortAlgebraic; }
+    void setInternational(bool international) { style_.international = international; }
+
+    ViewOrientation orientation() const { return orientation_; }
+    void setOrientation(ViewOrientation orientation) { orientation_ = orientation; }
 
     // --- game files ---
 
-    Settings settings;
     // The main window's caption, kept by refreshCaption.
-    std::string caption;
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption) { caption_ = std::move(caption); }
 
     // Saves the game under its name or asks for one; the file commands provide it. It returns
     // false when nothing was saved.
-    std::function<bool()> saveCurrent;
+    void setSaveCurrent(std::function<bool()> save) { saveCurrent_ = std::move(save); }
+    bool canSaveCurrent() const { return static_cast<bool>(saveCurrent_); }
+    // Saves through the function set; false when none is set or nothing was saved.
+    bool saveCurrent() { return saveCurrent_ && saveCurrent_(); }
     // The reader saves a game it converted from the layout without short forms at once. A batch
     // command that must write only the files it is asked to write clears this: the game is then
     // converted in memory alone.
-    bool saveConvertedGames = true;
+    bool savesConvertedGames() const { return saveConvertedGames_; }
+    void setSaveConvertedGames(bool save) { saveConvertedGames_ = save; }
     // The position library in memory, when there is one: a save disables the saved game's
     // positions in it.
-    PositionLibrary* library = nullptr;
+    PositionLibrary* library() const { return library_; }
+    void setLibrary(PositionLibrary* library) { library_ = library; }
 
     // --- the rules on the session's position ---
 
     StartSetup startSetup() const;
     // Sets the start position and makes the start node current.
     void resetPosition();
-    // Rebuilds both lists (the short forms unless quietMode is set without replayMode) and
-    // reports the end of the game unless quietMode or replayMode is set. A mate or stalemate
-    // writes " # " or "Stalemate" into an empty comment of the current node.
+    // Rebuilds both lists (the short forms unless quiet without replay) and reports the end of
+    // the game unless quiet or replaying. A mate or stalemate writes " # " or "Stalemate" into an
+    // empty comment of the current node. While deferringLists the lists are only marked to be
+    // written out when asked for.
     PositionOutcome computeLegalMoves();
-    // What computeLegalMoves does while replaying with deferListTexts, for a caller that counts
-    // no outcome: the importer, before every move. (Returning the outcome it would throw away
-    // costs more than the rest.)
-    void prepareReplayedMove();
     // The same outcome, announced the same way, with the lists left to be written out when
     // asked for (ensureLegalMoves, ensureShortMoves) or by the next computeLegalMoves.
     PositionOutcome computeOutcome();
-    // With deferListTexts the lists are written out only when asked for: these fill legalMoves
-    // and shortMoves then. Otherwise they hold them already.
-    const LegalMoveList& ensureLegalMoves();
-    const ShortMoveList& ensureShortMoves();
-    // With deferListTexts, while the list waits to be written out: the legal moves that end on
-    // that square, as generated, without their check signs (every legal move for a square off
-    // the board, such as file 0); empty otherwise. With a piece type (its White code) only the
-    // moves of that kind of piece are needed. Once every legal move was generated for a position,
-    // all of them are given whatever is asked: callers pick the moves they want by their texts.
-    std::span<const GeneratedMove> replayMovesTo(int toFile, int toRank, int pieceType = 0) const;
-    // Plays one of the moves replayMovesTo gave, as playEntry would play its list entry, without
-    // writing the entry out and reading it back. rivals holds the moves replayMovesTo gave
-    // with it: every legal move of that kind of piece to that square, from which the move's short
-    // form is worked out. The position must not have changed since replayMovesTo.
-    GameNode* playReplayed(const GeneratedMove& move, std::span<const GeneratedMove> rivals);
+    // The lists of the position: written out here when they wait to be (deferred lists), else
+    // as the last computeLegalMoves or narrowToSquare left them. Every reader takes them here.
+    const LegalMoveList& ensureLegalMoves() const;
+    const ShortMoveList& ensureShortMoves() const;
+    // The lists wait to be written out (a replay with deferred lists, or computeOutcome).
+    bool listsDeferred() const { return legalMovesDeferred_; }
+    // False once narrowToSquare has cut the lists to one piece: the short forms shown are then
+    // not those of the whole list.
+    bool shortListBuilt() const { return shortListBuilt_; }
     // Moves on the path from the current node back to the last pawn move or capture.
     int fiftyMoveCount() const;
     // The short text of the move with this long text in the current position.
@@ -138,7 +177,7 @@ public:
 
     // --- the tree ---
 
-    // Starts a new tree: asks about unsaved work unless quietMode, then startNewTree.
+    // Starts a new tree: asks about unsaved work unless quiet, then startNewTree.
     void newStartNode(bool fullRedisplay);
     // Frees the old tree, makes a fresh start node current and shows White at the bottom, without
     // asking: for callers that have dealt with unsaved work already, such as the game file reader,
@@ -181,27 +220,44 @@ public:
     bool offerSave();
 
 private:
+    friend class ReplayCursor;
+
     PositionOutcome announce(int moveCount);
     void redraw();
     void playStored(GameNode* node);
     void collectChildren(std::vector<ChildMove>& children) const;
-    std::vector<ChildMove> children_;
-    bool shortMovesDeferred_ = false;
-    bool legalMovesDeferred_ = false;
-    static constexpr int kNoReplayMoves = -2, kAllReplayMoves = -1;
-    mutable std::array<GeneratedMove, kMaxMoves> replayMoves_{};
-    mutable int replayCount_ = 0;
-    mutable int replayTarget_ = kNoReplayMoves; // the cell replayMoves_ were generated for
-    mutable int replayType_ = 0;                // and the piece type, 0 for all
-    // What is known of the kings of replaySafetyPosition_, handed on from move to move.
-    const KingSafety& replaySafety() const;
-
-    mutable KingSafety replaySafety_;
-    // replaySafety() was asked for the moves now in replayMoves_, in the position as it stands.
-    mutable bool replaySafetyChecked_ = false;
-    mutable Position replaySafetyPosition_;
+    // The lists wait to be written out, as a replay with deferred lists wants them before every
+    // move. Each call starts a new generation of the lists.
+    void deferLists();
+    // The game already holds the most ids a file can store: says so and returns true.
+    bool refuseNewId() {
+        if (tree.lastId < kMaxNodeId) return false;
+        ui_.message(moveLimitMessage());
+        return true;
+    }
     GameNode* addMoveNode(std::string_view longText, std::string_view shortText, const Move& move,
                           bool forceVariation);
+
+    Ui& ui_;
+    GameDisplay* display_ = nullptr;
+    Position position_;
+    Modes modes_;
+    NotationStyle style_;
+    ViewOrientation orientation_ = ViewOrientation::White;
+    std::string caption_;
+    std::function<bool()> saveCurrent_;
+    bool saveConvertedGames_ = true;
+    PositionLibrary* library_ = nullptr;
+
+    // Written out on demand by the const accessors when deferred.
+    mutable LegalMoveList legalMoves_;
+    mutable ShortMoveList shortMoves_;
+    bool shortListBuilt_ = false;
+    mutable std::vector<ChildMove> children_;
+    mutable bool shortMovesDeferred_ = false;
+    mutable bool legalMovesDeferred_ = false;
+    // Counts the times the lists were made anew, so a ReplayCursor knows its moves are stale.
+    std::uint64_t listGeneration_ = 0;
 };
 
 } // namespace zrk

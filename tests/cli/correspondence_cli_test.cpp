@@ -43,7 +43,7 @@ struct CorrespondenceCliTest : ::testing::Test {
         int days = 1;
         for (const std::string& move : moves) {
             session.computeLegalMoves();
-            for (const std::string& entry : session.legalMoves)
+            for (const std::string& entry : session.ensureLegalMoves())
                 if (entry.substr(2) == move) {
                     session.playEntry(entry)->daysTaken = static_cast<std::int16_t>(days++);
                     break;

@@ -88,7 +88,7 @@ TEST_F(GeniusCommandTest, ExportWritesTheGameLineAndRefusesASetUpGame) {
 
     testing::FakeUi ui;
     Session session(ui);
-    session.startFromPosition(session.position.board, true, 0, 0);
+    session.startFromPosition(session.position().board, true, 0, 0);
     ASSERT_EQ(saveGame(session, at("setup.zrk")), SaveOutcome::Saved);
     const CliRun refused = run({"genius", "export", at("setup.zrk"), at("setup.gam")});
     EXPECT_EQ(refused.status, 1);

@@ -33,7 +33,7 @@ struct TextScripts : ::testing::Test {
 
     static GameNode* play(Session& session, const std::string& longText) {
         session.computeLegalMoves();
-        for (const std::string& entry : session.legalMoves)
+        for (const std::string& entry : session.ensureLegalMoves())
             if (entry.substr(2) == longText) return session.playEntry(entry);
         ADD_FAILURE() << longText;
         return nullptr;

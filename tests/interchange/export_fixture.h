@@ -42,11 +42,11 @@ struct ExportFixture : ::testing::Test {
 
     GameNode* play(const std::string& move, bool forceVariation = false) {
         session.computeLegalMoves();
-        for (size_t i = 0; i < session.legalMoves.size(); ++i) {
-            const std::string longText = trimmed(session.legalMoves[i].substr(2));
-            const std::string shortText = trimmed(session.shortMoves[i].substr(2));
+        for (size_t i = 0; i < session.ensureLegalMoves().size(); ++i) {
+            const std::string longText = trimmed(session.ensureLegalMoves()[i].substr(2));
+            const std::string shortText = trimmed(session.ensureShortMoves()[i].substr(2));
             if (move == longText || move == shortText)
-                return session.playEntry(session.legalMoves[i], forceVariation);
+                return session.playEntry(session.ensureLegalMoves()[i], forceVariation);
         }
         ADD_FAILURE() << "not in the list: " << move;
         return nullptr;

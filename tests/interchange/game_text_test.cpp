@@ -73,7 +73,7 @@ TEST_F(GameTextTest, PgnTagsAndTheSessionsNotationStaysAsItWas) {
     session.header.startDate = "1999.01.05";
     session.header.myReference = "not in PGN";
     session.header.result = GameResult::Draw;
-    session.style = {false, Language::German, true};
+    session.setStyle({false, Language::German, true});
     playAll({"e4", "d5", "e5", "f5", "exf6e.p.", "Nc6", "fxg7", "Nf6", "gxh8=Q"});
 
     EXPECT_EQ(lines(TextMode::MovesNewlines, true),
@@ -81,13 +81,13 @@ TEST_F(GameTextTest, PgnTagsAndTheSessionsNotationStaysAsItWas) {
                      "[Round \"?\"]", "[White \"Smith\"]", "[Black \"Jones\"]",
                      "[Result \"1/2-1/2\"]", "[TimeControl \"?\"]", "",
                      "1.e4 d5 2.e5 f5 3.exf6 Nc6 4.fxg7 Nf6 5.gxh8=Q", "1/2-1/2"}));
-    EXPECT_FALSE(session.style.shortAlgebraic);
-    EXPECT_EQ(session.style.language, Language::German);
-    EXPECT_TRUE(session.style.international);
+    EXPECT_FALSE(session.style().shortAlgebraic);
+    EXPECT_EQ(session.style().language, Language::German);
+    EXPECT_TRUE(session.style().international);
 }
 
 TEST_F(GameTextTest, InternationalCodesAndTranslatedLetters) {
-    session.style = {true, Language::German, true};
+    session.setStyle({true, Language::German, true});
     playAll({"e4", "e5", "Nf3"});
     EXPECT_EQ(lines(TextMode::MovesNewlines),
               (Lines{"1.\te4 (5254)\te5 (5755)", "2.\tSf3 (7163)"}));

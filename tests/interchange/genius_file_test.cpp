@@ -52,9 +52,10 @@ std::vector<std::string> longMoves(const Session& session) {
 void play(Session& session, std::initializer_list<const char*> longTexts) {
     for (const char* m : longTexts) {
         session.computeLegalMoves();
-        const auto entry = std::find_if(session.legalMoves.begin(), session.legalMoves.end(),
-                                        [&](const std::string& e) { return e.substr(2) == m; });
-        ASSERT_NE(entry, session.legalMoves.end()) << m;
+        const auto entry =
+            std::find_if(session.ensureLegalMoves().begin(), session.ensureLegalMoves().end(),
+                         [&](const std::string& e) { return e.substr(2) == m; });
+        ASSERT_NE(entry, session.ensureLegalMoves().end()) << m;
         ASSERT_NE(session.playEntry(*entry), nullptr) << m;
     }
 }
@@ -68,7 +69,7 @@ std::vector<std::uint8_t> placesOf(const std::vector<std::string>& longTexts) {
     for (const std::string& m : longTexts) {
         sortedLegalMoves(session, list);
         places.push_back(
-            static_cast<std::uint8_t>(list.placeOf(geniusKey("  " + m, session.position))));
+            static_cast<std::uint8_t>(list.placeOf(geniusKey("  " + m, session.position()))));
         session.playEntry(std::string{kHardSpace, ' '} + m);
     }
     return places;
@@ -109,7 +110,7 @@ protected:
         sortedLegalMoves(session, genius.moves);
         std::vector<std::string> texts;
         for (int place = 1; place <= genius.moves.size(); ++place)
-            texts.push_back(session.legalMoves[genius.moves.at(place).index].substr(2));
+            texts.push_back(session.ensureLegalMoves()[genius.moves.at(place).index].substr(2));
         return texts;
     }
 };
@@ -144,7 +145,7 @@ TEST_F(GeniusFileTest, PromotionsGoQueenRookBishopKnightOnEachSquare) {
 }
 
 TEST_F(GeniusFileTest, KeysOfCastlingAndEnPassant) {
-    const Position& p = session.position;
+    const Position& p = session.position();
     // e1 is square 60, g1 62, c1 58.
     EXPECT_EQ(geniusKey("   O-O", p), (60 * 64 + 62) * 8);
     EXPECT_EQ(geniusKey("   O-O-O +", p), (60 * 64 + 58) * 8);
@@ -162,8 +163,8 @@ TEST_F(GeniusFileTest, ExportOfOneE4E5IsSeventyFiveBytes) {
     EXPECT_EQ(readFile("open.gam"), fixedHead() + std::string("\x02\x00\x09\x0E\x00", 5));
     EXPECT_EQ(genius.directory, dir.string());
     EXPECT_EQ(session.tree.currentNode->longMove, " e7-e5"); // the board at the end
-    EXPECT_FALSE(session.tree.quietMode);
-    EXPECT_FALSE(session.replayMode);
+    EXPECT_FALSE(session.quiet());
+    EXPECT_FALSE(session.replaying());
     EXPECT_TRUE(ui.events.empty());
 }
 
@@ -177,8 +178,8 @@ TEST_F(GeniusFileTest, ImportOfThatFileGivesTheTwoGameMovesModified) {
     EXPECT_EQ(session.tree.startNode->firstChild->nextSibling, session.tree.startNode->firstChild);
     EXPECT_EQ(session.tree.currentNode->longMove, " e7-e5");
     EXPECT_TRUE(session.tree.modified);
-    EXPECT_FALSE(session.replayMode);
-    EXPECT_EQ(session.caption, "Genius : " + path("open.gam"));
+    EXPECT_FALSE(session.replaying());
+    EXPECT_EQ(session.caption(), "Genius : " + path("open.gam"));
     EXPECT_EQ(genius.directory, dir.string());
     EXPECT_TRUE(ui.events.empty());
 }
@@ -217,23 +218,24 @@ TEST_F(GeniusFileTest, RandomGamesTravelBothWays) {
     for (int game = 0; game < 40; ++game) {
         FakeUi quiet;
         Session source(quiet);
-        source.tree.quietMode = source.replayMode = true;
+        Session::ModeScope modes(source, {.quiet = true, .replay = true});
         const int plies = 1 + static_cast<int>(rng() % 300);
         for (int ply = 0; ply < plies; ++ply) {
             source.computeLegalMoves();
-            if (source.legalMoves.empty()) break;
+            if (source.ensureLegalMoves().empty()) break;
             GameNode* here = source.tree.currentNode;
-            GameNode* played =
-                source.playEntry(source.legalMoves[rng() % source.legalMoves.size()]);
+            GameNode* played = source.playEntry(
+                source.ensureLegalMoves()[rng() % source.ensureLegalMoves().size()]);
             // Now and then a variation beside the Game move, which stays behind.
             if (rng() % 6 == 0) {
                 source.goToNode(here, false);
                 source.computeLegalMoves();
-                source.playEntry(source.legalMoves[rng() % source.legalMoves.size()], true);
+                source.playEntry(
+                    source.ensureLegalMoves()[rng() % source.ensureLegalMoves().size()], true);
                 source.goToNode(played, false);
             }
         }
-        source.tree.quietMode = source.replayMode = false;
+        modes.end();
         const std::vector<std::string> expected = longMoves(source);
         GeniusMoveList list;
         const std::string bytes = geniusFileBytes(source, list);
@@ -330,7 +332,7 @@ TEST_F(GeniusFileTest, DamagedFilesSayErrorInImportAndKeepTheMovesRead) {
         EXPECT_EQ(read.movesPlayed, static_cast<int>(gameLineNodes(s).size()));
         EXPECT_EQ(said.messages(), std::vector<std::string>{kGeniusImportError});
         EXPECT_FALSE(s.tree.modified);
-        EXPECT_FALSE(s.replayMode);
+        EXPECT_FALSE(s.replaying());
         EXPECT_EQ(s.tree.currentNode,
                   gameLineNodes(s).empty() ? s.tree.startNode : gameLineNodes(s).back());
     }
@@ -371,8 +373,8 @@ TEST_F(GeniusFileTest, ABrokenTreeIsTheFatalSaveErrorBeforeAnyFileExists) {
         EXPECT_EQ(e.text(), kGeniusSaveError);
     }
     EXPECT_FALSE(std::filesystem::exists(path("broken.gam")));
-    EXPECT_FALSE(session.tree.quietMode);
-    EXPECT_FALSE(session.replayMode);
+    EXPECT_FALSE(session.quiet());
+    EXPECT_FALSE(session.replaying());
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(PgnExportRoundTrip, ImportReadsTheExportBack) {
     session.header.tournament = "Club cup";
     session.header.white = "Smith";
     session.header.black = "Jones";
-    session.style.language = Language::French;
+    session.setLanguage(Language::French);
     playAll({"e4", "d5", "e5", "f5", "exf6e.p.", "Nc6", "fxg7", "Nf6", "gxh8=Q", "Bg4", "Qxf8+"});
     GameNode* e4 = GameTree::gameChild(start());
     e4->comment = "best by test";

@@ -228,9 +228,9 @@ TEST_F(RangeFixture, MatesAreWrittenAndTheLastGameKeepsItsLists) {
 
     Session single(ui);
     importGame(single, file, 2, true);
-    EXPECT_EQ(session.legalMoves, single.legalMoves);
-    EXPECT_EQ(session.shortMoves, single.shortMoves);
-    EXPECT_EQ(session.legalMoves.size(), 29u); // Black's replies to 2. Nf3
+    EXPECT_EQ(session.ensureLegalMoves(), single.ensureLegalMoves());
+    EXPECT_EQ(session.ensureShortMoves(), single.ensureShortMoves());
+    EXPECT_EQ(session.ensureLegalMoves().size(), 29u); // Black's replies to 2. Nf3
 }
 
 // Written by the program's own writer, the games are in the folder under its own name, byte for
@@ -244,7 +244,7 @@ TEST_F(RangeFixture, GameFilesAppearUnderTheFolderName) {
     ASSERT_TRUE(report.started);
     EXPECT_TRUE(report.folderPlaced);
     EXPECT_EQ(session.tree.fileName, (dir / "Club" / "0003.ZRK").string());
-    EXPECT_FALSE(session.deferSync || session.writesHiddenFolder);
+    EXPECT_FALSE(session.defersSync() || session.writesHiddenFolder());
     // The recent files name the games where they are now.
     ASSERT_TRUE(session.settings.recentFiles[0].caption.ends_with("Club/0003.ZRK"))
         << session.settings.recentFiles[0].caption;

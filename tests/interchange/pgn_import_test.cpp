@@ -32,7 +32,7 @@ TEST_P(ImportTable, ImportsTheMovesAndStopsWithTheMessage) {
     if (c.fen) {
         ASSERT_TRUE(testing::startFromFen(session, c.fen));
     }
-    session.style.language = c.language;
+    session.setLanguage(c.language);
     const ImportResult result = importGameText(session, c.text);
 
     EXPECT_EQ(gameLineText(session), c.moves);
@@ -41,8 +41,8 @@ TEST_P(ImportTable, ImportsTheMovesAndStopsWithTheMessage) {
     EXPECT_EQ(ui.messages(), expected);
     EXPECT_EQ(result.messages, expected);
     EXPECT_EQ(result.movesImported, static_cast<int>(gameLineNodes(session).size()));
-    EXPECT_FALSE(session.tree.quietMode);
-    EXPECT_FALSE(session.replayMode);
+    EXPECT_FALSE(session.quiet());
+    EXPECT_FALSE(session.replaying());
 }
 
 const std::string kLongComment(13000, 'a');

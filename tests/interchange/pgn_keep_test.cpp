@@ -207,8 +207,9 @@ std::vector<GameNode*> playRandomLine(Session& session, std::mt19937& rng, int l
     std::vector<GameNode*> played;
     for (int i = 0; i < length; ++i) {
         session.computeLegalMoves();
-        if (session.legalMoves.empty()) break;
-        GameNode* node = session.playEntry(session.legalMoves[rng() % session.legalMoves.size()]);
+        if (session.ensureLegalMoves().empty()) break;
+        GameNode* node = session.playEntry(
+            session.ensureLegalMoves()[rng() % session.ensureLegalMoves().size()]);
         if (!node) break;
         played.push_back(node);
     }
@@ -220,10 +221,8 @@ std::vector<GameNode*> playRandomLine(Session& session, std::mt19937& rng, int l
 // child), a Game line cut short so that its Variations go on past it, comments up to the
 // limit, dates, every header field, display letters, and a set-up start.
 void makeRandomGame(Session& session, std::mt19937& rng, unsigned seed) {
-    session.tree.quietMode = true;
-    session.replayMode = true;
+    Session::ModeScope modes(session, {.quiet = true, .replay = true});
     if (seed % 4 == 1) testing::startFromFen(session, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 23");
-    session.tree.quietMode = true;
     std::vector<GameNode*> line = playRandomLine(session, rng, 12);
     for (int v = 0; v < 6 && !line.empty(); ++v) {
         GameNode* at = line[rng() % line.size()];
@@ -247,8 +246,7 @@ void makeRandomGame(Session& session, std::mt19937& rng, unsigned seed) {
         node->sent = rng() % 2 ? randomWords(rng, 15) : "";
         node->daysTaken = static_cast<std::int16_t>(static_cast<int>(rng() % 40) - 1);
     });
-    session.tree.quietMode = false;
-    session.replayMode = false;
+    modes.end();
     const std::vector<const GameNode*> game = testing::gameLineNodes(session);
     session.goToNode(game.empty() ? session.tree.startNode : const_cast<GameNode*>(game.back()),
                      false);
@@ -265,9 +263,9 @@ void makeRandomGame(Session& session, std::mt19937& rng, unsigned seed) {
     h.result = static_cast<GameResult>(seed % 4);
     h.iPlayed = static_cast<SidePlayed>(seed % 3);
     h.excludedFromLibrary = seed % 2 == 0;
-    session.style.language = static_cast<Language>(seed % 4);
-    session.style.international = seed % 3 == 0;
-    session.orientation = static_cast<ViewOrientation>(seed % 4);
+    session.setLanguage(static_cast<Language>(seed % 4));
+    session.setInternational(seed % 3 == 0);
+    session.setOrientation(static_cast<ViewOrientation>(seed % 4));
 }
 
 TEST(PgnTreeBytes, ExportThenImportGivesTheSameGameFile) {

@@ -30,8 +30,9 @@ std::vector<GameNode*> playRandomLine(Session& session, std::mt19937& rng, int l
     std::vector<GameNode*> played;
     for (int i = 0; i < length; ++i) {
         session.computeLegalMoves();
-        if (session.legalMoves.empty()) break;
-        GameNode* node = session.playEntry(session.legalMoves[rng() % session.legalMoves.size()]);
+        if (session.ensureLegalMoves().empty()) break;
+        GameNode* node = session.playEntry(
+            session.ensureLegalMoves()[rng() % session.ensureLegalMoves().size()]);
         if (!node) break;
         played.push_back(node);
     }
@@ -68,11 +69,10 @@ TEST(PgnSetUpRoundTrip, TheStartPositionAndTheMovesComeBack) {
             FakeUi ui;
             Session session(ui);
             ASSERT_TRUE(testing::startFromFen(session, fen));
-            session.tree.quietMode = true;
-            session.replayMode = true;
-            playRandomLine(session, rng, 30);
-            session.tree.quietMode = false;
-            session.replayMode = false;
+            {
+                Session::ModeScope modes(session, {.quiet = true, .replay = true});
+                playRandomLine(session, rng, 30);
+            }
             GameTextOptions options;
             options.pgnStyle = true;
             const std::string text =
@@ -155,8 +155,7 @@ TEST(PgnTreeRoundTrip, RandomTreesFourVariationsDeepComeBackWhole) {
         std::mt19937 rng(seed);
         FakeUi ui;
         Session session(ui);
-        session.tree.quietMode = true;
-        session.replayMode = true;
+        Session::ModeScope modes(session, {.quiet = true, .replay = true});
         const std::vector<GameNode*> gameLine = playRandomLine(session, rng, 14);
         growVariations(session, rng, gameLine, 1);
         GameTree::walkSubtree(session.tree.startNode, [&](GameNode* node, int) {
@@ -166,8 +165,7 @@ TEST(PgnTreeRoundTrip, RandomTreesFourVariationsDeepComeBackWhole) {
             node->sent = rng() % 2 ? randomWords(rng, 12) : "";
             node->daysTaken = static_cast<std::int16_t>(static_cast<int>(rng() % 40) - 1);
         });
-        session.tree.quietMode = false;
-        session.replayMode = false;
+        modes.end();
         // As after any import, a mate or stalemate at the end of the Game line is marked in
         // an empty comment.
         session.goToNode(testing::gameLineNodes(session).empty()

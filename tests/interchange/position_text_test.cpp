@@ -54,7 +54,7 @@ TEST_F(PositionTextTest, FenAfterMoves) {
 }
 
 TEST_F(PositionTextTest, FenUsesTheLanguagesLetters) {
-    session.style.language = Language::German;
+    session.setLanguage(Language::German);
     EXPECT_EQ(fenText(session).substr(0, 18), "tsldklst/bbbbbbbb/");
     writeFen(session, clipboard, &email);
     EXPECT_EQ(clipboard.text(), "tsldklst/bbbbbbbb/8/8/8/8/BBBBBBBB/TSLDKLST w KQkq - 0 1\r\n");

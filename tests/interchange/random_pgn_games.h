@@ -84,8 +84,7 @@ inline RandomPgnGame randomPgnGame(std::mt19937& rng, int plies, bool withCommen
                                    bool cp1252Text = true, const std::string& startFen = "") {
     QuietUi ui;
     Session session(ui);
-    session.tree.quietMode = true;
-    session.replayMode = true;
+    Session::ModeScope modes(session, {.quiet = true, .replay = true});
     if (!startFen.empty() && !startFromFen(session, startFen))
         throw std::invalid_argument("bad FEN " + startFen);
     RandomPgnGame game;
@@ -102,10 +101,11 @@ inline RandomPgnGame randomPgnGame(std::mt19937& rng, int plies, bool withCommen
     std::string moves;
     for (int ply = 0; ply < plies; ++ply) {
         session.computeLegalMoves();
-        if (session.legalMoves.empty()) break;
-        const std::string entry = session.legalMoves[rng() % session.legalMoves.size()];
-        const bool white = session.position.whiteToMove();
-        const int number = session.position.moveNumber();
+        if (session.ensureLegalMoves().empty()) break;
+        const std::string entry =
+            session.ensureLegalMoves()[rng() % session.ensureLegalMoves().size()];
+        const bool white = session.position().whiteToMove();
+        const int number = session.position().moveNumber();
         GameNode* node = session.playEntry(entry);
         game.longMoves.push_back(node->longMove);
         game.shortMoves.push_back(node->shortMove);
@@ -126,11 +126,11 @@ inline RandomPgnGame randomPgnGame(std::mt19937& rng, int plies, bool withCommen
 
     session.computeLegalMoves();
     const char* resultText = "1/2-1/2";
-    if (session.legalMoves.empty()) {
+    if (session.ensureLegalMoves().empty()) {
         const bool whiteMated =
-            session.position.whiteToMove() && whiteKingAttacked(session.position.board);
+            session.position().whiteToMove() && whiteKingAttacked(session.position().board);
         const bool blackMated =
-            !session.position.whiteToMove() && blackKingAttacked(session.position.board);
+            !session.position().whiteToMove() && blackKingAttacked(session.position().board);
         if (whiteMated || blackMated) {
             game.result = whiteMated ? GameResult::BlackWin : GameResult::WhiteWin;
             resultText = whiteMated ? "0-1" : "1-0";

@@ -15,12 +15,12 @@ Square sq(const char* name) {
 }
 
 TEST_F(BoardMovesFixture, PressMessages) {
-    EXPECT_EQ(classifyPress(session.position, sq("e4")).message, "e4 : This square is empty");
-    EXPECT_EQ(classifyPress(session.position, sq("d8")).message, "d8 : Not its turn to move!");
-    EXPECT_EQ(classifyPress(session.position, sq("g1")).kind, BoardPress::Kind::OwnPiece);
+    EXPECT_EQ(classifyPress(session.position(), sq("e4")).message, "e4 : This square is empty");
+    EXPECT_EQ(classifyPress(session.position(), sq("d8")).message, "d8 : Not its turn to move!");
+    EXPECT_EQ(classifyPress(session.position(), sq("g1")).kind, BoardPress::Kind::OwnPiece);
     play(" e2-e4");
-    EXPECT_EQ(classifyPress(session.position, sq("g1")).kind, BoardPress::Kind::NotItsTurn);
-    EXPECT_EQ(classifyPress(session.position, sq("g8")).kind, BoardPress::Kind::OwnPiece);
+    EXPECT_EQ(classifyPress(session.position(), sq("g1")).kind, BoardPress::Kind::NotItsTurn);
+    EXPECT_EQ(classifyPress(session.position(), sq("g8")).kind, BoardPress::Kind::OwnPiece);
 }
 
 TEST(BoardMoves, NarrowedTitle) {
@@ -62,7 +62,7 @@ TEST_F(BoardMovesFixture, ReleaseAfterAPress) {
         setFen(row.fen);
         session.narrowToSquare(row.from.file, row.from.rank);
         const BoardRelease release =
-            resolveRelease(session.position, session.legalMoves, row.from, row.to);
+            resolveRelease(session.position(), session.ensureLegalMoves(), row.from, row.to);
         EXPECT_EQ(release.kind, row.kind);
         if (row.kind == BoardRelease::Kind::Play) {
             EXPECT_EQ(release.entry.substr(2), row.entryOrMessage);

@@ -138,8 +138,8 @@ TEST_F(StatusFixture, TextsAfterEachMove) {
 
     play(" e7-e5");
     play("Ng1-f3");
-    session.style.shortAlgebraic = false;
-    session.style.language = Language::German;
+    session.setShortAlgebraic(false);
+    session.setLanguage(Language::German);
     texts = statusTexts(session);
     EXPECT_EQ(texts.nextMove, "After Sg1-f3");
     EXPECT_EQ(texts.nextMove2, "2: Black to move");

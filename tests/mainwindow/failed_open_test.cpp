@@ -26,7 +26,7 @@ QByteArray goodGame() {
     zrk::QuietUi ui;
     zrk::Session session(ui);
     session.computeLegalMoves();
-    for (const std::string& entry : session.legalMoves)
+    for (const std::string& entry : session.ensureLegalMoves())
         if (entry.substr(2) == " e2-e4") session.playEntry(entry);
     return QByteArray::fromStdString(zrk::gameFileText(session));
 }

@@ -14,7 +14,7 @@ inline void playKnightMoves(Session& session, int fullMoves) {
     for (int ply = 0; ply < 2 * fullMoves; ++ply) {
         session.computeLegalMoves();
         bool played = false;
-        for (const std::string& entry : session.legalMoves)
+        for (const std::string& entry : session.ensureLegalMoves())
             if (entry.substr(2) == cycle[ply % 4]) {
                 played = session.playEntry(entry) != nullptr;
                 break;

@@ -80,7 +80,7 @@ private slots:
 
     void withoutASettingsFileTheDefaultsAreWrittenAtTheClose() {
         create();
-        QVERIFY(session().style.shortAlgebraic);
+        QVERIFY(session().style().shortAlgebraic);
         QVERIFY(!item("N12")->isVisible());
         QVERIFY(!item("Save1")->isEnabled());
         QVERIFY(!window->findChild<QMenu*>("Edit1")->menuAction()->isVisible());
@@ -97,7 +97,7 @@ private slots:
     void aSettingsFileIsAppliedAndWrittenBackInItsOrder() {
         writeAll(inDir("ZAVERORU.INI"), "LRHI\r\n/games/corr/\r\nTFFFFFFF\r\n&1 /games/a.zrk\r\n");
         create();
-        QVERIFY(!session().style.shortAlgebraic);
+        QVERIFY(!session().style().shortAlgebraic);
         QVERIFY(item("ReversedKnights")->isChecked());
         QVERIFY(!item("ShortAlgebraic")->isChecked());
         QCOMPARE(window->findChild<QWidget*>("BoardImage")->toolTip(), QString());
@@ -360,7 +360,7 @@ private slots:
         QVERIFY(item("SidetoMove1")->isChecked());
         session().tree.modified = false;
         window->SwapClick();
-        QCOMPARE(session().orientation, zrk::ViewOrientation::SideNotToMove);
+        QCOMPARE(session().orientation(), zrk::ViewOrientation::SideNotToMove);
         QVERIFY(item("SideNottoMove1")->isChecked());
         QVERIFY(!item("SidetoMove1")->isChecked());
         QVERIFY(!session().tree.modified);

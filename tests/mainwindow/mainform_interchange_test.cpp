@@ -157,7 +157,7 @@ private slots:
         window->action("ImportfromClipboard1")->trigger();
 
         QCOMPARE(shownDialogs, QStringList{"TLingoSelect"}); // no game details on the way
-        QCOMPARE(int(session().style.language), language);
+        QCOMPARE(int(session().style().language), language);
         QStringList said;
         for (const std::string& m : ui->messages()) said << QString::fromStdString(m);
         QCOMPARE(said, messages);

@@ -32,7 +32,7 @@ class MainFormKeysTest : public QObject, zrk::testing::MainWindowHarness<> {
 private:
     QPlainTextEdit* memo() { return window->findChild<QPlainTextEdit*>("CommentMemo"); }
     QWidget* board() { return window->findChild<QWidget*>("BoardImage"); }
-    int ply() { return window->session().position.plyCount; }
+    int ply() { return window->session().position().plyCount; }
     static QPoint at(const char* square) {
         return {(square[0] - 'a') * 48 + 24, (8 - (square[1] - '0')) * 48 + 24};
     }
@@ -234,7 +234,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         };
         window->action("Language1")->trigger();
-        QCOMPARE(window->session().style.language, zrk::Language::Spanish);
+        QCOMPARE(window->session().style().language, zrk::Language::Spanish);
         QVERIFY(!list()->findItems(" Cc3", Qt::MatchEndsWith).isEmpty());
         QTRY_COMPARE(QApplication::focusWidget(), list());
         type(Qt::Key_Down);

@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(list()->item(0)->text(), QString("*  e5"));
         QTest::keyClick(window->findChild<QPlainTextEdit*>("CommentMemo"), Qt::Key_PageUp);
         QCOMPARE(label("NextMove"), QString());
-        QCOMPARE(window->session().position.plyCount, 0);
+        QCOMPARE(window->session().position().plyCount, 0);
         QTest::keyClick(list(), Qt::Key_PageUp);
         QCOMPARE(ui->beeps.size(), size_t(1)); // nothing before the start
         QTest::keyClick(list(), Qt::Key_PageDown);
@@ -150,7 +150,7 @@ private slots:
     }
 
     void blackAtBottomTurnsTheBoard() {
-        window->session().orientation = zrk::ViewOrientation::Black;
+        window->session().setOrientation(zrk::ViewOrientation::Black);
         window->redraw();
         QCOMPARE(label("la"), QString("h"));
         QCOMPARE(label("l1"), QString("8"));
@@ -207,7 +207,7 @@ private slots:
     }
 
     void aLineOfNoMoveIsAnInternalError() {
-        window->session().style.shortAlgebraic = false;
+        window->session().setShortAlgebraic(false);
         list()->addItem(kNew + " Qd1-h5");
         list()->setCurrentRow(list()->count() - 1);
         QTest::keyClick(list(), Qt::Key_Return);

@@ -54,7 +54,7 @@ private:
         for (const char* move : moves) {
             session().computeLegalMoves();
             bool found = false;
-            for (const std::string& entry : session().legalMoves)
+            for (const std::string& entry : session().ensureLegalMoves())
                 if (entry.substr(2) == move) {
                     session().playEntry(entry);
                     found = true;
@@ -85,7 +85,7 @@ private:
         other.header.white = "From the file";
         for (const char* move : moves) {
             other.computeLegalMoves();
-            for (const std::string& entry : other.legalMoves)
+            for (const std::string& entry : other.ensureLegalMoves())
                 if (entry.substr(2) == move) {
                     other.playEntry(entry);
                     break;
@@ -212,7 +212,7 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton*>("SetUpAbort"), Qt::LeftButton);
         QVERIFY(!window->setUpMode());
         QVERIFY(!session().tree.setUpStart);
-        QVERIFY(session().position.board == zrk::initialBoard());
+        QVERIFY(session().position().board == zrk::initialBoard());
         QCOMPARE(list()->count(), 20);
         QVERIFY(item("Save1")->isEnabled());
     }
@@ -227,7 +227,7 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton*>("SetUpOK"), Qt::LeftButton);
         QVERIFY(ui->messages().empty());
         QCOMPARE(label("NextMove2"), QString("1: Black to move"));
-        QCOMPARE(int(session().position.plyCount), 1);
+        QCOMPARE(int(session().position().plyCount), 1);
         QCOMPARE(int(session().tree.startNode->startFlags), 63);
     }
 
@@ -317,7 +317,7 @@ private slots:
         click("Vartext");
         QCOMPARE(shownDialogs, QStringList{"Tdoc"});
         QCOMPARE(session().tree.currentNode->longMove, std::string(" e7-e5"));
-        QVERIFY(session().style.international);
+        QVERIFY(session().style().international);
         QVERIFY(item("Internationalaswell")->isChecked());
         QCOMPARE(session().tree.startNode->firstChild->nextSibling, d4);
         QCOMPARE(widget("ToolBar")->findChildren<QToolButton*>().front()->objectName(),
@@ -357,7 +357,7 @@ private slots:
         QVERIFY(!window->autoPlaying());
         QCOMPARE(window->timerInterval(), 60000);
         QVERIFY(list()->isVisible());
-        QCOMPARE(list()->count(), int(session().legalMoves.size()));
+        QCOMPARE(list()->count(), int(session().ensureLegalMoves().size()));
         QCOMPARE(label("NextMove"), QString("After Nf3"));
     }
 

@@ -21,7 +21,7 @@ TEST_F(MoveListFixture, InitialPositionListsTwentyNewMovesSorted) {
     EXPECT_EQ(view.selected, -1);
     EXPECT_FALSE(view.showNextGame);
 
-    session.style.shortAlgebraic = false;
+    session.setShortAlgebraic(false);
     EXPECT_EQ(moveListView(session, {}, "").lines.front(), kNew + "  a2-a3");
 }
 
@@ -58,7 +58,7 @@ TEST_F(MoveListFixture, PreselectedMoveIsSelected) {
     const MoveListView view = moveListView(session, {}, " e2-e4");
     ASSERT_GE(view.selected, 0);
     EXPECT_EQ(view.lines[view.selected], "*  e4");
-    session.style.shortAlgebraic = false;
+    session.setShortAlgebraic(false);
     const MoveListView longView = moveListView(session, {}, "Ng1-f3");
     ASSERT_GE(longView.selected, 0);
     EXPECT_EQ(longView.lines[longView.selected], kNew + " Ng1-f3");
@@ -86,12 +86,13 @@ TEST_F(MoveListFixture, EveryLineFindsItsEntry) {
                   {false, Language::French, false},
                   {true, Language::Spanish, false}};
     for (const Style& s : styles) {
-        session.style.shortAlgebraic = s.shortAlgebraic;
-        session.style.language = s.language;
-        for (size_t i = 0; i < session.legalMoves.size(); ++i) {
+        session.setShortAlgebraic(s.shortAlgebraic);
+        session.setLanguage(s.language);
+        for (size_t i = 0; i < session.ensureLegalMoves().size(); ++i) {
             const std::string line =
-                moveListLine(session.legalMoves[i], session.shortMoves[i], session.style, s.win95);
-            EXPECT_EQ(entryForListLine(session, line), session.legalMoves[i]) << line;
+                moveListLine(session.ensureLegalMoves()[i], session.ensureShortMoves()[i],
+                             session.style(), s.win95);
+            EXPECT_EQ(entryForListLine(session, line), session.ensureLegalMoves()[i]) << line;
         }
     }
 }
@@ -99,11 +100,11 @@ TEST_F(MoveListFixture, EveryLineFindsItsEntry) {
 // The "_" mark lives in the shown lines only: the lists the program plays from keep code 160,
 // so a new move picked from a Win 95 list becomes a new node and never reaches findChild.
 TEST_F(MoveListFixture, Win95MarkStaysInTheShownLines) {
-    const LegalMoveList before = session.legalMoves;
+    const LegalMoveList before = session.ensureLegalMoves();
     const MoveListView view = moveListView(session, {true, false}, "");
     ASSERT_EQ(view.lines.front(), "_  a3");
-    EXPECT_EQ(session.legalMoves, before);
-    for (const std::string& entry : session.legalMoves) EXPECT_EQ(entry[0], kHardSpace);
+    EXPECT_EQ(session.ensureLegalMoves(), before);
+    for (const std::string& entry : session.ensureLegalMoves()) EXPECT_EQ(entry[0], kHardSpace);
     const std::string entry = entryForListLine(session, view.lines.front());
     EXPECT_EQ(entry, kNew + "  a2-a3");
     const GameNode* node = session.playEntry(entry);
@@ -113,7 +114,7 @@ TEST_F(MoveListFixture, Win95MarkStaysInTheShownLines) {
 }
 
 TEST_F(MoveListFixture, ALineOfNoEntryIsAnInternalError) {
-    session.style.shortAlgebraic = false;
+    session.setShortAlgebraic(false);
     try {
         entryForListLine(session, kNew + " Qd1-h5");
         FAIL() << "no error";

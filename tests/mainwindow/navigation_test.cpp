@@ -29,9 +29,9 @@ TEST_F(NavigationFixture, BackOneMoveReplaysAllButTheLastMove) {
     play("Ng1-f3");
     ASSERT_TRUE(backMoves(session, 1));
     EXPECT_EQ(session.tree.currentNode, e5);
-    EXPECT_EQ(session.position.plyCount, 2);
-    EXPECT_EQ(session.position.board[cellIndex(7, 1)], WhiteKnight);
-    EXPECT_EQ(session.position.board[cellIndex(5, 5)], BlackPawn);
+    EXPECT_EQ(session.position().plyCount, 2);
+    EXPECT_EQ(session.position().board[cellIndex(7, 1)], WhiteKnight);
+    EXPECT_EQ(session.position().board[cellIndex(5, 5)], BlackPawn);
 }
 
 // Every line of a path with pawn moves, captures, a check and castling leads back to the node
@@ -50,14 +50,14 @@ TEST_F(NavigationFixture, BacktrackReachesEveryLineInEveryNotation) {
                                     {false, Language::French, false},
                                     {true, Language::Spanish, false}};
     for (const NotationStyle& style : styles) {
-        session.style = style;
+        session.setStyle(style);
         for (int line = 0; line < 12; ++line) {
             session.goToNode(last, false);
             ASSERT_TRUE(backtrackTo(session, line));
             EXPECT_EQ(session.tree.currentNode, path[static_cast<size_t>(line)])
                 << "line " << line << ", short " << style.shortAlgebraic << ", language "
                 << static_cast<int>(style.language);
-            EXPECT_EQ(session.position.plyCount, line);
+            EXPECT_EQ(session.position().plyCount, line);
         }
     }
     session.goToNode(last, false);
@@ -92,7 +92,7 @@ TEST_F(NavigationFixture, PathListLinesAndPreselection) {
     EXPECT_EQ(path.preselected, 0);
 
     // The long form keeps the pawn's leading blank too.
-    session.style.shortAlgebraic = false;
+    session.setShortAlgebraic(false);
     EXPECT_EQ(buildPathList(session).lines.back(), "    d7-d5");
 }
 
@@ -109,7 +109,7 @@ TEST_F(NavigationFixture, PathListNumbersFromMoveTen) {
 
 TEST_F(NavigationFixture, SetUpStartWithBlackToMove) {
     setFen("4k3/4p3/8/8/8/8/4P3/4K3 b - - 0 1");
-    ASSERT_EQ(session.position.plyCount, 1);
+    ASSERT_EQ(session.position().plyCount, 1);
     EXPECT_EQ(moveDetailsCaption(session), "Start");
     GameNode* e5 = play(" e7-e5");
     EXPECT_EQ(moveDetailsCaption(session), "Black 1:  e5");
@@ -126,7 +126,7 @@ TEST_F(NavigationFixture, SetUpStartWithBlackToMove) {
     EXPECT_EQ(session.tree.currentNode, e5);
     ASSERT_TRUE(backtrackTo(session, 0));
     EXPECT_EQ(session.tree.currentNode, session.tree.startNode);
-    EXPECT_EQ(session.position.plyCount, 1);
+    EXPECT_EQ(session.position().plyCount, 1);
 }
 
 TEST_F(NavigationFixture, StartOfVariationSelectsTheMoveThatLedAway) {
@@ -159,7 +159,7 @@ TEST_F(NavigationFixture, StartOfVariationWithoutBranchStays) {
     GameNode* e5 = play(" e7-e5");
     EXPECT_FALSE(backToDivergence(session)); // the window beeps
     EXPECT_EQ(session.tree.currentNode, e5);
-    EXPECT_EQ(session.position.plyCount, 2);
+    EXPECT_EQ(session.position().plyCount, 2);
 }
 
 TEST_F(NavigationFixture, ReplayOfAMoveTheTreeLacksIsFatal) {
@@ -192,7 +192,7 @@ TEST_F(NavigationFixture, MoveDetailsCaptions) {
     play(" e7-e5");
     EXPECT_EQ(moveDetailsCaption(session), "Black 1:  e5");
     play("Ng1-f3");
-    session.style.language = Language::German;
+    session.setLanguage(Language::German);
     EXPECT_EQ(moveDetailsCaption(session), "White 2: Sf3");
 }
 
@@ -242,7 +242,7 @@ TEST_F(KillVariationFixture, ShownLinesInEveryNotation) {
     for (const NotationStyle& style : styles) {
         session.tree.modified = false;
         session.newStartNode(false);
-        session.style = style;
+        session.setStyle(style);
         play(" e2-e4");
         back();
         play(" d2-d4");

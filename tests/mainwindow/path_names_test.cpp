@@ -30,7 +30,7 @@ void writeGame(const std::string& path) {
     zrk::QuietUi ui;
     zrk::Session session(ui);
     session.computeLegalMoves();
-    for (const std::string& entry : session.legalMoves)
+    for (const std::string& entry : session.ensureLegalMoves())
         if (entry.substr(2) == " e2-e4") session.playEntry(entry);
     QCOMPARE(zrk::saveGame(session, path), zrk::SaveOutcome::Saved);
 }

@@ -116,8 +116,8 @@ TEST_F(PrintLayoutTest, TheAfterTextNamesTheCurrentMove) {
     back();
     play("Nb8-c6", true);
     EXPECT_EQ(printAfterText(session), "1. ... Nc6 (variation)");
-    session.style.shortAlgebraic = false;
-    session.style.language = Language::German;
+    session.setShortAlgebraic(false);
+    session.setLanguage(Language::German);
     EXPECT_EQ(printAfterText(session), "1. ... Sb8-c6 (variation)");
 }
 

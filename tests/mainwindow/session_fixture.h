@@ -19,7 +19,7 @@ struct MainWindowFixture : ::testing::Test {
 
     GameNode* play(const std::string& longText, bool forceVariation = false) {
         session.computeLegalMoves();
-        for (const std::string& entry : session.legalMoves)
+        for (const std::string& entry : session.ensureLegalMoves())
             if (entry.substr(2) == longText) {
                 GameNode* node = session.playEntry(entry, forceVariation);
                 session.computeLegalMoves();

@@ -158,7 +158,7 @@ protected:
             session.goToNode(session.tree.startNode, false);
             for (const std::string& move : line) {
                 session.computeLegalMoves();
-                for (const std::string& entry : session.legalMoves)
+                for (const std::string& entry : session.ensureLegalMoves())
                     if (entry.substr(2) == move) {
                         session.playEntry(entry);
                         break;

@@ -313,8 +313,9 @@ TEST_F(CompressedGameLoads, LikeItsSource) {
         // A Game line with comments and dates, and Variations that branch off it.
         for (int ply = 0; ply < 90; ++ply) {
             session.computeLegalMoves();
-            if (session.legalMoves.empty()) break;
-            const std::string entry = session.legalMoves[random() % session.legalMoves.size()];
+            if (session.ensureLegalMoves().empty()) break;
+            const std::string entry =
+                session.ensureLegalMoves()[random() % session.ensureLegalMoves().size()];
             GameNode* node = session.playEntry(entry);
             node->comment = ply % 3 ? "" : "Good move, the best in this position";
             node->received = "12/03/2024";
@@ -323,7 +324,8 @@ TEST_F(CompressedGameLoads, LikeItsSource) {
             if (ply % 11 == 5 && node->parent) {
                 session.goToNode(node->parent, false);
                 session.computeLegalMoves();
-                const std::string other = session.legalMoves[random() % session.legalMoves.size()];
+                const std::string other =
+                    session.ensureLegalMoves()[random() % session.ensureLegalMoves().size()];
                 if (other[0] != '*') session.playEntry(other)->comment = "Also possible";
                 session.goToNode(node, false);
             }

@@ -26,7 +26,7 @@ TEST_F(FileCommandsFixture, NewGameResetsTheRecord) {
     session.header.result = GameResult::Draw;
     session.tree.fileName = "old.zrk";
     session.tree.setUpStart = true;
-    session.orientation = ViewOrientation::Black;
+    session.setOrientation(ViewOrientation::Black);
     int detailsShown = 0;
     commands.showGameDetails = [&] { ++detailsShown; };
     commands.newGame();
@@ -34,8 +34,8 @@ TEST_F(FileCommandsFixture, NewGameResetsTheRecord) {
     EXPECT_TRUE(session.tree.gameOpen);
     EXPECT_FALSE(session.tree.setUpStart);
     EXPECT_TRUE(session.tree.fileName.empty());
-    EXPECT_EQ(session.caption, "ZRK Chess : ");
-    EXPECT_EQ(session.orientation, ViewOrientation::White);
+    EXPECT_EQ(session.caption(), "ZRK Chess : ");
+    EXPECT_EQ(session.orientation(), ViewOrientation::White);
     EXPECT_EQ(session.header.white, "");
     EXPECT_EQ(session.header.comment, "");
     EXPECT_EQ(session.header.result, GameResult::Unknown);
@@ -112,7 +112,7 @@ TEST_F(FileCommandsFixture, SaveAsRenameQuestion) {
             EXPECT_TRUE(exists(row.written));
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
             EXPECT_EQ(session.tree.fileName, path(row.written));
-            EXPECT_EQ(session.caption, "ZRK Chess : " + path(row.written));
+            EXPECT_EQ(session.caption(), "ZRK Chess : " + path(row.written));
             EXPECT_FALSE(session.tree.modified);
         } else {
             EXPECT_EQ(session.tree.fileName, "before.zrk");
@@ -390,7 +390,7 @@ TEST_F(FileCommandsFixture, GameOpenedFromItsBackup) {
             // The .zrk it replaced is kept as the backup; with no .zrk, the .bak stays as it was.
             EXPECT_EQ(read("X.bak"), row.zrkThere ? twoMoveGame() : older);
             EXPECT_EQ(session.tree.fileName, path("X.zrk"));
-            EXPECT_EQ(session.caption, "ZRK Chess : " + path("X.zrk"));
+            EXPECT_EQ(session.caption(), "ZRK Chess : " + path("X.zrk"));
         } else {
             EXPECT_EQ(read("X.bak").substr(0, 6), "Edited");
             EXPECT_EQ(read("X.zrk"), twoMoveGame());
@@ -472,7 +472,7 @@ TEST_F(FileCommandsFixture, OpenLatestReversesTheView) {
     write("g.zrk", twoMoveGame()); // White at the bottom
     updateRecentFiles(session.settings, path("g.zrk"), false);
     ASSERT_TRUE(commands.openLatestReversed());
-    EXPECT_EQ(session.orientation, ViewOrientation::Black);
+    EXPECT_EQ(session.orientation(), ViewOrientation::Black);
     EXPECT_EQ(session.tree.currentNode->longMove, " e7-e5");
 }
 

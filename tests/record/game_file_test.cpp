@@ -42,9 +42,9 @@ TEST_F(GameFileFixture, WriterOptionLettersAndFields) {
     session.header.result = GameResult::Draw;
     session.header.iPlayed = SidePlayed::Black;
     session.header.excludedFromLibrary = true;
-    session.style.language = Language::German;
-    session.style.international = true;
-    session.orientation = ViewOrientation::SideNotToMove;
+    session.setLanguage(Language::German);
+    session.setInternational(true);
+    session.setOrientation(ViewOrientation::SideNotToMove);
     GameNode* e4 = play(" e2-e4");
     e4->comment = "good \x1C move";
     e4->received = "01/02/1996";
@@ -78,7 +78,7 @@ TEST_F(GameFileFixture, SetUpStartRoundTrip) {
     EXPECT_EQ(session.tree.startBoard, board);
     EXPECT_EQ(session.tree.startNode->startFlags, A1Touched | BlackKingMoved);
     EXPECT_EQ(session.tree.currentNode->longMove, " O-O");
-    EXPECT_EQ(session.position.board[cellIndex(6, 1)], WhiteRook);
+    EXPECT_EQ(session.position().board[cellIndex(6, 1)], WhiteRook);
 }
 
 // The first move number of a set-up start follows the set-up letter as digits, which a reader
@@ -179,7 +179,7 @@ TEST_F(GameFileFixture, VariationsKeepRingOrderThroughARoundTrip) {
     EXPECT_EQ(other.tree.currentNode->longMove, "Ng1-f3"); // the end of the Game line
     EXPECT_TRUE(other.tree.gameOpen);
     EXPECT_FALSE(other.tree.modified);
-    EXPECT_EQ(other.caption, "ZRK Chess : " + path("v.zrk"));
+    EXPECT_EQ(other.caption(), "ZRK Chess : " + path("v.zrk"));
     EXPECT_EQ(ui.progress.front(), "begin Restoring the game 100");
     EXPECT_EQ(ui.progress.back(), "end");
 
@@ -239,8 +239,8 @@ TEST_F(GameFileFixture, ReaderCutsFieldsAndAcceptsLineFeeds) {
     EXPECT_EQ(e5->comment, std::string(4000, 'c'));
     EXPECT_EQ(e5->daysTaken, 4);
     EXPECT_TRUE(session.header.excludedFromLibrary);
-    EXPECT_EQ(session.orientation, ViewOrientation::Black);
-    EXPECT_EQ(session.style.language, Language::German);
+    EXPECT_EQ(session.orientation(), ViewOrientation::Black);
+    EXPECT_EQ(session.style().language, Language::German);
 }
 
 TEST_F(GameFileFixture, OlderLayouts) {
@@ -289,17 +289,17 @@ TEST_F(GameFileFixture, PreShortFormFileIsConvertedAndSavedAtOnce) {
     text.replace(text.find("4 B\r\n"), 5, "4 B#\r\n" + squares + "\r\nF0\r\n");
     write("OLD.zrk", text);
     bool hookCalled = false;
-    session.saveCurrent = [&] {
+    session.setSaveCurrent([&] {
         hookCalled = true;
         return saveGame(session, session.tree.fileName) == SaveOutcome::Saved;
-    };
+    });
     ASSERT_TRUE(load("OLD.zrk"));
     EXPECT_TRUE(hookCalled);
     EXPECT_EQ(session.tree.nodeById(2)->shortMove, " e5");
     EXPECT_EQ(session.tree.nodeById(3)->shortMove, "Nf3");
     EXPECT_EQ(session.tree.nodeById(4)->shortMove, " d4");
     EXPECT_TRUE(session.tree.shortFormsValid);
-    EXPECT_FALSE(session.tree.quietMode);
+    EXPECT_FALSE(session.quiet());
     EXPECT_EQ(read("OLD.bak"), text);
     const std::string converted = read("OLD.zrk");
     EXPECT_NE(converted.find("4 LEB*#\r\n"), std::string::npos);
@@ -334,11 +334,11 @@ TEST_F(GameFileFixture, QuietLoadOfExcludedGameStopsAfterTheOptions) {
     std::string text = twoMoveGame();
     text.replace(text.find("3 LEW*"), 6, "3 LEXW*");
     write("x.zrk", text);
-    session.tree.quietMode = true;
+    Session::ModeScope quiet(session, {.quiet = true});
     ASSERT_TRUE(load("x.zrk", false));
     EXPECT_EQ(session.tree.startNode->firstChild, nullptr);
     EXPECT_TRUE(session.header.excludedFromLibrary);
-    EXPECT_EQ(session.caption, "Analysing : " + path("x.zrk"));
+    EXPECT_EQ(session.caption(), "Analysing : " + path("x.zrk"));
 }
 
 // One damaged file per row: the messages it gives and whether the damage comes before the nodes.
@@ -491,7 +491,7 @@ TEST_F(GameFileFixture, CorruptFilesAreRefusedWithTheirMessages) {
         EXPECT_TRUE(s.tree.fileName.empty());
         EXPECT_FALSE(s.tree.modified);
         EXPECT_EQ(caseUi.progress.back(), "end");
-        EXPECT_EQ(s.caption, "ZRK Chess : ");
+        EXPECT_EQ(s.caption(), "ZRK Chess : ");
         // Whatever was half read, the board can be played on.
         EXPECT_GT(s.computeLegalMoves().moveCount, 0);
     }
@@ -632,8 +632,8 @@ TEST_F(GameFileFixture, UnreadableFilesGiveTheReadersMessageAndAnEmptyBoard) {
         EXPECT_EQ(s.tree.fileName, "");
         EXPECT_EQ(s.tree.nodesInUse, 1);
         EXPECT_EQ(s.tree.currentNode, s.tree.startNode);
-        EXPECT_TRUE(s.position.board == initialBoard());
-        EXPECT_EQ(s.position.plyCount, 0);
+        EXPECT_TRUE(s.position().board == initialBoard());
+        EXPECT_EQ(s.position().plyCount, 0);
         EXPECT_FALSE(s.tree.modified);
     }
 }
@@ -646,7 +646,7 @@ TEST_F(GameFileFixture, FuzzFoundInputsRoundTrip) {
         line({"2", "1", "0", "2", "T", "", "", "", " e2-e4", " e4\r\x1C"}) +
         line({"1", "0", "2", "0", "T", "", "", "", "Start node", "Start"});
     for (const std::string& bytes : {crInLastField}) {
-        session.saveCurrent = [] { return true; };
+        session.setSaveCurrent([] { return true; });
         ASSERT_TRUE(restoreGameFromBytes(session, bytes, false));
         const std::string written = gameFileText(session);
         EXPECT_NE(written.find("\x1C e4\x1C-1\r\n"), std::string::npos);

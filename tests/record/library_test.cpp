@@ -226,7 +226,7 @@ TEST_F(Library, AGameIsNeverItsOwnHitAndASavedGameNoLongerHits) {
     QuietUi ui;
     Session session(ui);
     for (const char* move : {" e2-e4", " e7-e5", "Ng1-f3", "Nb8-c6"}) playLongMove(session, move);
-    const PositionKey key = positionKey(session.position);
+    const PositionKey key = positionKey(session.position());
 
     const HitList fromB = library.lookupHits(key, path("b.zrk"));
     ASSERT_EQ(fromB.rows.size(), 2u);
@@ -244,7 +244,7 @@ TEST_F(Library, AGameIsNeverItsOwnHitAndASavedGameNoLongerHits) {
     EXPECT_EQ(fromA.buttonCaption(), "1 hit");
 
     // A save of b.zrk, as every save does, takes its positions out.
-    session.library = &library;
+    session.setLibrary(&library);
     session.header.excludedFromLibrary = false;
     ASSERT_EQ(saveGame(session, path("b.zrk")), SaveOutcome::Saved);
     EXPECT_EQ(library.lookupHits(key, path("a.zrk")).rows.size(), 0u);
@@ -337,13 +337,13 @@ TEST_F(Library, APathWithBlanksIsSplitAtTheLastBlank) {
     QuietUi ui;
     Session session(ui);
     playLongMove(session, " e2-e4");
-    const HitList hits = library.lookupHits(positionKey(session.position), "");
+    const HitList hits = library.lookupHits(positionKey(session.position()), "");
     ASSERT_EQ(hits.rows.size(), 1u);
     EXPECT_EQ(hits.rows[0].directory(), (dir / "my games").string() + "/");
     EXPECT_EQ(hits.rows[0].name(), "x y.zrk");
     EXPECT_EQ(hits.rows[0].sidePlayed(), "Black");
     library.disableGameEntries((dir / "my games" / "x y.zrk").string());
-    EXPECT_TRUE(library.lookupHits(positionKey(session.position), "").rows.empty());
+    EXPECT_TRUE(library.lookupHits(positionKey(session.position()), "").rows.empty());
 }
 
 TEST_F(Library, DamagedFilesAreReadAsFarAsSoundOrRefused) {
@@ -425,9 +425,9 @@ void writeRandomGames(const fs::path& dir, int count, std::mt19937& rng) {
             session.goToNode(from, false);
             for (int ply = 0; ply < 6; ++ply) {
                 session.computeLegalMoves();
-                if (session.legalMoves.empty()) break;
-                const size_t pick = rng() % std::min<size_t>(3, session.legalMoves.size());
-                session.playEntry(session.legalMoves[pick]);
+                if (session.ensureLegalMoves().empty()) break;
+                const size_t pick = rng() % std::min<size_t>(3, session.ensureLegalMoves().size());
+                session.playEntry(session.ensureLegalMoves()[pick]);
             }
         }
         session.header.result = static_cast<GameResult>(rng() % 4);

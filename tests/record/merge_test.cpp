@@ -215,8 +215,8 @@ TEST_F(MergeTest, AGameThatCannotBeMergedIsLeftExactlyAsItWas) {
         build(session, {{" e2-e4", " e7-e5"}, {" d2-d4"}});
         session.goToNode(session.tree.startNode->firstChild, false);
         session.header.white = "Mine";
-        session.orientation = ViewOrientation::Black;
-        session.style.language = Language::German;
+        session.setOrientation(ViewOrientation::Black);
+        session.setLanguage(Language::German);
         session.tree.fileName = path("mine.zrk");
         session.tree.modified = true;
         std::filesystem::remove(path("other.zrk"));
@@ -228,7 +228,7 @@ TEST_F(MergeTest, AGameThatCannotBeMergedIsLeftExactlyAsItWas) {
         }
         const std::string tree = describe(session.tree.startNode);
         const std::int16_t lastId = session.tree.lastId;
-        const Position position = session.position;
+        const Position position = session.position();
         const GameNode* current = session.tree.currentNode;
 
         const MergeOutcome outcome = mergeGameFile(session, path("other.zrk"), false);
@@ -237,11 +237,11 @@ TEST_F(MergeTest, AGameThatCannotBeMergedIsLeftExactlyAsItWas) {
         EXPECT_EQ(describe(session.tree.startNode), tree);
         EXPECT_EQ(session.tree.lastId, lastId);
         EXPECT_EQ(session.tree.currentNode, current);
-        EXPECT_EQ(session.position.board, position.board);
-        EXPECT_EQ(session.position.plyCount, position.plyCount);
+        EXPECT_EQ(session.position().board, position.board);
+        EXPECT_EQ(session.position().plyCount, position.plyCount);
         EXPECT_EQ(session.header.white, "Mine");
-        EXPECT_EQ(session.orientation, ViewOrientation::Black);
-        EXPECT_EQ(session.style.language, Language::German);
+        EXPECT_EQ(session.orientation(), ViewOrientation::Black);
+        EXPECT_EQ(session.style().language, Language::German);
         EXPECT_EQ(session.tree.fileName, path("mine.zrk"));
         EXPECT_TRUE(session.tree.modified);
         EXPECT_FALSE(session.tree.setUpStart);

@@ -220,7 +220,7 @@ TEST_F(GameFileFixture, LatestMovesShowTheAnnotationsAfterTheMoves) {
     GameNode* f6 = play("Ng8-f6");
     f6->nags.add(13);
     f6->nags.add(2);
-    EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style),
+    EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style()),
               (std::vector<std::string>{"1. Nf3!!", "    Nf6 \u221E ?"}));
 }
 

@@ -59,7 +59,7 @@ Position after(const std::vector<std::string>& moves) {
     QuietUi ui;
     Session session(ui);
     for (const std::string& move : moves) playLongMove(session, move);
-    return session.position;
+    return session.position();
 }
 
 // Each move as "short games white draws black unfinished score | mine wins draws losses".

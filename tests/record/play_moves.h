@@ -14,7 +14,7 @@ namespace zrk::testing {
 inline GameNode* playLongMove(Session& session, const std::string& longText,
                               bool forceVariation = false) {
     session.computeLegalMoves();
-    for (const std::string& entry : session.legalMoves)
+    for (const std::string& entry : session.ensureLegalMoves())
         if (entry.substr(2) == longText) return session.playEntry(entry, forceVariation);
     ADD_FAILURE() << "not in the list: " << longText;
     return nullptr;

@@ -5,6 +5,7 @@
 #include "platform/fake_ui.h"
 #include "platform/fatal_error.h"
 #include "record/play_moves.h"
+#include "record/replay_cursor.h"
 #include "record/tree_notation.h"
 #include "rules/fen.h"
 
@@ -70,8 +71,8 @@ TEST_F(SessionFixture, GameMovesAndVariations) {
     // An existing move is followed, not added again, and the list marks the tree's moves.
     session.goToNode(start(), false);
     session.computeLegalMoves();
-    EXPECT_EQ(session.legalMoves[11], "*  e2-e4");
-    EXPECT_EQ(session.legalMoves[9], "?  d2-d4");
+    EXPECT_EQ(session.ensureLegalMoves()[11], "*  e2-e4");
+    EXPECT_EQ(session.ensureLegalMoves()[9], "?  d2-d4");
     const int before = session.tree.nodesInUse;
     EXPECT_EQ(session.playEntry("*  e2-e4"), e4);
     EXPECT_EQ(session.tree.nodesInUse, before);
@@ -109,7 +110,6 @@ TEST_F(SessionFixture, DeleteVariation) {
     session.goToNode(start(), false);
     // Ring: e4, Nf3, d4. A single leaf goes without a question.
     session.computeLegalMoves();
-    NotationStyle& style = session.style;
     EXPECT_TRUE(session.deleteVariation("? Nf3"));
     EXPECT_TRUE(ui.questions().empty());
     EXPECT_EQ(start()->firstChild->nextSibling->longMove, " d2-d4");
@@ -131,7 +131,7 @@ TEST_F(SessionFixture, DeleteVariation) {
     session.computeLegalMoves();
     EXPECT_TRUE(session.deleteVariation("*  e4"));
     EXPECT_EQ(start()->firstChild->longMove, " d2-d4");
-    style.shortAlgebraic = false;
+    session.setShortAlgebraic(false);
     session.computeLegalMoves();
     EXPECT_TRUE(session.deleteVariation("?  d2-d4"));
     EXPECT_EQ(start()->firstChild, nullptr);
@@ -146,7 +146,7 @@ TEST_F(SessionFixture, FindByIdAndLastId) {
     session.goToNode(start(), false);
     EXPECT_TRUE(session.findById(d5->id));
     EXPECT_EQ(session.tree.currentNode, d5);
-    EXPECT_EQ(session.position.board[cellIndex(4, 5)], BlackPawn);
+    EXPECT_EQ(session.position().board[cellIndex(4, 5)], BlackPawn);
     EXPECT_FALSE(session.findById(99));
     EXPECT_EQ(ui.messages().back(), "Not found");
     EXPECT_EQ(session.tree.currentNode, d5);
@@ -157,7 +157,7 @@ TEST_F(SessionFixture, NoIdPast32767) {
     session.tree.lastId = kMaxNodeId;
     session.computeLegalMoves();
     const int before = session.tree.nodesInUse;
-    EXPECT_EQ(session.playEntry(session.legalMoves[0]), nullptr);
+    EXPECT_EQ(session.playEntry(session.ensureLegalMoves()[0]), nullptr);
     EXPECT_EQ(session.tree.nodesInUse, before);
     EXPECT_EQ(session.tree.currentNode, start());
     EXPECT_EQ(start()->firstChild, nullptr);
@@ -189,18 +189,19 @@ TEST_F(SessionFixture, CheckmateAndStalemateComments) {
 TEST_F(SessionFixture, QuietAndReplayModesAnnounceNothing) {
     for (const char* m : {" f2-f3", " e7-e5", " g2-g4", "Qd8-h4 +"}) play(m);
     session.tree.currentNode->comment.clear();
-    session.replayMode = true;
-    PositionOutcome outcome = session.computeLegalMoves();
+    {
+        Session::ModeScope replay(session, {.replay = true});
+        const PositionOutcome outcome = session.computeLegalMoves();
+        EXPECT_FALSE(outcome.announced);
+        EXPECT_FALSE(outcome.checkmate);
+        EXPECT_TRUE(session.shortListBuilt());
+        EXPECT_EQ(session.tree.currentNode->comment, "");
+    }
+    Session::ModeScope quiet(session, {.quiet = true});
+    session.narrowToSquare(1, 1); // a list narrowed to one square has no short list of its own
+    const PositionOutcome outcome = session.computeLegalMoves();
     EXPECT_FALSE(outcome.announced);
-    EXPECT_FALSE(outcome.checkmate);
-    EXPECT_TRUE(session.shortListBuilt);
-    EXPECT_EQ(session.tree.currentNode->comment, "");
-    session.replayMode = false;
-    session.tree.quietMode = true;
-    session.shortListBuilt = false;
-    outcome = session.computeLegalMoves();
-    EXPECT_FALSE(outcome.announced);
-    EXPECT_FALSE(session.shortListBuilt); // batch work skips the short forms
+    EXPECT_FALSE(session.shortListBuilt()); // batch work skips the short forms
 }
 
 TEST_F(SessionFixture, FiftyMoveRuleCountsBackToPawnMoveOrCapture) {
@@ -216,7 +217,7 @@ TEST_F(SessionFixture, FiftyMoveRuleCountsBackToPawnMoveOrCapture) {
 
 TEST_F(SessionFixture, SetUpStartWithBlackToMove) {
     setFen("4k3/8/8/8/8/8/4P3/4K3 b - - 0 1");
-    EXPECT_EQ(session.position.plyCount, 1);
+    EXPECT_EQ(session.position().plyCount, 1);
     GameNode* kd7 = play("Ke8-d7");
     EXPECT_EQ(moveNumberPrefix(kd7), "1. ");
     GameNode* e4 = play(" e2-e4");
@@ -225,18 +226,18 @@ TEST_F(SessionFixture, SetUpStartWithBlackToMove) {
 }
 
 TEST_F(SessionFixture, LatestMovesShowTheLastEight) {
-    EXPECT_TRUE(fillLatestMoves(session.tree.currentNode, session.style).empty());
+    EXPECT_TRUE(fillLatestMoves(session.tree.currentNode, session.style()).empty());
     const char* moves[] = {"Ng1-f3", "Ng8-f6", "Nf3-g1", "Nf6-g8"};
     for (int i = 0; i < 3; ++i) play(moves[i]);
-    EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style),
+    EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style()),
               (std::vector<std::string>{"1. Nf3", "    Nf6", "2. Ng1"}));
     for (int i = 3; i < 12; ++i) play(moves[i % 4]);
-    const auto lines = fillLatestMoves(session.tree.currentNode, session.style);
+    const auto lines = fillLatestMoves(session.tree.currentNode, session.style());
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines.front(), "3. Nf3");
     EXPECT_EQ(lines.back(), "    Ng8");
-    session.style.language = Language::German;
-    EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style).back(), "    Sg8");
+    session.setLanguage(Language::German);
+    EXPECT_EQ(fillLatestMoves(session.tree.currentNode, session.style()).back(), "    Sg8");
 }
 
 // Kill Variation hands over the line the list box shows, in the language and form on screen.
@@ -262,8 +263,8 @@ TEST(DeleteVariation, TakesTheShownListLine) {
         }
         session.goToNode(session.tree.startNode, false);
         session.computeLegalMoves();
-        session.style.language = row.language;
-        session.style.shortAlgebraic = row.shortAlgebraic;
+        session.setLanguage(row.language);
+        session.setShortAlgebraic(row.shortAlgebraic);
         bool removed = false;
         EXPECT_TRUE(runGuarded(ui, [&] { removed = session.deleteVariation(row.line); }));
         EXPECT_TRUE(removed);
@@ -274,7 +275,7 @@ TEST(DeleteVariation, TakesTheShownListLine) {
 
 TEST_F(SessionFixture, OfferSaveAsksOnlyWhenModified) {
     int saves = 0;
-    session.saveCurrent = [&] { return ++saves, true; };
+    session.setSaveCurrent([&] { return ++saves, true; });
     session.newStartNode(false);
     EXPECT_TRUE(ui.questions().empty());
     play(" e2-e4");
@@ -320,25 +321,72 @@ namespace {
 TEST_F(SessionFixture, DeferredListsAreWrittenWhenAskedFor) {
     for (const char* m : {" e2-e4", " d7-d5", "Ng1-f3", "Ng8-f6"}) play(m);
     session.computeLegalMoves();
-    const LegalMoveList legal = session.legalMoves;
-    const ShortMoveList shortList = session.shortMoves;
+    const LegalMoveList legal = session.ensureLegalMoves();
+    const ShortMoveList shortList = session.ensureShortMoves();
 
-    session.replayMode = session.deferListTexts = true;
+    Session::ModeScope modes(session, {.replay = true, .deferLists = true});
+    ReplayCursor cursor(session);
     session.computeLegalMoves();
-    EXPECT_TRUE(session.legalMoves.empty());
-    const auto toD5 = session.replayMovesTo(4, 5);
+    EXPECT_TRUE(session.listsDeferred());
+    const auto toD5 = cursor.movesTo(4, 5);
     ASSERT_EQ(toD5.size(), 1u); // only the e-pawn takes on d5
-    EXPECT_EQ(longMoveText(toD5[0], session.position.board), " e4xd5");
+    EXPECT_EQ(longMoveText(toD5[0], session.position().board), " e4xd5");
     EXPECT_EQ(session.shortFormOf(" e4xd5"), " exd5");
     EXPECT_EQ(session.ensureShortMoves(), shortList);
     EXPECT_EQ(session.ensureLegalMoves(), legal);
+    EXPECT_FALSE(session.listsDeferred());
     // Played straight from the generated move, it gets the node its list entry would give.
-    const GameNode* node = session.playReplayed(toD5[0], toD5);
+    const GameNode* node = cursor.play(toD5[0], toD5);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->longMove, " e4xd5");
     EXPECT_EQ(node->shortMove, " exd5");
     EXPECT_EQ(session.tree.currentNode, node);
-    session.replayMode = session.deferListTexts = false;
+}
+
+// A scope puts back the modes it found, so a batch inside a batch leaves the outer one as it was;
+// end() puts them back early, and only once.
+TEST_F(SessionFixture, ModeScopesRestoreTheModesTheyFound) {
+    Session::ModeScope outer(session, {.quiet = true, .deferSync = true});
+    {
+        Session::ModeScope inner(session, {.quiet = true, .replay = true, .hiddenFolder = true});
+        EXPECT_TRUE(session.quiet() && session.replaying() && session.writesHiddenFolder());
+        inner.end();
+        EXPECT_TRUE(session.quiet() && session.defersSync());
+        EXPECT_FALSE(session.replaying() || session.writesHiddenFolder());
+        Session::ModeScope lists(session, {.deferLists = true});
+        EXPECT_FALSE(session.deferringLists()); // deferred lists only while replaying
+    }
+    EXPECT_TRUE(session.quiet() && session.defersSync());
+    EXPECT_FALSE(session.replaying());
+    outer.end();
+    outer.end();
+    EXPECT_FALSE(session.quiet() || session.defersSync());
+}
+
+// The moves a cursor generated belong to one position: once the session has made its lists anew,
+// by the cursor or by computeLegalMoves, the same square gives the moves of the new position.
+TEST_F(SessionFixture, ReplayCursorMovesFollowThePosition) {
+    for (const char* m : {" e2-e4", " d7-d5", "Ng1-f3", "Ng8-f6"}) play(m);
+    Session::ModeScope modes(session, {.quiet = true, .replay = true, .deferLists = true});
+    ReplayCursor cursor(session);
+    cursor.prepareMove();
+    const auto toD5 = cursor.movesTo(4, 5);
+    ASSERT_EQ(toD5.size(), 1u);
+    ASSERT_NE(cursor.play(toD5[0], toD5), nullptr);
+    for (const bool byCursor : {true, false}) {
+        SCOPED_TRACE(byCursor ? "prepareMove" : "computeLegalMoves");
+        if (byCursor)
+            cursor.prepareMove();
+        else
+            session.computeLegalMoves();
+        std::vector<std::string> texts;
+        for (const GeneratedMove& m : cursor.movesTo(4, 5))
+            texts.push_back(longMoveText(m, session.position().board));
+        EXPECT_EQ(texts, (std::vector<std::string>{"Qd8xd5", "Nf6xd5"}));
+    }
+    // Without deferred lists the cursor has nothing to give.
+    session.ensureLegalMoves();
+    EXPECT_TRUE(cursor.movesTo(4, 5).empty());
 }
 
 } // namespace

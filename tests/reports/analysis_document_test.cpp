@@ -46,7 +46,7 @@ struct AnalysisTest : ::testing::Test {
     }
     AnalysisDocument build(const AnalysisOptions& options = {},
                            const GameNode* remembered = nullptr) {
-        return buildAnalysis(session.tree, session.style, options, remembered);
+        return buildAnalysis(session.tree, session.style(), options, remembered);
     }
     static std::vector<std::string> column(const AnalysisDocument& d, int c) {
         std::vector<std::string> texts;
@@ -150,7 +150,7 @@ TEST(AnalysisCodes, DeepAndWideVariations) {
     playLongMove(session, " d2-d4");
     for (int i = 0; i < 12; ++i) playLongMove(session, shuffle[i % 4]);
     prepareAnalysis(session.tree);
-    const AnalysisDocument d = buildAnalysis(session.tree, session.style, {}, nullptr);
+    const AnalysisDocument d = buildAnalysis(session.tree, session.style(), {}, nullptr);
     ASSERT_EQ(d.rows.size(), 14u);
     EXPECT_EQ(d.rows[12].cells[6], std::string(12, '_') + "Ng8     ");
     EXPECT_EQ(d.rows[13].cells[6], "...Ng1     ") << "13 levels deep";
@@ -180,7 +180,7 @@ TEST(AnalysisCodes, AVeryLongVariationKeepsItsCodeShortAndItsNumbers) {
     playLongMove(session, " d2-d4");
     for (int i = 0; i < 299; ++i) playLongMove(session, shuffle[i % 4]);
     prepareAnalysis(session.tree);
-    const AnalysisDocument d = buildAnalysis(session.tree, session.style, {}, nullptr);
+    const AnalysisDocument d = buildAnalysis(session.tree, session.style(), {}, nullptr);
     ASSERT_EQ(d.rows.size(), 301u);
     EXPECT_EQ(d.rows.back().cells[4], "?" + std::string(253, '1') + " ");
     EXPECT_EQ(d.rows.back().cells[4], variationCode(d.rows.back().node));
@@ -200,7 +200,7 @@ TEST(AnalysisCodes, ASetUpStartWithBlackToMoveNumbersBlackFirst) {
     session.goToNode(session.tree.startNode, false);
     playLongMove(session, "Ke8-f8");
     prepareAnalysis(session.tree);
-    const AnalysisDocument d = buildAnalysis(session.tree, session.style, {}, nullptr);
+    const AnalysisDocument d = buildAnalysis(session.tree, session.style(), {}, nullptr);
     ASSERT_EQ(d.rows.size(), 3u);
     EXPECT_EQ(d.rows[0].cells[3], "");
     EXPECT_EQ(d.rows[0].cells[4], "    Kd8");
@@ -217,7 +217,7 @@ TEST(AnalysisCodes, AGameWithoutAnalysisHasNoBoundaryAndAVariationForWhitesFirst
     playLongMove(session, " d2-d4");
     playLongMove(session, " d7-d5");
     prepareAnalysis(session.tree);
-    const AnalysisDocument d = buildAnalysis(session.tree, session.style, {}, nullptr);
+    const AnalysisDocument d = buildAnalysis(session.tree, session.style(), {}, nullptr);
     EXPECT_EQ(d.boundaryRow, kNoBoundary);
     EXPECT_EQ(d.rows[1].cells[3], "w1");
     EXPECT_EQ(d.rows[2].cells[3], "b1");

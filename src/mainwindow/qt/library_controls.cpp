@@ -41,7 +41,7 @@ void LibraryControls::createMenus() {
 }
 
 void LibraryControls::createControls() {
-    session_.library = &library_;
+    session_.setLibrary(&library_);
     LibHit = new QToolButton;
     window_.addToToolBar(LibHit);
     LibHit->setObjectName("LibHit");
@@ -133,7 +133,7 @@ void LibraryControls::Create1Click() {
     session_.tree.gameOpen = true;
     // The caption says what was done; the game itself still has no name.
     refreshCaption(session_);
-    session_.caption = "ZRK Chess : Library now created";
+    session_.setCaption("ZRK Chess : Library now created");
     window_.redraw();
     syncLibraryChecks();
 }
@@ -180,7 +180,7 @@ void LibraryControls::Ignore1Click() {
 void LibraryControls::lookupHits() {
     if (ignoreHits_) return;
     const HitList hits =
-        library_.lookupHits(positionKey(session_.position), session_.tree.fileName);
+        library_.lookupHits(positionKey(session_.position()), session_.tree.fileName);
     window_.dialogs().hitForm.setHits(hits);
     if (hits.rows.empty()) return;
     LibHit->setText(toQString(hits.buttonCaption()));

@@ -59,7 +59,7 @@ TChess::TChess(const MainWindowPorts& ports)
     : ports_(ports), qtUi_(this), qtFileDialog_(this), ui_(ports.ui ? *ports.ui : qtUi_),
       session_(ui_), files_(session_, ports.fileDialog ? *ports.fileDialog : qtFileDialog_,
                             ports.clock ? *ports.clock : qtClock_) {
-    session_.display = this;
+    session_.setDisplay(this);
     // The caption is the program's own; the application name is not appended to it.
     setWindowTitle(kStartCaption);
     session_.settings.startDir = startDirOf(ports);
@@ -117,7 +117,7 @@ TChess::TChess(const MainWindowPorts& ports)
 }
 
 TChess::~TChess() {
-    session_.display = nullptr;
+    session_.setDisplay(nullptr);
 }
 
 QLabel* TChess::makeLabel(const char* name, int left, int top, int width, bool centred) {
@@ -374,7 +374,7 @@ MoveListOptions TChess::listOptions() const {
 }
 
 void TChess::redraw() {
-    if (session_.tree.quietMode) return;
+    if (session_.quiet()) return;
     BoardImage->setToolTip(session_.settings.hintsSuppressed ? QString()
                            : setUpMode() ? QString("Copy to an empty square or remove a piece")
                                          : QString("Click on piece to show just its moves"));
@@ -413,8 +413,8 @@ void TChess::redisplayAll() {
 
 void TChess::drawBoard() {
     const BoardPicture picture =
-        boardPicture(session_.position.board, session_.orientation, session_.position.whiteToMove(),
-                     session_.settings.reversedKnights);
+        boardPicture(session_.position().board, session_.orientation(),
+                     session_.position().whiteToMove(), session_.settings.reversedKnights);
     for (int k = 0; k < 8; ++k) {
         fileLabels_[k]->setText(QString::fromLatin1(picture.fileLabels[k].c_str()));
         rankLabels_[k]->setText(QString::fromLatin1(picture.rankLabels[k].c_str()));
@@ -424,7 +424,7 @@ void TChess::drawBoard() {
 
 void TChess::refillLastFew() {
     LastFew->clear();
-    for (const std::string& line : fillLatestMoves(session_.tree.currentNode, session_.style))
+    for (const std::string& line : fillLatestMoves(session_.tree.currentNode, session_.style()))
         LastFew->addItem(toQString(line));
 }
 
@@ -434,7 +434,7 @@ void TChess::syncCaption() {
     // (a star after the text, a dot in the close button); an unchanged game's caption is the text
     // alone. A placeholder in the file's own name is doubled, so that it is shown as written.
     QString caption =
-        session_.caption.empty() ? QString(kStartCaption) : pathToQString(session_.caption);
+        session_.caption().empty() ? QString(kStartCaption) : pathToQString(session_.caption());
     caption.replace("[*]", "[*][*]");
     const bool modified = session_.tree.modified;
     if (modified) caption += "[*]";

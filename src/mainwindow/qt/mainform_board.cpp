@@ -52,7 +52,7 @@ Square squareOf(const BoardImageWidget& board, const QMouseEvent* event, bool wh
 }
 
 bool boardWhiteAtBottom(const Session& session) {
-    return whiteAtBottom(session.orientation, session.position.whiteToMove());
+    return whiteAtBottom(session.orientation(), session.position().whiteToMove());
 }
 
 } // namespace
@@ -71,13 +71,13 @@ void TChess::BoardImageMouseDown(QMouseEvent* event) {
         const Square square = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         if (!square.onBoard()) return;
         selectedFrom_.reset();
-        const BoardPress press = classifyPress(session_.position, square);
+        const BoardPress press = classifyPress(session_.position(), square);
         if (press.kind != BoardPress::Kind::OwnPiece) {
             showLegalMoves();
             ui_.message(press.message);
             return;
         }
-        if (!session_.shortListBuilt) showLegalMoves();
+        if (!session_.shortListBuilt()) showLegalMoves();
         const int count = session_.narrowToSquare(square.file, square.rank);
         refillMoveListBox();
         MovesTitle->setText(toQString(narrowedTitle(count, square)));
@@ -90,7 +90,7 @@ void TChess::BoardImageMouseUp(QMouseEvent* event) {
     runGuarded(ui_, [&] {
         const Square to = squareOf(*BoardImage, event, boardWhiteAtBottom(session_));
         const BoardRelease release =
-            resolveRelease(session_.position, session_.legalMoves, *selectedFrom_, to);
+            resolveRelease(session_.position(), session_.ensureLegalMoves(), *selectedFrom_, to);
         switch (release.kind) {
         case BoardRelease::Kind::SameSquare:
             return;
@@ -113,7 +113,7 @@ void TChess::BoardImageMouseUp(QMouseEvent* event) {
 }
 
 void TChess::setOrientation(ViewOrientation orientation) {
-    session_.orientation = orientation;
+    session_.setOrientation(orientation);
     // The orientation is stored in the game file.
     session_.tree.modified = true;
     syncChecks();
@@ -121,7 +121,7 @@ void TChess::setOrientation(ViewOrientation orientation) {
 }
 
 void TChess::SwapClick() {
-    session_.orientation = swapped(session_.orientation);
+    session_.setOrientation(swapped(session_.orientation()));
     syncChecks();
     redraw();
 }
@@ -138,7 +138,7 @@ void TChess::DifferClick() {
     const QImage& light = bitmaps_.bitmap(kLightSquareBitmap);
     for (int cell = 0; cell < 16; ++cell)
         painter.drawImage(QRect((cell % 8) * 48, (cell / 8) * 48, 48, 48), light);
-    for (const DifferCell& cell : materialDifference(session_.position.board))
+    for (const DifferCell& cell : materialDifference(session_.position().board))
         painter.drawImage(QRect(cell.left, cell.top, 48, 48), bitmaps_.bitmap(cell.bitmap));
     painter.end();
     DifferTable->setPixmap(table);

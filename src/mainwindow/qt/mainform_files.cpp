@@ -189,7 +189,7 @@ bool TChess::FormCloseQuery() {
 void TChess::FormClose() {
     runGuarded(ui_, [&] {
         files_.offerSave();
-        session_.settings.shortAlgebraic = session_.style.shortAlgebraic;
+        session_.settings.shortAlgebraic = session_.style().shortAlgebraic;
         writeSettingsFile(session_.settings, session_.settings.startDir, ui_);
         writeShortcutFileAtClose();
     });

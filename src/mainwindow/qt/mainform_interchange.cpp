@@ -71,9 +71,9 @@ FileDialog& TChess::fileDialog() {
 void TChess::chooseImportLanguage() {
     // The letters of the text's pieces; the choice stays as the language of the display.
     TLingoSelect& form = dialogs_->lingoSelect;
-    form.setLanguage(session_.style.language);
+    form.setLanguage(session_.style().language);
     runDialog(form);
-    if (form.chosen()) session_.style.language = *form.chosen();
+    if (form.chosen()) session_.setLanguage(*form.chosen());
 }
 
 void TChess::ImportfromClipboard1Click() {
@@ -172,8 +172,8 @@ bool TChess::importSelectedRange() {
 
 QImage TChess::boardBitmap() const {
     const BoardPicture picture =
-        boardPicture(session_.position.board, session_.orientation, session_.position.whiteToMove(),
-                     session_.settings.reversedKnights);
+        boardPicture(session_.position().board, session_.orientation(),
+                     session_.position().whiteToMove(), session_.settings.reversedKnights);
     QImage image(8 * kBitmapSize, 8 * kBitmapSize, QImage::Format_RGB32);
     QPainter painter(&image);
     for (const SquareDrawing& square : picture.squares) {

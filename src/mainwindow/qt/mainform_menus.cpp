@@ -266,7 +266,7 @@ void TChess::RightMousePopup(QWidget* control, QPoint point) {
 
 void TChess::applySettings() {
     const Settings& s = session_.settings;
-    session_.style.shortAlgebraic = s.shortAlgebraic;
+    session_.setShortAlgebraic(s.shortAlgebraic);
     setHintsShown(!s.hintsSuppressed);
     syncChecks();
     syncRecentFiles();
@@ -275,16 +275,16 @@ void TChess::applySettings() {
 void TChess::syncChecks() {
     const Settings& s = session_.settings;
     action("BAKfiles1")->setChecked(s.makeBakBackups);
-    action("ShortAlgebraic")->setChecked(session_.style.shortAlgebraic);
+    action("ShortAlgebraic")->setChecked(session_.style().shortAlgebraic);
     action("Win95ordering1")->setChecked(s.win95Ordering);
     action("MovesOnly1")->setChecked(s.existingMovesOnly);
-    action("Internationalaswell")->setChecked(session_.style.international);
+    action("Internationalaswell")->setChecked(session_.style().international);
     action("ReversedKnights")->setChecked(s.reversedKnights);
     action("LastFew1")->setChecked(s.showLastFew);
-    action("White1")->setChecked(session_.orientation == ViewOrientation::White);
-    action("Black1")->setChecked(session_.orientation == ViewOrientation::Black);
-    action("SidetoMove1")->setChecked(session_.orientation == ViewOrientation::SideToMove);
-    action("SideNottoMove1")->setChecked(session_.orientation == ViewOrientation::SideNotToMove);
+    action("White1")->setChecked(session_.orientation() == ViewOrientation::White);
+    action("Black1")->setChecked(session_.orientation() == ViewOrientation::Black);
+    action("SidetoMove1")->setChecked(session_.orientation() == ViewOrientation::SideToMove);
+    action("SideNottoMove1")->setChecked(session_.orientation() == ViewOrientation::SideNotToMove);
 }
 
 void TChess::syncRecentFiles() {

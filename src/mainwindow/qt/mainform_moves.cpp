@@ -81,7 +81,7 @@ std::vector<std::string> TChess::shownListLines() const {
 }
 
 void TChess::playSelectedMove(bool forceVariation) {
-    if (session_.legalMoves.empty()) return;
+    if (session_.ensureLegalMoves().empty()) return;
     const QList<QListWidgetItem*> selected = ValidBox->selectedItems();
     if (selected.isEmpty()) {
         ui_.beep(BeepKind::Warning);
@@ -204,8 +204,8 @@ bool TChess::FormKeyDown(QKeyEvent* event, bool inCommentBox) {
 // --- the View menu's switches ---
 
 void TChess::ShortAlgebraicClick() {
-    session_.style.shortAlgebraic = !session_.style.shortAlgebraic;
-    session_.settings.shortAlgebraic = session_.style.shortAlgebraic;
+    session_.setShortAlgebraic(!session_.style().shortAlgebraic);
+    session_.settings.shortAlgebraic = session_.style().shortAlgebraic;
     showLegalMoves();
     redraw();
 }
@@ -221,7 +221,7 @@ void TChess::MovesOnly1Click() {
 }
 
 void TChess::InternationalaswellClick() {
-    session_.style.international = !session_.style.international;
+    session_.setInternational(!session_.style().international);
     // The switch travels with the game file.
     session_.tree.modified = true;
     redraw();

@@ -114,10 +114,10 @@ void TChess::LastCancelClick() {
 
 void TChess::Language1Click() {
     TLingoSelect& form = dialogs_->lingoSelect;
-    form.setLanguage(session_.style.language);
+    form.setLanguage(session_.style().language);
     runDialog(form);
     if (!form.chosen()) return;
-    session_.style.language = *form.chosen();
+    session_.setLanguage(*form.chosen());
     // The language travels with the game file.
     session_.tree.modified = true;
     showLegalMoves();

@@ -165,8 +165,8 @@ void TChess::refreshTree() {
         area.form->setStatus("Reading the games of the library...");
         return;
     }
-    area.shown = area.tree->treeOf(session_.position, library(), session_.tree.fileName);
-    area.form->setTree(area.shown, session_.style);
+    area.shown = area.tree->treeOf(session_.position(), library(), session_.tree.fileName);
+    area.form->setTree(area.shown, session_.style());
 }
 
 void TChess::TreeGridDblClick(int row) {
@@ -179,7 +179,7 @@ void TChess::TreeGridDblClick(int row) {
     const std::string longMove = tree_->shown.moves[static_cast<size_t>(row)].longMove;
     runCommand([&] {
         const auto entryOf = [&]() -> std::string {
-            for (const MoveEntry& entry : session_.legalMoves)
+            for (const MoveEntry& entry : session_.ensureLegalMoves())
                 if (entry.size() > 2 && entry.substr(2) == longMove) return entry;
             return {};
         };

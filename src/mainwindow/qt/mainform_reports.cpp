@@ -33,7 +33,7 @@ void TChess::Gamessummary1Click() {
 void TChess::Movestatistics1Click() {
     if (!session_.tree.gameOpen) return;
     TStatsForm& form = dialogs_->statsForm;
-    form.showStatistics(session_.tree, session_.style.language);
+    form.showStatistics(session_.tree, session_.style().language);
     runDialog(form);
 }
 

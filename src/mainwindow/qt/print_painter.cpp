@@ -29,8 +29,8 @@ int pixels(std::int64_t value) {
 
 QImage printBoardImage(const BitmapSet& bitmaps, const Session& session) {
     const BoardPicture picture =
-        boardPicture(session.position.board, session.orientation, session.position.whiteToMove(),
-                     session.settings.reversedKnights);
+        boardPicture(session.position().board, session.orientation(),
+                     session.position().whiteToMove(), session.settings.reversedKnights);
     QImage image(8 * kBitmapSize, 8 * kBitmapSize, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

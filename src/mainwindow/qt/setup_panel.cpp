@@ -148,7 +148,7 @@ void SetUpPanel::CreateClick() {
     GameTree& tree = session_.tree;
     tree.setUpStart = false;
     session_.startNewTree(false);
-    session_.position.castlingLost = 0;
+    session_.setUpPosition().castlingLost = 0;
     WhiteMove->setChecked(true);
     for (QCheckBox* box : {WhiteOO, WhiteOOO, BlackOO, BlackOOO}) box->setChecked(false);
     tree.fileName.clear();
@@ -189,8 +189,8 @@ void SetUpPanel::CreateClick() {
     painter.end();
     Choice->setPixmap(QPixmap::fromImage(palette));
 
-    session_.position.board = setUp_.board;
-    session_.position.plyCount = 0;
+    session_.setUpPosition().board = setUp_.board;
+    session_.setUpPosition().plyCount = 0;
     tree.gameOpen = true;
     window_.redraw();
 }
@@ -208,13 +208,13 @@ void SetUpPanel::setUpBoardPress(Square square) {
         return;
     }
     showSelectedItem();
-    session_.position.board = setUp_.board;
+    session_.setUpPosition().board = setUp_.board;
     window_.redraw();
 }
 
 void SetUpPanel::WhiteMoveClick() {
     // The side-to-move texts follow the box.
-    session_.position.plyCount = WhiteMove->isChecked() ? 0 : 1;
+    session_.setUpPosition().plyCount = WhiteMove->isChecked() ? 0 : 1;
     window_.redraw();
 }
 

@@ -147,7 +147,7 @@ void Tdoc::FormActivate(Session& session) {
     DocGrid->hide();
     prepareAnalysis(session.tree);
     remembered_ = session.tree.currentNode;
-    IncInternational->setChecked(session.style.international);
+    IncInternational->setChecked(session.style().international);
     rebuild();
     DocGrid->show();
     DocGrid->setFocus();
@@ -156,7 +156,7 @@ void Tdoc::FormActivate(Session& session) {
 void Tdoc::rebuild() {
     if (!session_) return;
     const AnalysisOptions opts = options();
-    document_ = buildAnalysis(session_->tree, session_->style, opts,
+    document_ = buildAnalysis(session_->tree, session_->style(), opts,
                               analysisRememberedNode(remembered_, opts.incVariations));
     model_->showRows(document_.rows);
     for (int c = 0; c < kAnalysisColumns; ++c) {
@@ -176,7 +176,7 @@ void Tdoc::rebuild() {
 
 void Tdoc::IncInternationalClick() {
     if (session_) {
-        session_->style.international = IncInternational->isChecked();
+        session_->setInternational(IncInternational->isChecked());
         // The switch travels with the game file.
         session_->tree.modified = true;
     }
@@ -216,7 +216,7 @@ void Tdoc::DocGridDblClick() {
 }
 
 void Tdoc::CloseBtnClick() {
-    if (session_) session_->style.international = IncInternational->isChecked();
+    if (session_) session_->setInternational(IncInternational->isChecked());
     reject();
 }
 

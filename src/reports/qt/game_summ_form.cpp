@@ -102,7 +102,7 @@ void TGameSummForm::PerformClick() {
     }
     running_ = false;
     if (summary.failedPath) {
-        session_->ui.message(summaryReadError(*summary.failedPath));
+        session_->ui().message(summaryReadError(*summary.failedPath));
         return;
     }
     QStringList lines;

@@ -106,7 +106,7 @@ void TSearchForm::prepare(Session& session, const std::string& startDir) {
     session_ = &session;
     startDir_ = startDir;
     chosen_.reset();
-    search_ = std::make_unique<TextSearch>(session.ui);
+    search_ = std::make_unique<TextSearch>(session.ui());
     search_->onFileDone = [this] { HitNumberBox->setText(toQString(search_->countText())); };
 }
 
@@ -139,7 +139,7 @@ void TSearchForm::SearchClick() {
     dirModel_.takeRows({SearchHit{"", "", "1"}});
     const std::string text = blankControlCharacters(fromQString(UserText->text()));
     if (text.empty()) {
-        session_->ui.message("No text given");
+        session_->ui().message("No text given");
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
