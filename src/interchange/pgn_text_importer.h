@@ -141,6 +141,13 @@ private:
         return true;
     }
 
+    // Reads on until the character read last is text_[at]; false when the text ends first.
+    bool readUpTo(size_t at) {
+        while (pos_ <= at)
+            if (!next()) return false;
+        return true;
+    }
+
     void pushBack() {
         --pos_;
         if (showLabel_ && inMove_ && !label_.empty()) {
