@@ -29,16 +29,6 @@ char gluedCharacter(char before, char beforeThat) {
     return before;
 }
 
-// Characters that go on a move token once its first character is read.
-constexpr std::array<bool, 256> kContinuesToken = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char c : std::string_view("-012345678Oabcdefghx*")) table[c] = true;
-    return table;
-}();
-bool continuesToken(char c) {
-    return kContinuesToken[static_cast<unsigned char>(c)];
-}
-
 // " e2e4" becomes " e2-e4" and "Ng1f3" "Ng1-f3": a token without "x" or "-" whose first rank
 // digit at the third place or later is not among its last two characters gets a "-" after it.
 void insertSeparator(TokenText& token) {
@@ -362,30 +352,25 @@ bool GameTextImporter::readMove() {
         return stop("This move (" + name + ") not recognised");
     }
 
-    bool zeroFlag = false;
-    if (cur_ == '1' && peek() == '-') return endWithResult(GameResult::WhiteWin);
-    if (cur_ == '1' && peek() == '/') return endWithResult(GameResult::Draw);
-    if (cur_ == '0' && peek() == '-') {
-        if (peek(1) == '1') return endWithResult(GameResult::BlackWin);
-        zeroFlag = true;
-    }
+    // The result, the move number and the move's letters are read as the lexer reads them
+    // loosely; what they mean is judged here against the game.
+    const PgnLooseResult result = pgnLooseResult(text_, pos_ - 1);
+    if (result == PgnLooseResult::WhiteWins) return endWithResult(GameResult::WhiteWin);
+    if (result == PgnLooseResult::Draw) return endWithResult(GameResult::Draw);
+    if (result == PgnLooseResult::BlackWins) return endWithResult(GameResult::BlackWin);
 
-    if (!session_.position().whiteToMove()) {
-        if (!zeroFlag)
-            while (isDigit(cur_))
-                if (!next()) return false;
-        while (cur_ == '.' || cur_ == kEllipsis)
-            if (!next()) return false;
-    } else if (isDigit(cur_) && !zeroFlag) {
-        // White's move number, when the text gives one, must be the position's.
-        int number = 0;
-        do {
-            number = std::min(number * 10 + (cur_ - '0'), 1000000);
-            if (!next()) return false;
-        } while (isDigit(cur_));
-        if (number != session_.position().moveNumber() + numberOffset_)
-            return stop("Move numbers out of sync");
-        if (cur_ == '.' && !next()) return false;
+    if (result != PgnLooseResult::ZeroCastling && isDigit(cur_)) {
+        const PgnLooseNumber number = lexLooseMoveNumber(text_, pos_ - 1);
+        if (!session_.position().whiteToMove()) {
+            // Black's move number and its dots go unchecked.
+            if (!readUpTo(number.end)) return false;
+        } else {
+            // White's move number, when the text gives one, must be the position's.
+            if (!readUpTo(number.digitsEnd)) return false;
+            if (number.number != session_.position().moveNumber() + numberOffset_)
+                return stop("Move numbers out of sync");
+            if (cur_ == '.' && !next()) return false;
+        }
     }
     while (cur_ == ' ')
         if (!next()) return false;
@@ -400,26 +385,18 @@ bool GameTextImporter::readMove() {
                    ((isFileLetter(peek()) && isRankDigit(peek(1))) ||
                     (peek() == 'x' && isFileLetter(peek(1)) && isRankDigit(peek(2))));
 
-    // From here the end of the text completes the move, which is still played.
-    bool ended = false;
+    // A pawn's move and castling start with a blank, a piece's move with its letter. From here
+    // the end of the text completes the move, which is still played.
+    const size_t start = pos_ - 1;
+    const size_t end = looseMoveEnd(text_, start);
+    const bool square = cur_ == '0' || cur_ == 'O' || isFileLetter(cur_);
     TokenText token;
-    if (cur_ == '0' || cur_ == 'O' || isFileLetter(cur_)) {
-        token.push(' ');
-    } else {
-        token.push(cur_);
-        ended = !next();
+    token.push(square ? ' ' : cur_);
+    for (size_t i = square ? start : start + 1; i < end; ++i) {
+        const char c = asRead(text_[i]);
+        token.push(c == '*' ? 'x' : c);
     }
-    if (!ended) {
-        for (int appended = 0;;) {
-            token.push(cur_ == '*' ? 'x' : cur_);
-            ++appended;
-            if (!next()) {
-                ended = true;
-                break;
-            }
-            if (appended >= 5 || !continuesToken(cur_)) break;
-        }
-    }
+    bool ended = !readUpTo(end);
 
     TokenText suffix;
     // "=" before a letter promotes; standing alone it is the glyph of an equal position.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -62,6 +64,66 @@ bool isSeparatorSemicolon(std::string_view text, size_t at);
 // The length of the result ("1-0", "0-1", "1/2-1/2", "*") at text[at], standing as a token of
 // its own (no letter or digit after it); 0 when there is none.
 size_t pgnResultLength(std::string_view text, size_t at);
+
+// The importer reads the movetext loosely, a move at a time, from the first letter or digit of
+// each: the pieces below say what it takes there, and the importer judges them against the game.
+
+// A result by its first characters: "1-" is White's win, "1/" the draw, "0-1" Black's win,
+// each whatever follows (a result cut short still ends the game). "0-" before anything else is
+// castling written with zeros ("0-0"); "*" is no token at all to this reading.
+enum class PgnLooseResult { None, WhiteWins, BlackWins, Draw, ZeroCastling };
+inline PgnLooseResult pgnLooseResult(std::string_view text, size_t at) {
+    const char first = text[at];
+    const char second = at + 1 < text.size() ? text[at + 1] : '\0';
+    if (first == '1' && second == '-') return PgnLooseResult::WhiteWins;
+    if (first == '1' && second == '/') return PgnLooseResult::Draw;
+    if (first != '0' || second != '-') return PgnLooseResult::None;
+    return at + 2 < text.size() && text[at + 2] == '1' ? PgnLooseResult::BlackWins
+                                                       : PgnLooseResult::ZeroCastling;
+}
+
+// A move number read loosely: the digits from at, whatever follows them ("12.", "12...",
+// "1.e4", "12\x85"), their value held at a million, and the dots after them, the Windows-1252
+// one-character "..." among them.
+struct PgnLooseNumber {
+    int number = 0;
+    size_t digitsEnd = 0;
+    size_t end = 0; // after the dots
+};
+inline PgnLooseNumber lexLooseMoveNumber(std::string_view text, size_t at) {
+    PgnLooseNumber read;
+    size_t i = at;
+    for (; i < text.size() && pgnIsDigit(text[i]); ++i)
+        read.number = std::min(read.number * 10 + (text[i] - '0'), 1000000);
+    read.digitsEnd = i;
+    while (i < text.size() && (text[i] == '.' || text[i] == '\x85')) ++i;
+    read.end = i;
+    return read;
+}
+
+// The characters that go on a loosely read move once its first character is read: squares,
+// "x" and "-", "O" and "0" of castling, and "*" written for "x".
+inline constexpr auto kContinuesLooseMove = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("-012345678Oabcdefghx*")) table[c] = true;
+    return table;
+}();
+inline bool continuesLooseMove(char c) {
+    return kContinuesLooseMove[static_cast<unsigned char>(c)];
+}
+// Where the letters of a move read loosely from text[at] end. A move that starts with a square,
+// "O" or "0" takes five characters at most, the first and those that continue it; one that
+// starts with a piece letter (or anything else) takes that letter and the character after it,
+// whatever it is, and four more that continue it. Check signs, glyphs and promotions are not
+// among them.
+inline size_t looseMoveEnd(std::string_view text, size_t at) {
+    const char first = text[at];
+    const bool square = first == '0' || first == 'O' || (first >= 'a' && first <= 'h');
+    size_t end = std::min(text.size(), at + (square ? 1 : 2));
+    const size_t most = std::min(text.size(), at + (square ? 5 : 6));
+    while (end < most && continuesLooseMove(text[end])) ++end;
+    return end;
+}
 
 // An annotation "$n" from its "$": its code, held at 1000 at most, and the index after it.
 struct PgnNag {

@@ -138,6 +138,23 @@ private:
         return true;
     }
 
+    // Reads on until the character read last is text_[at]; false when the text ends first.
+    [[gnu::always_inline]] bool readUpTo(size_t at) {
+        if (!showLabel_) {
+            // Without a label nothing is shown on the way: the read position moves at once.
+            if (pos_ > at) return true;
+            const bool inText = at < text_.size();
+            if (!inText && atEnd()) return false;
+            const size_t last = inText ? at : text_.size() - 1;
+            cur_ = asRead(text_[last]);
+            pos_ = last + 1;
+            return inText;
+        }
+        while (pos_ <= at)
+            if (!next()) return false;
+        return true;
+    }
+
     void pushBack() {
         --pos_;
         if (showLabel_ && inMove_ && !label_.empty()) {

@@ -4,6 +4,7 @@
 
 #include "interchange/pgn_file.h"
 #include "interchange/pgn_lexer.h"
+#include "pgn_test_support.h"
 #include "platform/fake_ui.h"
 
 namespace zrk {
@@ -178,6 +179,81 @@ TEST(PgnLexerTest, DecodingReadsTheTextAsTheImporterDoes) {
         const ImportResult result = importGameText(session, c.text, options);
         EXPECT_EQ(result.movesImported, c.moves);
         EXPECT_EQ(result.stopMessage, "");
+    }
+}
+
+// What the importer's loose reading takes from text[at]: a result, a move number with its dots,
+// or a move's letters; "-" where it reads nothing (it starts at a letter or digit).
+std::string looseToken(std::string_view text, size_t at) {
+    if (!pgnIsAlnum(text[at])) return "-";
+    const PgnLooseResult result = pgnLooseResult(text, at);
+    switch (result) {
+    case PgnLooseResult::WhiteWins:
+        return "R:1-0";
+    case PgnLooseResult::BlackWins:
+        return "R:0-1";
+    case PgnLooseResult::Draw:
+        return "R:1/2";
+    default:
+        break;
+    }
+    if (result != PgnLooseResult::ZeroCastling && pgnIsDigit(text[at])) {
+        const PgnLooseNumber number = lexLooseMoveNumber(text, at);
+        return "#" + std::to_string(number.number) + ":" +
+               std::string(text.substr(at, number.end - at));
+    }
+    return "M:" + std::string(text.substr(at, looseMoveEnd(text, at) - at));
+}
+
+// The importer reads results, move numbers and moves loosely through the lexer and judges
+// what it is given against the game: each row shows the lexer's piece at the first place the
+// text holds from, and what the import of the whole text makes of it.
+TEST(PgnLexerTest, ImporterJudgesTheLooseTokens) {
+    const char* const kResults[] = {"1-0", "0-1", "1/2", "?"};
+    const struct {
+        const char* name;
+        std::string text;
+        const char* from;
+        const char* token;
+        const char* imported; // the Game line, the result and the stop message
+    } cases[] = {
+        {"ResultCutShort", "1. e4 e5 1-", "1-", "R:1-0", "e4 e5 | 1-0 | "},
+        {"ResultWithAnyEnd", "1. e4 e5 1-0x Nf3", "1-0x", "R:1-0", "e4 e5 | 1-0 | "},
+        {"DrawByItsFirstCharacters", "1. e4 e5 1/2", "1/2", "R:1/2", "e4 e5 | 1/2 | "},
+        {"BlacksWin", "1. e4 e5 0-1", "0-1", "R:0-1", "e4 e5 | 0-1 | "},
+        {"StarIsPassedOver", "1. e4 * e5 2. Nf3", "* e5", "-", "e4 e5 Nf3 | ? | "},
+        {"NumberGluedToTheMove", "1.e4 e5", "1.e4", "#1:1.", "e4 e5 | ? | "},
+        {"BlacksNumberWithDots", "1. e4 12... e5 2. Nf3", "12...", "#12:12...", "e4 e5 Nf3 | ? | "},
+        {"BlacksNumberWithTheOneCharacterEllipsis", "1. e4 1\x85 e5", "1\x85", "#1:1\x85",
+         "e4 e5 | ? | "},
+        {"WhitesNumberMustBeThePositions", "1. e4 e5 3. Nf3", "3.", "#3:3.",
+         "e4 e5 | ? | Move numbers out of sync"},
+        {"WhitesNumberWithBlacksDots", "1... e4", "1...", "#1:1...",
+         "| ? | This move (..) not recognised"},
+        {"CastlingWithZeros", "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. 0-0", "0-0", "M:0-0",
+         "e4 e5 Nf3 Nc6 Bc4 Bc5 O-O | ? | "},
+        {"CastlingWithLetters", "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. O-O", "O-O", "M:O-O",
+         "e4 e5 Nf3 Nc6 Bc4 Bc5 O-O | ? | "},
+        {"PromotionAndGlyphsAfterTheLetters",
+         "[SetUp \"1\"]\n[FEN \"k7/4P3/8/8/8/8/8/4K3 w - - 0 1\"]\n\n1. e8=Q+!?", "e8=Q", "M:e8",
+         "e8 =Q + | ? | "},
+        {"StarWrittenForTheCapture", "1. e4 d5 2. e*d5", "e*d5", "M:e*d5", "e4 d5 exd5 | ? | "},
+        {"SmallPieceLetter", "1. e4 e5 2. nf3", "nf3", "M:nf3", "e4 e5 Nf3 | ? | "},
+        {"SquaresWithoutSeparator", "1. e2e4 e7e5", "e2e4", "M:e2e4", "e4 e5 | ? | "},
+        {"PieceLetterTakesTheNextCharacter", "1. N?f3", "N?f3", "M:N?f3", "Nf3 | ? | "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t at = c.text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(looseToken(c.text, at), c.token);
+        FakeUi ui;
+        Session session(ui);
+        const ImportResult result = importGameText(session, c.text, ImportOptions());
+        std::string line = testing::gameLineText(session);
+        line += std::string(line.empty() ? "" : " ") + "| " +
+                kResults[static_cast<int>(session.header.result)] + " | " + result.stopMessage;
+        EXPECT_EQ(line, c.imported);
     }
 }
 
