@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "cli/commands.h"
@@ -152,6 +154,56 @@ TEST_F(ImportCli, ReportsWhatEachGameCouldNotKeep) {
     EXPECT_EQ(lastLine(err), "1 game imported, 0 stopped early");
     EXPECT_EQ(run({"import", "mixed.pgn", "--games", "2-2", "--into", "cut"}, out, err), 1) << err;
     EXPECT_EQ(lastLine(err), "1 game imported, 1 with text cut");
+}
+
+// With standard output and standard error in one stream, what a game's import has to say comes
+// after the line of the game before it and before its own line.
+TEST_F(ImportCli, EachGameSaysItsMessagesInTurn) {
+    write("three.pgn", "[Event \"One\"]\n\n1. e4 e5 *\n"
+                       "[Event \"Two\"]\n\n1. e4 e5 2. Ke3 *\n"
+                       "[Event \"Three\"]\n\n1. d4 Ke6 *\n"
+                       "[Event \"Four\"]\n\n1. c4 *\n");
+    std::ostringstream both;
+    EXPECT_EQ(runCommandLine({"import", "three.pgn"}, both, both), 1);
+    auto file = [&](int n) {
+        return (std::filesystem::path("three") / numberedGameFileName(n)).string();
+    };
+    EXPECT_EQ(both.str(), "1\t" + file(1) + "\t2\n" + "This move (Ke3) not recognised\n" + "2\t" +
+                              file(2) + "\t2\tThis move (Ke3) not recognised (after 1... e5)\n" +
+                              "This move (Ke6) not recognised\n" + "3\t" + file(3) +
+                              "\t1\tThis move (Ke6) not recognised (after 1. d4)\n" + "4\t" +
+                              file(4) + "\t1\n" + "4 games imported, 2 stopped early\n");
+}
+
+// A file that cannot be written whole is reported for its own game, which is then not counted as
+// written, while the games around it are.
+TEST_F(ImportCli, AFileNotWrittenIsReportedForItsGame) {
+    write("sizes.pgn", "[Event \"One\"]\n\n1. e4 e5 *\n"
+                       "[Event \"Two\"]\n\n1. e4 {" +
+                           std::string(3000, 'c') +
+                           "} e5 *\n"
+                           "[Event \"Three\"]\n\n1. d4 *\n");
+    // No file may grow past 2000 bytes: the second game's cannot be written.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 2000;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::ostringstream both;
+    const int status = runCommandLine({"import", "sizes.pgn"}, both, both);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(status, 1);
+    auto file = [&](int n) {
+        return (std::filesystem::path("sizes") / numberedGameFileName(n)).string();
+    };
+    EXPECT_EQ(both.str(), "1\t" + file(1) + "\t2\n" + "Cannot open ./.sizes.part/0002.ZRK\n" +
+                              "2\t" + file(2) + "\t2\n" + "3\t" + file(3) + "\t1\n" +
+                              "3 games imported, 0 stopped early\n");
+    EXPECT_TRUE(std::filesystem::exists(file(1)));
+    EXPECT_FALSE(std::filesystem::exists(file(2)));
+    EXPECT_TRUE(std::filesystem::exists(file(3)));
 }
 
 // A game file through `zrk export --layout pgn-tree` and `zrk import --variations` comes back
