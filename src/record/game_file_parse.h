@@ -99,6 +99,8 @@ struct ParsedGameFile {
 // The whole file. The parse stops at the first damage; what was read before it stays in the
 // value.
 ParsedGameFile parseGameFile(std::string_view bytes);
+// The value points into the bytes, so they must outlive it: a temporary string is refused.
+ParsedGameFile parseGameFile(std::string&& bytes) = delete;
 
 // The same in two steps, for a reader that may stop after the head: the lines and the head, then
 // the node lines and the extension lines. parseGameFileBody does nothing on a value already
@@ -106,6 +108,7 @@ ParsedGameFile parseGameFile(std::string_view bytes);
 // first, and keeps the room it had, so a reader that reads one file after another does not make
 // room for every node line anew.
 void parseGameFileHead(std::string_view bytes, ParsedGameFile& file);
+void parseGameFileHead(std::string&& bytes, ParsedGameFile& file) = delete;
 void parseGameFileBody(ParsedGameFile& file);
 
 } // namespace zrk

@@ -161,7 +161,8 @@ TEST(GameFileParse, TextsBecomePlainValuesUpToTheirFirstDamage) {
 }
 
 TEST(GameFileParse, HeaderOptionsAndNodeTextsAreRead) {
-    const ParsedGameFile file = parseGameFile(kHeader + "3 LEW*\r\n" + kBlack + kWhite + kStart);
+    const std::string text = kHeader + "3 LEW*\r\n" + kBlack + kWhite + kStart;
+    const ParsedGameFile file = parseGameFile(text);
     const GameFileHead& head = file.head;
     EXPECT_EQ(head.header.white, "Smith");
     EXPECT_EQ(head.header.black, "Jones");
@@ -187,8 +188,8 @@ TEST(GameFileParse, SetUpBlockAndTextEncodings) {
     std::string board(64, '0');
     board[4 * 8 + 0] = '6';
     board[4 * 8 + 7] = '<';
-    const ParsedGameFile setUp =
-        parseGameFile(kHeader + "1 LEW*#12H7X\r\n" + board + "\r\nF3\r\n" + kStart);
+    const std::string setUpText = kHeader + "1 LEW*#12H7X\r\n" + board + "\r\nF3\r\n" + kStart;
+    const ParsedGameFile setUp = parseGameFile(setUpText);
     ASSERT_EQ(setUp.damage.stage, GameFileStage::None);
     EXPECT_TRUE(setUp.head.setUp);
     EXPECT_FALSE(setUp.head.whiteStarts);
@@ -201,9 +202,11 @@ TEST(GameFileParse, SetUpBlockAndTextEncodings) {
 
     // Windows-1252 unless line 2 says UTF-8; either way the values are UTF-8.
     const std::string cp1252 = line({"Andr\xE9", "", "", "", "", "", "", "Uw"});
-    EXPECT_EQ(parseGameFile(cp1252 + "1 LEW*\r\n" + kStart).head.header.white, "Andr\xC3\xA9");
+    const std::string cp1252Text = cp1252 + "1 LEW*\r\n" + kStart;
+    EXPECT_EQ(parseGameFile(cp1252Text).head.header.white, "Andr\xC3\xA9");
     const std::string utf8 = line({"Andr\xC3\xA9", "", "", "", "", "", "", "Uw"});
-    const ParsedGameFile read = parseGameFile(utf8 + "1 LEW*U\r\n" + kStart);
+    const std::string utf8Text = utf8 + "1 LEW*U\r\n" + kStart;
+    const ParsedGameFile read = parseGameFile(utf8Text);
     EXPECT_TRUE(read.head.utf8);
     EXPECT_EQ(read.head.header.white, "Andr\xC3\xA9");
 }
