@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "cli/commands.h"
 #include "cli/pgn_paths.h"
@@ -42,6 +44,13 @@ std::string gamesText(int count) {
     return std::to_string(count) + (count == 1 ? " game" : " games");
 }
 
+// The games are imported and written on a thread a core, up to four: past that the threads only
+// wait for one another at the folder, which takes one new file at a time.
+int importThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1U, 4U));
+}
+
 // The command line of zrk import.
 struct ImportArguments {
     std::string pgnPath, folder, range, languageLetter = "E";
@@ -56,9 +65,10 @@ struct ImportArguments {
 // the moves imported and, when the import stopped early, the importer's message, separated by
 // TABs, then what could not be kept as the text gave it. A game that cannot be imported at all
 // is listed as "not imported" with the reason. The file is read twice as a stream (to count the
-// games, then to import them), so memory stays small whatever its size. Standard error ends with
-// "N games imported, K stopped early" (and the games with text cut and those not imported); the
-// exit status is 1 when any game stopped early, lost text or was not written.
+// games, then to import them), so memory stays small whatever its size; the games are imported
+// and written on several threads but reported in order, each after its own messages. Standard
+// error ends with "N games imported, K stopped early" (and the games with text cut and those not
+// imported); the exit status is 1 when any game stopped early, lost text or was not written.
 static int importGames(const ImportArguments& arguments, std::ostream& out, std::ostream& err) {
     const std::string &pgnPath = arguments.pgnPath, &folder = arguments.folder,
                       &range = arguments.range;
@@ -85,6 +95,7 @@ static int importGames(const ImportArguments& arguments, std::ostream& out, std:
     request.excludeFromLibrary = !library;
     request.import.variations = variations;
     request.keepReports = false;
+    request.threads = importThreads();
     if (range.empty()) {
         request.lastGame = std::to_string(file.gameCount());
     } else {

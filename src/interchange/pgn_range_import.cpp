@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "interchange/pgn_import_threads.h"
 #include "platform/atomic_file.h"
 #include "platform/unicode_text.h"
 #include "record/settings.h"
@@ -15,6 +16,8 @@ namespace zrk {
 namespace {
 
 constexpr size_t kMaxGameFileNameFromDetails = 60;
+// The games written between two syncs of a range import's folder while it is written.
+constexpr int kSyncEvery = 2000;
 
 } // namespace
 
@@ -122,37 +125,60 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
     // The new files are synced to the disk together when the folder takes its name, not one by
     // one.
     Session::ModeScope batchWrites(session, {.deferSync = true, .hiddenFolder = true});
+    // The lists are written out once, for the last game, after the loop.
+    ImportOptions options = request.import;
+    options.finalLists = false;
+    // A game may bring its own notation and board view ([ZrkDisplay]); the next one is read in
+    // the language asked for.
+    const NotationStyle style = session.style();
+    const ViewOrientation orientation = session.orientation();
+    // Imports game.number into s and writes it; scanned is null when the file's list is at hand
+    // and the game is read by number.
+    auto importAndWrite = [&](Session& s, RangeGameReport& game, const ScannedGame* scanned) {
+        game.import = scanned
+                          ? importScannedGame(s, *scanned, request.excludeFromLibrary, options)
+                          : importGame(s, file, game.number, request.excludeFromLibrary, options);
+        s.tree.fileName = numberedGameFileName(game.number);
+        game.path = (folder / s.tree.fileName).string();
+        if (!game.import.refused) game.written = write(s, (hidden / s.tree.fileName).string());
+        s.setStyle(style);
+        s.setOrientation(orientation);
+    };
     std::string lastWritten; // the real path of the last game, when it was written
-    // Each game is imported, written and reported; scanned is null when the file's list is
-    // at hand and the game is read by number.
-    auto importOne = [&](int number, const ScannedGame* scanned) {
-        if (request.beforeGame) request.beforeGame(number);
-        RangeGameReport game;
-        game.number = number;
-        // The lists are written out once, for the last game, after the loop.
-        ImportOptions options = request.import;
-        options.finalLists = false;
-        // A game may bring its own notation and board view ([ZrkDisplay]); the next one is read
-        // in the language asked for.
-        const NotationStyle style = session.style();
-        const ViewOrientation orientation = session.orientation();
-        game.import =
-            scanned ? importScannedGame(session, *scanned, request.excludeFromLibrary, options)
-                    : importGame(session, file, number, request.excludeFromLibrary, options);
-        session.tree.fileName = numberedGameFileName(number);
-        game.path = (folder / session.tree.fileName).string();
-        lastWritten.clear();
-        if (!game.import.refused)
-            game.written = write(session, (hidden / session.tree.fileName).string());
+    int written = 0;
+    auto reportGame = [&](RangeGameReport& game) {
+        lastWritten = game.written ? game.path : std::string();
         if (game.written) {
-            lastWritten = game.path;
             updateRecentFiles(session.settings, game.path, session.quiet(), false);
+            // The files written so far go to the disk while the next ones are written, so the
+            // sync before the folder takes its name is short.
+            if (++written % kSyncEvery == 0) pending->syncSoFar();
         }
-        session.setStyle(style);
-        session.setOrientation(orientation);
         if (request.afterGame) request.afterGame(game);
         if (request.keepReports) report.games.push_back(std::move(game));
         session.ui().processEvents();
+    };
+    // The games are spread over threads, each with a session of its own, unless a library or a
+    // display has to follow them in this session.
+    const bool threaded = request.threads > 1 && !session.library() && !session.display();
+    std::optional<ThreadedGameImport> workers;
+    if (threaded)
+        workers.emplace(session, request.threads, importAndWrite, [&](ThreadedGameOutcome& done) {
+            if (request.beforeGame) request.beforeGame(done.game.number);
+            for (const std::string& message : done.messages) session.ui().message(message);
+            if (done.failure) std::rethrow_exception(done.failure);
+            reportGame(done.game);
+        });
+    auto importOne = [&](int number, const ScannedGame* scanned) {
+        if (workers) {
+            workers->add(number, scanned);
+            return;
+        }
+        if (request.beforeGame) request.beforeGame(number);
+        RangeGameReport game;
+        game.number = number;
+        importAndWrite(session, game, scanned);
+        reportGame(game);
     };
     if (static_cast<int>(file.rows().size()) == file.gameCount() + 1) {
         for (int number = *first; number <= *last; ++number) importOne(number, nullptr);
@@ -165,6 +191,7 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
             return number < *last;
         });
     }
+    if (workers) workers->finish();
     batchWrites.end();
     if (!pending->commit()) {
         // Something has taken the name meanwhile: the games stay where they are.
@@ -173,7 +200,7 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
         cannotCreate(folder);
         session.ui().message("The games are in " +
                              fs::absolute(hidden, error).lexically_normal().string());
-    } else if (!lastWritten.empty()) {
+    } else if (!lastWritten.empty() && !threaded) {
         // The board's game is the last one written, now under the folder's own name.
         session.tree.fileName = lastWritten;
     }

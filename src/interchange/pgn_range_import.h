@@ -50,6 +50,12 @@ struct RangeImportRequest {
     // Without it the report keeps no line per game (a batch of a million games reports each
     // through afterGame).
     bool keepReports = true;
+    // Above 1, the games are imported and written on that many threads, each with a session of
+    // its own that starts with this session's settings, notation and modes; they are still
+    // reported one after the other, in order, on the calling thread, with their messages, and
+    // the session keeps its own game. The writer must then be safe to call on several threads
+    // at once. A session with a library or a display imports one game after the other.
+    int threads = 1;
 };
 
 struct RangeGameReport {

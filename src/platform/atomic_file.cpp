@@ -276,7 +276,9 @@ PendingFolder::PendingFolder(const std::string& path) {
     path_ = real.string();
     std::error_code ec;
     if (real.filename().empty() || fs::exists(fs::symlink_status(real, ec))) return;
-    const std::string stem = "." + real.filename().string() + ".part";
+    std::string stem = ".";
+    stem += real.filename().string();
+    stem += ".part";
     for (int serial = 1; serial <= 100 && !made_; ++serial) {
         const fs::path hidden =
             real.parent_path() / (serial == 1 ? stem : stem + std::to_string(serial));
@@ -289,8 +291,27 @@ PendingFolder::PendingFolder(const std::string& path) {
     if (!made_) hidden_.clear();
 }
 
+PendingFolder::~PendingFolder() {
+    waitForSync();
+}
+
+void PendingFolder::syncSoFar() {
+    if (!made_ || (syncing_.joinable() && !synced_->load())) return;
+    waitForSync();
+    synced_ = std::make_shared<std::atomic<bool>>(false);
+    syncing_ = std::thread([hidden = hidden_, synced = synced_] {
+        syncFileSystemOf(hidden);
+        synced->store(true);
+    });
+}
+
+void PendingFolder::waitForSync() {
+    if (syncing_.joinable()) syncing_.join();
+}
+
 bool PendingFolder::commit() {
     if (!made_) return false;
+    waitForSync();
     syncFileSystemOf(hidden_);
     int renamed = -1;
 #if ZRK_POSIX_FILES && defined(__linux__) && defined(RENAME_NOREPLACE)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace zrk {
 
@@ -78,6 +81,7 @@ public:
     explicit PendingFolder(const std::string& path);
     PendingFolder(const PendingFolder&) = delete;
     PendingFolder& operator=(const PendingFolder&) = delete;
+    ~PendingFolder();
 
     // False when the real name is taken or the hidden folder could not be made.
     bool made() const { return made_; }
@@ -90,10 +94,19 @@ public:
     // directory. False, with the folder still under its hidden name, when the name is taken.
     bool commit();
 
+    // Starts syncing what the folder holds so far on a thread of its own, unless the sync started
+    // last time is still running. The writes go on meanwhile, and the sync of commit() then has
+    // little left to wait for; commit() and the destructor wait for a sync still running.
+    void syncSoFar();
+
 private:
+    void waitForSync();
+
     std::string path_;
     std::string hidden_;
     bool made_ = false;
+    std::thread syncing_;
+    std::shared_ptr<std::atomic<bool>> synced_; // the sync of syncing_ has ended
 };
 
 // Writes everything the system still holds for the file system of this path to the disk: the

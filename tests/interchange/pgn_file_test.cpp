@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
+#include <stdexcept>
 
 #include <unistd.h>
 
 #include "interchange/pgn_test_support.h"
 #include "platform/atomic_file.h"
 #include "platform/fake_ui.h"
+#include "platform/quiet_ui.h"
 #include "record/game_file.h"
 
 namespace zrk {
@@ -324,6 +328,129 @@ TEST_F(RangeFixture, AFolderNameStaysBelowTheStartDirectory) {
     EXPECT_TRUE(importRange(session, file, r, writer).started);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "below" / "Club"));
     std::filesystem::remove_all(outside);
+}
+
+// A Ui that puts its messages into the log the test keeps of an import.
+class LoggingUi : public QuietUi {
+public:
+    explicit LoggingUi(std::vector<std::string>& log) : log_(log) {}
+    void message(const std::string& text) override { log_.push_back("message " + text); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+bool saveGameWriter(Session& s, const std::string& path) {
+    return saveGame(s, path) == SaveOutcome::Saved;
+}
+
+// Spread over threads, a range import writes the files one thread writes and reports the same
+// games in the same order, each just after its own messages, whether the games are read by
+// number or cut out of the file as it streams by, in the session's language. Sixty games of five
+// kinds fill several batches on each thread; the German one must not leave its notation to the game
+// after it.
+TEST_F(RangeFixture, ThreadsWriteAndReportWhatOneThreadDoes) {
+    std::string text;
+    for (int k = 0; k < 12; ++k)
+        text += "[Event \"Whole\"]\n1. e4 e5 2. Nf3 *\n"
+                "[Event \"Stops\"]\n1. e4 e5 2. Ke3 *\n"
+                "[Event \"Refused\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n1. e4 *\n"
+                "[Event \"German\"]\n[ZrkDisplay \"G\"]\n1. Nf3 d5 *\n"
+                "[Event \"Contradicted\"]\n[Result \"1-0\"]\n1. f3 e5 2. g4 Qh4# 0-1\n";
+    const PgnFile listed = PgnFile::fromText(text, "club.pgn");
+    {
+        std::ofstream out(dir / "club.pgn", std::ios::binary);
+        out << text;
+    }
+    QuietUi quiet;
+    const PgnFile streamed = PgnFile::open((dir / "club.pgn").string(), quiet, false);
+    ASSERT_EQ(streamed.gameCount(), 60);
+
+    struct Run {
+        std::vector<std::string> log;
+        std::vector<std::string> recent;
+        std::filesystem::path folder;
+    };
+    auto run = [&](int threads, const PgnFile& file) {
+        Run result;
+        LoggingUi logUi(result.log);
+        Session s(logUi);
+        s.setLanguage(Language::French); // the workers write French letters too
+        RangeImportRequest r = request("1", "60");
+        r.folderName = "Club" + std::to_string(threads) + (&file == &streamed ? "s" : "");
+        result.folder = dir / r.folderName;
+        r.threads = threads;
+        r.beforeGame = [&](int n) { result.log.push_back("before " + std::to_string(n)); };
+        r.afterGame = [&](const RangeGameReport& game) {
+            result.log.push_back("after " + std::to_string(game.number) + " " +
+                                 std::filesystem::path(game.path).filename().string() + " " +
+                                 std::to_string(game.import.movesImported) + " " +
+                                 game.import.stopMessage + (game.written ? " written" : ""));
+        };
+        const RangeImportReport report = importRange(s, file, r, saveGameWriter);
+        EXPECT_TRUE(report.started && report.folderPlaced);
+        EXPECT_EQ(report.games.size(), 60u);
+        for (const auto& entry : s.settings.recentFiles) {
+            const size_t slash = entry.caption.rfind('/');
+            result.recent.push_back(slash == std::string::npos ? entry.caption
+                                                               : entry.caption.substr(slash));
+        }
+        return result;
+    };
+
+    const Run one = run(1, listed);
+    // The reference itself says what it should: the stopped game's message just before it, the
+    // refused game not written, the last game the first of the recent files.
+    const auto at = std::find(one.log.begin(), one.log.end(), "before 2");
+    ASSERT_GE(std::distance(at, one.log.end()), 6);
+    EXPECT_EQ(at[1], "message This move (Ke3) not recognised");
+    EXPECT_EQ(at[2], "after 2 0002.ZRK 2 This move (Ke3) not recognised written");
+    EXPECT_EQ(at[3], "before 3");
+    EXPECT_TRUE(at[4].starts_with("message The FEN tag of game 3 is no position")) << at[4];
+    EXPECT_TRUE(at[5].starts_with("after 3 0003.ZRK 0 The FEN tag")) << at[5];
+    EXPECT_FALSE(at[5].ends_with("written"));
+    EXPECT_EQ(one.recent[0], "/0060.ZRK");
+
+    for (const PgnFile* file : {&listed, &streamed}) {
+        const Run three = run(3, *file);
+        SCOPED_TRACE(three.folder.filename().string());
+        EXPECT_EQ(three.log, one.log);
+        EXPECT_EQ(three.recent, one.recent);
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(one.folder)) {
+            std::string expected, got;
+            ASSERT_TRUE(readWholeFile(entry.path().string(), expected));
+            ASSERT_TRUE(readWholeFile((three.folder / entry.path().filename()).string(), got))
+                << entry.path().filename();
+            EXPECT_EQ(got, expected) << entry.path().filename();
+            ++files;
+        }
+        EXPECT_EQ(files, 48); // the refused games have no file
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(three.folder),
+                                std::filesystem::directory_iterator()),
+                  48);
+    }
+}
+
+// A game whose import or writing throws on a worker ends the import in its turn: the games
+// before it are reported, none after it, and the folder does not take its name.
+TEST_F(RangeFixture, AGameThatThrowsOnAThreadEndsTheImportInItsTurn) {
+    std::string text;
+    for (int k = 0; k < 40; ++k) text += "[Event \"G\"]\n1. e4 *\n";
+    const PgnFile file = PgnFile::fromText(text, "many.pgn");
+    RangeImportRequest r = request("1", "40");
+    r.threads = 4;
+    std::vector<int> reported;
+    r.afterGame = [&](const RangeGameReport& game) { reported.push_back(game.number); };
+    auto throwing = [](Session& s, const std::string& path) {
+        if (path.ends_with("0021.ZRK")) throw std::runtime_error("the disk has gone");
+        return saveGameWriter(s, path);
+    };
+    EXPECT_THROW(importRange(session, file, r, throwing), std::runtime_error);
+    std::vector<int> before(20);
+    std::iota(before.begin(), before.end(), 1);
+    EXPECT_EQ(reported, before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Club"));
 }
 
 TEST(ImportGame, StartsANewGameNamedByItsDetails) {

@@ -229,8 +229,15 @@ TEST(AtomicFile, NewFolderTakesItsNameOnceWhole) {
         ASSERT_TRUE(writeNewFile(folder.hiddenPath() + "/0001.ZRK", "game\r\n", error)) << error;
         EXPECT_FALSE(writeNewFile(folder.hiddenPath() + "/0001.ZRK", "again\r\n", error));
         EXPECT_EQ(error, "Cannot create file " + folder.hiddenPath() + "/0001.ZRK");
+        // Syncs started while the folder is written, one perhaps still running when the next
+        // file comes and when the folder takes its name.
+        folder.syncSoFar();
+        folder.syncSoFar();
+        ASSERT_TRUE(writeNewFile(folder.hiddenPath() + "/0002.ZRK", "next\r\n", error)) << error;
+        folder.syncSoFar();
         EXPECT_FALSE(fs::exists(real));
         ASSERT_TRUE(folder.commit());
+        EXPECT_TRUE(fs::exists(real / "0002.ZRK"));
         EXPECT_FALSE(fs::exists(dir.path / ".games.part2"));
         std::string bytes;
         ASSERT_TRUE(readWholeFile((real / "0001.ZRK").string(), bytes));
@@ -241,6 +248,7 @@ TEST(AtomicFile, NewFolderTakesItsNameOnceWhole) {
     // The name taken while the folder is made: the folder keeps its hidden name.
     PendingFolder late((dir.path / "late").string());
     ASSERT_TRUE(late.made());
+    late.syncSoFar(); // still running, perhaps, when the folder is given up
     fs::create_directory(dir.path / "late");
     EXPECT_FALSE(late.commit());
     EXPECT_TRUE(fs::is_directory(late.hiddenPath()));
