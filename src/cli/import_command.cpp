@@ -64,11 +64,12 @@ struct ImportArguments {
 // of a new folder below the current directory. One line per game: its number, the file written,
 // the moves imported and, when the import stopped early, the importer's message, separated by
 // TABs, then what could not be kept as the text gave it. A game that cannot be imported at all
-// is listed as "not imported" with the reason. The file is read twice as a stream (to count the
-// games, then to import them), so memory stays small whatever its size; the games are imported
-// and written on several threads but reported in order, each after its own messages. Standard
-// error ends with "N games imported, K stopped early" (and the games with text cut and those not
-// imported); the exit status is 1 when any game stopped early, lost text or was not written.
+// is listed as "not imported" with the reason. The file is read as a stream, once (twice for a
+// range or a compressed file: to count the games, then to import them), so memory stays small
+// whatever its size; the games are imported and written on several threads but reported in
+// order, each after its own messages. Standard error ends with "N games imported, K stopped
+// early" (and the games with text cut and those not imported); the exit status is 1 when any
+// game stopped early, lost text or was not written.
 static int importGames(const ImportArguments& arguments, std::ostream& out, std::ostream& err) {
     const std::string &pgnPath = arguments.pgnPath, &folder = arguments.folder,
                       &range = arguments.range;
@@ -77,9 +78,12 @@ static int importGames(const ImportArguments& arguments, std::ostream& out, std:
     readLanguage(arguments.languageLetter, language);
 
     QuietUi quiet;
-    const PgnFile file = PgnFile::open(pgnPath, quiet, false);
+    // Every game of a plain file is imported as the file is read, once; a range needs the games
+    // counted first.
+    const PgnFile file = range.empty() ? PgnFile::openUncounted(pgnPath, quiet)
+                                       : PgnFile::open(pgnPath, quiet, false);
     if (reportPgnFailure(file.failure(), pgnPath, err)) return 1;
-    if (file.gameCount() == 0) {
+    if (file.counted() && file.gameCount() == 0) {
         err << "No games in " << pgnPath << '\n';
         return 1;
     }
@@ -97,7 +101,7 @@ static int importGames(const ImportArguments& arguments, std::ostream& out, std:
     request.keepReports = false;
     request.threads = importThreads();
     if (range.empty()) {
-        request.lastGame = std::to_string(file.gameCount());
+        if (file.counted()) request.lastGame = std::to_string(file.gameCount());
     } else {
         const size_t dash = range.find('-');
         if (dash == std::string::npos) return usageError(err, "import", "--games takes FIRST-LAST");
@@ -137,13 +141,22 @@ static int importGames(const ImportArguments& arguments, std::ostream& out, std:
         importRange(session, file, request, [](Session& s, const std::string& path) {
             return saveGame(s, path) == SaveOutcome::Saved;
         });
-    if (!report.started) return 1;
+    if (!report.started) {
+        if (report.noGames) err << "No games in " << pgnPath << '\n';
+        if (!report.readWhole) reportPgnFailure(PgnFile::Failure::Unreadable, pgnPath, err);
+        return 1;
+    }
     // "0 stopped early" only when nothing was lost.
     err << gamesText(imported) << " imported";
     if (stopped > 0 || (cut == 0 && refused == 0)) err << ", " << stopped << " stopped early";
     if (cut > 0) err << ", " << cut << " with text cut";
     if (refused > 0) err << ", " << refused << " not imported";
     err << '\n';
+    if (!report.readWhole) {
+        reportPgnFailure(PgnFile::Failure::Unreadable, pgnPath, err);
+        err << "The games read are in "
+            << std::filesystem::path(report.folder).lexically_normal().string() << '\n';
+    }
     return report.folderPlaced && allWritten && stopped == 0 && cut == 0 && refused == 0 ? 0 : 1;
 }
 

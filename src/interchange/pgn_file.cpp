@@ -106,12 +106,30 @@ PgnFile PgnFile::open(const std::string& path, Ui& ui, bool keepRows) {
     file.path_ = path;
     file.probe(keepRows ? Access::Anywhere : Access::FromStart);
     if (file.failure_ == Failure::None) file.scan(keepRows);
-    if (file.failure_ != Failure::None) {
-        file.rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
-        file.count_ = 0;
-        ui.message("Cannot read it");
-    }
+    file.sayIfUnread(ui);
     return file;
+}
+
+PgnFile PgnFile::openUncounted(const std::string& path, Ui& ui) {
+    PgnFile file;
+    file.path_ = path;
+    file.probe(Access::FromStart);
+    if (file.failure_ == Failure::None && !file.inMemory_ && !file.decompress_ && !file.spool_) {
+        // A file read as it stands can fail later only as any read can.
+        file.rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
+        file.counted_ = false;
+        return file;
+    }
+    if (file.failure_ == Failure::None) file.scan(false);
+    file.sayIfUnread(ui);
+    return file;
+}
+
+void PgnFile::sayIfUnread(Ui& ui) {
+    if (failure_ == Failure::None) return;
+    rows_.assign(1, PgnListRow{"#", "Line", "  Details", 0});
+    count_ = 0;
+    ui.message("Cannot read it");
 }
 
 PgnFile::Failure PgnFile::listRows(const std::string& path,

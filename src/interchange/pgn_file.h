@@ -35,6 +35,11 @@ public:
     // list holds the heading row only. Without keepRows only the games are counted (a batch
     // that streams the games keeps no list).
     static PgnFile open(const std::string& path, Ui& ui, bool keepRows = true);
+    // Opens the file to be read once, as a stream, without counting its games first: counted()
+    // is then false and gameCount() 0. A compressed file and standard input are counted all the
+    // same, so damaged data is found before any game is read. When the file cannot be read,
+    // "Cannot read it" goes to the Ui.
+    static PgnFile openUncounted(const std::string& path, Ui& ui);
     // Scans text already in memory, named by path.
     static PgnFile fromText(std::string_view bytes, std::string path);
     // The list of a file without keeping it: the heading row, then each game's row as soon as
@@ -47,6 +52,7 @@ public:
     // The heading row and one row per game.
     const std::vector<PgnListRow>& rows() const { return rows_; }
     int gameCount() const { return count_; }
+    bool counted() const { return counted_; }
     // "12 games in C:\PGN\CLUB.PGN", "1 game in ...".
     std::string caption() const;
 
@@ -70,6 +76,8 @@ private:
     bool scanInPieces();
     // Finds out whether the file can be read, and holds a UTF-16 file converted.
     void probe(Access access);
+    // After a failure: the heading row alone, no games, and "Cannot read it".
+    void sayIfUnread(Ui& ui);
     std::shared_ptr<std::istream> openStream() const;
     template <typename Visit>
     Failure readLines(int firstNumber, std::uint64_t offset, Visit&& visit) const;
@@ -84,6 +92,7 @@ private:
     std::string text_; // the text, when it is held in memory (given so, or converted UTF-16)
     Failure failure_ = Failure::None;
     int count_ = 0;
+    bool counted_ = true;
     std::vector<PgnListRow> rows_;
 };
 

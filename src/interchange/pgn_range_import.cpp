@@ -3,6 +3,7 @@
 #include "interchange/pgn_file.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -91,8 +92,12 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
                               const RangeImportRequest& request, const GameWriter& write) {
     RangeImportReport report;
     const std::optional<int> first = parseGameNumber(request.firstGame);
-    const std::optional<int> last = parseGameNumber(request.lastGame);
-    if (!first || !last || *first < 1 || *last < *first || *last > file.gameCount()) {
+    // A file that was not counted is read to its end.
+    const bool toTheEnd = !file.counted();
+    const std::optional<int> last =
+        toTheEnd ? std::optional<int>(INT_MAX) : parseGameNumber(request.lastGame);
+    if (!first || !last || *first < 1 || *last < *first ||
+        (!toTheEnd && *last > file.gameCount())) {
         session.ui().message("Invalid range of Game numbers");
         return report;
     }
@@ -111,16 +116,24 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
                              " : Already exists?");
     };
     // The games are written into a hidden folder beside the new one, which takes the new name
-    // once every game is in it: a run cut short leaves no folder of half the games.
+    // once every game is in it: a run cut short leaves no folder of half the games. A file read
+    // to its end has the folder made at its first game, so a file of no games makes none.
     std::optional<PendingFolder> pending;
-    if (!request.folderName.empty()) pending.emplace(folder.string());
-    if (!pending || !pending->made()) {
-        cannotCreate(folder);
-        return report;
-    }
-    report.started = true;
-    report.folder = folder.string();
-    const fs::path hidden = pending->hiddenPath();
+    fs::path hidden;
+    bool folderRefused = false;
+    auto makeFolder = [&] {
+        if (!request.folderName.empty()) pending.emplace(folder.string());
+        if (!pending || !pending->made()) {
+            cannotCreate(folder);
+            folderRefused = true;
+            return false;
+        }
+        report.started = true;
+        report.folder = folder.string();
+        hidden = pending->hiddenPath();
+        return true;
+    };
+    if (!toTheEnd && !makeFolder()) return report;
 
     // The new files are synced to the disk together when the folder takes its name, not one by
     // one.
@@ -180,20 +193,33 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
         importAndWrite(session, game, scanned);
         reportGame(game);
     };
-    if (static_cast<int>(file.rows().size()) == file.gameCount() + 1) {
+    bool readWhole = true;
+    if (!toTheEnd && static_cast<int>(file.rows().size()) == file.gameCount() + 1) {
         for (int number = *first; number <= *last; ++number) importOne(number, nullptr);
     } else {
         // A file opened without its list is read once more, as a stream.
         int number = 0;
-        file.forEachGame([&](const ScannedGame& scanned) {
+        readWhole = file.forEachGame([&](const ScannedGame& scanned) {
             ++number;
-            if (number >= *first) importOne(number, &scanned);
+            if (number < *first) return true;
+            if (!report.started && !makeFolder()) return false;
+            importOne(number, &scanned);
             return number < *last;
         });
     }
     if (workers) workers->finish();
+    if (!report.started) {
+        // A file read to its end with no game from the first on, or no folder made for them.
+        report.noGames = readWhole && !folderRefused;
+        report.readWhole = readWhole;
+        return report;
+    }
     batchWrites.end();
-    if (!pending->commit()) {
+    if (!readWhole) {
+        // The file could not be read to its end: the games read stay where they are.
+        report.readWhole = report.folderPlaced = false;
+        report.folder = hidden.string();
+    } else if (!pending->commit()) {
         // Something has taken the name meanwhile: the games stay where they are.
         report.folderPlaced = false;
         report.folder = hidden.string();

@@ -71,15 +71,22 @@ struct RangeImportReport {
     // False when the folder's name was taken while the games were written: they are then in
     // the hidden folder named by folder.
     bool folderPlaced = true;
+    // A file read to its end (one not counted first) held no game from the first on: nothing
+    // was made.
+    bool noGames = false;
+    // False when the file could not be read to its end: the games read are then in the hidden
+    // folder named by folder, or, when none was read, nothing was made.
+    bool readWhole = true;
     std::vector<RangeGameReport> games;
 };
 
 // Imports games first to last of the file, each into a file of a new folder (0001.ZRK onward,
-// by game number), written by write. The range is checked first ("Invalid range of Game
-// numbers"), then the folder is made ("Could not create a new subdir/folder " + path +
-// " : Already exists?"). A game that stops early is written with the moves read; a game refused
-// before its first move (a FEN the rules cannot play from) is not written. The games are read
-// from the file one at a time.
+// by game number), written by write; a file not counted (PgnFile::openUncounted) is read once,
+// from the first game to its end, whatever lastGame says. The range is checked first ("Invalid
+// range of Game numbers"), then the folder is made ("Could not create a new subdir/folder " +
+// path + " : Already exists?"), for a file not counted at its first game. A game that stops
+// early is written with the moves read; a game refused before its first move (a FEN the rules
+// cannot play from) is not written. The games are read from the file one at a time.
 RangeImportReport importRange(Session& session, const PgnFile& file,
                               const RangeImportRequest& request, const GameWriter& write);
 

@@ -346,7 +346,7 @@ bool saveGameWriter(Session& s, const std::string& path) {
 
 // Spread over threads, a range import writes the files one thread writes and reports the same
 // games in the same order, each just after its own messages, whether the games are read by
-// number or cut out of the file as it streams by, in the session's language. Sixty games of five
+// number or cut out of the file as it is read, once, in the session's language. Sixty games of five
 // kinds fill several batches on each thread; the German one must not leave its notation to the game
 // after it.
 TEST_F(RangeFixture, ThreadsWriteAndReportWhatOneThreadDoes) {
@@ -363,8 +363,8 @@ TEST_F(RangeFixture, ThreadsWriteAndReportWhatOneThreadDoes) {
         out << text;
     }
     QuietUi quiet;
-    const PgnFile streamed = PgnFile::open((dir / "club.pgn").string(), quiet, false);
-    ASSERT_EQ(streamed.gameCount(), 60);
+    const PgnFile streamed = PgnFile::openUncounted((dir / "club.pgn").string(), quiet);
+    ASSERT_FALSE(streamed.counted());
 
     struct Run {
         std::vector<std::string> log;
@@ -430,6 +430,45 @@ TEST_F(RangeFixture, ThreadsWriteAndReportWhatOneThreadDoes) {
                                 std::filesystem::directory_iterator()),
                   48);
     }
+}
+
+// A file read once, without counting its games first, is imported to its end, and its folder
+// is made at its first game: a file of no games, or of none from the first asked for, makes
+// nothing, and neither does a file that cannot be read after all.
+TEST_F(RangeFixture, AFileReadOnceMakesItsFolderAtItsFirstGame) {
+    QuietUi quiet;
+    auto uncounted = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return PgnFile::openUncounted((dir / name).string(), quiet);
+    };
+    const PgnFile none = uncounted("none.pgn", "no games here\n");
+    ASSERT_FALSE(none.counted());
+    RangeImportReport report = importRange(session, none, request("1", ""), writer);
+    EXPECT_FALSE(report.started);
+    EXPECT_TRUE(report.noGames);
+
+    const PgnFile three = uncounted("three.pgn", kThreeGames);
+    report = importRange(session, three, request("4", ""), writer);
+    EXPECT_FALSE(report.started);
+    EXPECT_TRUE(report.noGames);
+    report = importRange(session, three, request("2", ""), writer);
+    ASSERT_TRUE(report.started);
+    EXPECT_TRUE(report.folderPlaced && report.readWhole);
+    ASSERT_EQ(report.games.size(), 2u);
+    EXPECT_EQ(report.games[1].path, (dir / "Club" / "0003.ZRK").string());
+    std::filesystem::remove_all(dir / "Club");
+
+    const PgnFile gone = uncounted("gone.pgn", kThreeGames);
+    std::filesystem::remove(dir / "gone.pgn");
+    ui.events.clear();
+    report = importRange(session, gone, request("1", ""), writer);
+    EXPECT_FALSE(report.started || report.noGames || report.readWhole);
+    EXPECT_TRUE(ui.messages().empty());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"none.pgn", "three.pgn"}));
 }
 
 // A game whose import or writing throws on a worker ends the import in its turn: the games
