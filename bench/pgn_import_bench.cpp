@@ -139,7 +139,8 @@ void BM_ImportGamesOfAPgnFile(benchmark::State& state) {
 BENCHMARK(BM_ImportGamesOfAPgnFile)->Unit(benchmark::kMillisecond);
 
 // The multiple import as the program runs it: the PGN file scanned, every game imported and
-// written as a game file 0001.ZRK onward in a new folder. The goal is 5,000 games a second.
+// written as a game file 0001.ZRK onward in a new folder, on one thread (as the window does) and
+// on four (as zrk import does). The goal is 5,000 games a second.
 void BM_MultipleImportIntoGameFiles(benchmark::State& state) {
     std::string all;
     for (const std::string& text : gameTexts()) all += text + "\r\n";
@@ -157,6 +158,7 @@ void BM_MultipleImportIntoGameFiles(benchmark::State& state) {
         request.lastGame = std::to_string(file.gameCount());
         request.parentDir = parent.string();
         request.folderName = "run" + std::to_string(run++);
+        request.threads = static_cast<int>(state.range(0));
         const RangeImportReport report =
             importRange(session, file, request, [](Session& s, const std::string& path) {
                 return saveGame(s, path) == SaveOutcome::Saved;
@@ -169,7 +171,11 @@ void BM_MultipleImportIntoGameFiles(benchmark::State& state) {
     std::filesystem::remove_all(parent);
     state.SetItemsProcessed(state.iterations() * kGames);
 }
-BENCHMARK(BM_MultipleImportIntoGameFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultipleImportIntoGameFiles)
+    ->Arg(1)
+    ->Arg(4)
+    ->UseRealTime() // the workers' time is not the calling thread's
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zrk
