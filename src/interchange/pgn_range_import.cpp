@@ -197,7 +197,8 @@ RangeImportReport importRange(Session& session, const PgnFile& file,
     if (!toTheEnd && static_cast<int>(file.rows().size()) == file.gameCount() + 1) {
         for (int number = *first; number <= *last; ++number) importOne(number, nullptr);
     } else {
-        // A file opened without its list is read once more, as a stream.
+        // A file opened without its list is read as a stream: once more after it was counted,
+        // or once, when it was not.
         int number = 0;
         readWhole = file.forEachGame([&](const ScannedGame& scanned) {
             ++number;
