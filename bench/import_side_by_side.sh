@@ -45,16 +45,7 @@ sc_base close $base
 exit
 TCL
 
-# Wall seconds of one run of the command given as arguments; its output is thrown away.
-seconds() {
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc
-}
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+. "$(dirname "$0")/wall_time.sh"
 
 ours=$work/ours theirs=$work/theirs
 # Each run writes a folder (or a database) of its own, all removed at the end; one run of each

@@ -23,16 +23,7 @@ if [ -z "$engine" ]; then
     echo "no stockfish installed: timing zrk alone (install one to compare)"
 fi
 
-# Wall seconds of one run of the command given as arguments; its output is thrown away.
-seconds() {
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc
-}
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+. "$(dirname "$0")/wall_time.sh"
 engine_perft() { # FEN-or-startpos depth
     if [ "$1" = startpos ]; then position='position startpos'; else position="position fen $1"; fi
     printf '%s\ngo perft %s\nquit\n' "$position" "$2" | "$engine"
