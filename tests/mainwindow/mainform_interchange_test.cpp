@@ -468,6 +468,32 @@ private slots:
         QVERIFY(session().header.excludedFromLibrary);
     }
 
+    // While a range import runs, the form lets nothing else start: a second click on Import
+    // selection, Close and a click in the list, all made while the games go in, change nothing.
+    // Before, the second click began a second import into a folder of its own, and Close took
+    // the file away from under the first.
+    void rangeImportIgnoresTheFormUntilItIsDone() {
+        answerLanguage(zrk::Language::English);
+        openPgnList([&](zrk::TSelectPGNForm& form) {
+            form.DirName->setText("club");
+            ui->duringEvents = [&] {
+                form.ImportAll->click();
+                form.BitBtn1->click();
+                form.Choice->cellClicked(2, 1);
+                QTest::keyClick(&form, Qt::Key_Escape);
+            };
+            form.ImportAll->click();
+            QVERIFY(!ui->duringEvents); // the clicks came while the import ran
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(ui->messages().empty());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"club"});
+        QCOMPARE(QDir(inDir("club")).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"0001.ZRK", "0002.ZRK", "0003.ZRK"}));
+        QCOMPARE(QDir::current().canonicalPath(), QDir(inDir("club")).canonicalPath());
+    }
+
     // The folder typed for a range import lies below the start directory: ".." is refused, and
     // a single import after it still lands in the start directory.
     void rangeImportFolderStaysBelowTheStartDirectory() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui.h"
@@ -46,7 +48,11 @@ public:
         beeps.push_back(kind);
         events.push_back({Event::Beep, {}});
     }
-    void processEvents() override { ++eventsRun; }
+    void processEvents() override {
+        ++eventsRun;
+        // What a user does while long work lets the windows run.
+        if (duringEvents) std::exchange(duringEvents, nullptr)();
+    }
     void progressBegin(const std::string& caption, int total) override {
         progress.push_back("begin " + caption + " " + std::to_string(total));
         progressOpen_ = true;
@@ -83,6 +89,8 @@ public:
     Buttons lastButtons = Buttons::YesNo;
     QuestionKind lastKind = QuestionKind::Confirmation;
     int eventsRun = 0;
+    // Run once, at the next processEvents.
+    std::function<void()> duringEvents;
 
 private:
     void box(Event::Kind kind, const std::string& text) {

@@ -176,13 +176,13 @@ void TSelectPGNForm::showGameNumber(int number) {
 }
 
 void TSelectPGNForm::ChoiceClick(int row) {
-    if (row <= 0 || !file_ || row > file_->gameCount()) return;
+    if (importing_ || row <= 0 || !file_ || row > file_->gameCount()) return;
     if (importGame) importGame(row);
     accept();
 }
 
 void TSelectPGNForm::SearchClick() {
-    if (!file_) return;
+    if (importing_ || !file_) return;
     const std::optional<std::string> text = askSearchText(searchText_);
     if (!text) return;
     searchText_ = *text;
@@ -203,11 +203,23 @@ void TSelectPGNForm::SearchClick() {
 }
 
 void TSelectPGNForm::ImportAllClick() {
-    if (!file_ || !importRange) return;
-    if (importRange()) accept();
+    if (importing_ || !file_ || !importRange) return;
+    importing_ = true;
+    holdControls(true);
+    const bool imported = importRange();
+    holdControls(false);
+    importing_ = false;
+    if (imported) accept();
+}
+
+void TSelectPGNForm::holdControls(bool held) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             Choice, Search, Radio, DirName, Edit1, Edit2, ImportAll, ExLib, VarsAsVars, BitBtn1})
+        control->setEnabled(!held);
 }
 
 void TSelectPGNForm::done(int result) {
+    if (importing_) return; // Close, Escape or the close box while the games go in
     // The file is read again at the next opening.
     choiceModel_.clear();
     file_.reset();

@@ -77,12 +77,18 @@ public slots:
 
 private:
     void fillChoice();
+    // Disables the controls while a range import runs, and enables them again.
+    void holdControls(bool held);
 
     std::optional<PgnFile> file_;
     RowsModel<PgnListRow> choiceModel_;
     Ui& ui_;
     std::string startDir_;
     std::string searchText_;
+    // A range import is running. It lets the windows run between games, so the form refuses
+    // everything meanwhile: another import would start beside it, and Close would take the file
+    // away from under it.
+    bool importing_ = false;
 };
 
 } // namespace zrk
